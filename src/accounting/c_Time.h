@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/DateTime.h"
+
+#include <QString>
+#include <cstdint>
+
+class Clock;
+class SettingsStore;
+
+// Measures each connection, counts connections and keeps the cumulative time
+// of the accounting period (section CTIME).
+class c_Time {
+public:
+    c_Time(SettingsStore& store, Clock& clock);
+    ~c_Time();
+    c_Time(const c_Time&) = delete;
+    c_Time& operator=(const c_Time&) = delete;
+
+    void StartQueryTick(double SetTimeLagMSec);
+    QString QueryTickQuery(QString& MsgString);
+    QString EndQueryTick();
+    void SetAccSumZero();
+    void SetAccSumInit(const QString& sH, const QString& sM, const QString& sS);
+
+    bool AccChk() const { return m_accChk; }
+    std::int32_t Acc_Count() const { return m_accCount; }
+    QString OldConnect() const { return m_oldConnect; }
+    QString strAcc_Sum() const;
+    std::int64_t AccSumSeconds() const { return m_accSum; }
+    double RestLimit() const { return m_restLimit; }
+    void setRestLimit(double hours) { m_restLimit = hours; }
+
+    void SettingLoad();
+    void SettingSave();
+
+private:
+    SettingsStore& m_store;
+    Clock& m_clock;
+    bool m_accChk = false;
+    std::int32_t m_accCount = 0;
+    DateTime m_accStart;
+    DateTime m_accFinish;
+    std::int64_t m_accSum = 0;
+    QString m_oldConnect;
+    double m_restLimit = 15;
+};

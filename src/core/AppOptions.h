@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class SettingsStore;
+
+// The user's general choices, read once at start-up and written once at the end.
+struct AppOptionsRecord {
+    bool Splash = false;  // true: no splash window at start-up
+    bool Log = false;
+    QString LogFN;
+    bool WndPos = false;
+    bool MnthLog = false;
+    bool StartUp = false;
+    bool Connect = false;
+    bool UserDEF = false;
+    bool Start = false;
+    bool AutoE = false;
+    bool Rest = false;
+    bool GetIP = false;
+    bool T_Pop = false;
+    bool P_Pop = false;
+
+    static QString defaultLogFile(const SettingsStore& store);
+    void load(SettingsStore& store);
+    // nowText is the moment of the end, written to DEF / Now.
+    void save(SettingsStore& store, const QString& nowText);
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/DateTime.h"
+
+#include <QString>
+#include <cstdint>
+
+class ProfileService;
+
+// The settings file "tsDef.ini" in the application directory, or the login
+// user's "<login>tsDef.ini" beside it while the per-user flag is on.
+class SettingsStore {
+public:
+    // userDef is the per-user flag of the options record; it is looked at on
+    // every access, so turning it on during a run moves every later access.
+    SettingsStore(ProfileService& profile, QString appDir, QString loginUser, const bool& userDef);
+
+    // The stored value, or def when the key is missing or holds exactly
+    // "Default"; a key with an empty value gives the empty text.
+    QString GetIniString(const QString& section, const QString& key, const QString& def) const;
+    void PutIniString(const QString& section, const QString& key, const QString& value,
+                      bool flush = false);
+    void FlushIni();
+    QString GetAppDir() const { return m_appDir; }
+    QString GetLoginUser() const { return m_login; }
+
+    QString commonFile() const;
+    QString currentFile() const;
+
+    // Typed access. A stored text that cannot be converted counts as missing.
+    bool getFlag(const QString& section, const QString& key, bool def) const;
+    std::int32_t getWhole(const QString& section, const QString& key, std::int32_t def) const;
+    double getReal(const QString& section, const QString& key, double def) const;
+    DateTime getDateTime(const QString& section, const QString& key, DateTime def) const;
+    void putFlag(const QString& section, const QString& key, bool value, bool flush = false);
+    void putWhole(const QString& section, const QString& key, std::int64_t value,
+                  bool flush = false);
+    void putReal(const QString& section, const QString& key, double value, bool flush = false);
+    void putDateTime(const QString& section, const QString& key, DateTime value,
+                     bool flush = false);
+
+private:
+    ProfileService& m_profile;
+    QString m_appDir;
+    QString m_login;
+    const bool& m_userDef;
+};

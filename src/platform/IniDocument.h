@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Codepage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The lines of one private-profile (INI) file, kept as the bytes they were read
+// as, so that lines nobody changes are written back unchanged. Section and key
+// names match without regard to letter case.
+class IniDocument {
+public:
+    IniDocument(const QByteArray& content, const Codepage& codepage);
+
+    // The value's bytes, blanks around it removed; nothing when the key is missing.
+    std::optional<QByteArray> value(const QString& section, const QString& key) const;
+    // Replaces the value where the key stands, or adds the key at the end of its
+    // section, or adds the section at the end of the file.
+    void setValue(const QString& section, const QString& key, const QByteArray& value);
+    QByteArray content() const;
+
+private:
+    struct Line {
+        QByteArray text;       // without its line end
+        QByteArray end;        // "\r\n", "\n" or empty on an unterminated last line
+    };
+    std::optional<QString> sectionName(const Line& line) const;
+    bool keyMatches(const Line& line, const QString& key, qsizetype* eq) const;
+    // Index of the section's header line, or -1.
+    qsizetype findSection(const QString& section) const;
+
+    const Codepage& m_codepage;
+    std::vector<Line> m_lines;
+};

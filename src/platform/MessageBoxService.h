@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Message boxes with the classic style numbers: buttons (0 OK, 4 Yes/No) plus an
+// icon (16 stop, 32 question, 48 exclamation, 64 information). Answers: 1 OK,
+// 6 Yes, 7 No, 0 when no box could be shown.
+class MessageBoxService {
+public:
+    enum Style { OkOnly = 0, YesNo = 4, Stop = 16, Question = 32, Exclamation = 48, Information = 64 };
+    enum Answer { Failed = 0, Ok = 1, Yes = 6, No = 7 };
+
+    virtual ~MessageBoxService() = default;
+    // Shows a modal, topmost box; owner may be null.
+    virtual int show(const QString& text, int style, const QString& title, QWidget* owner) = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "platform/fake/FakeProfile.h"
+#include "platform/fake/FakeSound.h"
+#include "platform/fake/FakeUserInfo.h"
+
+// Every platform service as a fake the test can set and inspect.
+struct FakePlatform {
+    FakeClock clock;
+    FakeMessageBox messageBox;
+    FakeSound sound;
+    FakeUserInfo user;
+    FakeProfile profile;
+
+    Platform services() { return {clock, messageBox, sound, user, profile}; }
+};

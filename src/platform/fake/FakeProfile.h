@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Codepage.h"
+#include "platform/ProfileService.h"
+
+#include <QByteArray>
+#include <QHash>
+
+// INI files kept in memory as the bytes a real file would hold.
+class FakeProfile final : public ProfileService {
+public:
+    explicit FakeProfile(Codepage cp = Codepage("UTF-8")) : codepage(std::move(cp)) {}
+
+    QString read(const QString& path, const QString& section, const QString& key,
+                 const QString& def) override;
+    bool write(const QString& path, const QString& section, const QString& key,
+               const QString& value) override;
+    bool flush() override
+    {
+        ++flushes;
+        return true;
+    }
+
+    Codepage codepage;
+    QHash<QString, QByteArray> files;
+    int flushes = 0;
+    bool readOnly = false;
+};
