@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QStringList>
 
 // INI files kept in memory as the bytes a real file would hold.
 class FakeProfile final : public ProfileService {
@@ -24,5 +25,6 @@ public:
     Codepage codepage;
     QHash<QString, QByteArray> files;
     int flushes = 0;
+    QStringList writes; // "file|section|key" in the order written
     bool readOnly = false;
 };
