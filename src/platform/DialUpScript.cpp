@@ -129,7 +129,9 @@ struct Parser {
 std::optional<DialUpScript> DialUpScript::parse(const QByteArray& text, const QString& fileName,
                                                 QString& error) {
     Parser parser{fileName, error, {}, {}};
-    const QList<QByteArray> lines = text.split('\n');
+    // A byte-order mark, as some editors write, is no part of the first statement.
+    const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
+    const QList<QByteArray> lines = body.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i + 1);
         QStringDecoder decoder(QStringDecoder::Utf8);
