@@ -11,19 +11,18 @@ namespace {
 const QString kSection = QStringLiteral("CTIME");
 }
 
-c_Time::c_Time(SettingsStore& store, Clock& clock) : m_store(store), m_clock(clock) {
+c_Time::c_Time(SettingsStore& store, Clock& clock) : m_store(store), m_clock(clock)
+{
     m_accStart = m_accFinish = m_clock.now();
     SettingLoad();
 }
 
-c_Time::~c_Time() {
-    SettingSave();
-}
+c_Time::~c_Time() { SettingSave(); }
 
-void c_Time::StartQueryTick(double SetTimeLagMSec) {
+void c_Time::StartQueryTick(double SetTimeLagMSec)
+{
     const std::int64_t lag =
-        SetTimeLagMSec <= 0 ? 0
-                            : static_cast<std::int64_t>(std::floor(SetTimeLagMSec / 1000 + 0.5));
+        SetTimeLagMSec <= 0 ? 0 : static_cast<std::int64_t>(std::floor(SetTimeLagMSec / 1000 + 0.5));
     const DateTime now = m_clock.now();
     m_accFinish = now;
     m_accStart = now.addSeconds(-lag);
@@ -31,12 +30,14 @@ void c_Time::StartQueryTick(double SetTimeLagMSec) {
     ++m_accCount;
 }
 
-QString c_Time::QueryTickQuery(QString& MsgString) {
+QString c_Time::QueryTickQuery(QString& MsgString)
+{
     MsgString = QStringLiteral("経過");
     return ValueText::timeText(m_clock.now() - m_accStart);
 }
 
-QString c_Time::EndQueryTick() {
+QString c_Time::EndQueryTick()
+{
     m_accFinish = m_clock.now();
     m_accChk = false;
     // A clock set back during the connection would give a negative time: count it as none.
@@ -47,12 +48,14 @@ QString c_Time::EndQueryTick() {
     return m_oldConnect;
 }
 
-void c_Time::SetAccSumZero() {
+void c_Time::SetAccSumZero()
+{
     m_accSum = 0;
     m_accCount = 0;
 }
 
-void c_Time::SetAccSumInit(const QString& sH, const QString& sM, const QString& sS) {
+void c_Time::SetAccSumInit(const QString& sH, const QString& sM, const QString& sS)
+{
     const double h = ValueText::leadingNumber(sH);
     const double m = ValueText::leadingNumber(sM);
     const double s = ValueText::leadingNumber(sS);
@@ -63,18 +66,18 @@ void c_Time::SetAccSumInit(const QString& sH, const QString& sM, const QString& 
     m_accSum = std::max<std::int64_t>(0, std::llround(h * 3600 + m * 60 + s));
 }
 
-QString c_Time::strAcc_Sum() const {
-    return ValueText::timeText(m_accSum);
-}
+QString c_Time::strAcc_Sum() const { return ValueText::timeText(m_accSum); }
 
-void c_Time::SettingLoad() {
+void c_Time::SettingLoad()
+{
     m_accCount = m_store.getWhole(kSection, "Count", 0);
     const DateTime epoch = DateTime::sumEpoch();
     m_accSum = std::max<std::int64_t>(0, m_store.getDateTime(kSection, "Sum", epoch) - epoch);
     m_restLimit = m_store.getReal(kSection, "LimitDBL", 15);
 }
 
-void c_Time::SettingSave() {
+void c_Time::SettingSave()
+{
     m_store.putWhole(kSection, "Count", m_accCount);
     m_store.putReal(kSection, "LimitDBL", m_restLimit);
     m_store.putDateTime(kSection, "Sum", DateTime::sumEpoch().addSeconds(m_accSum));
