@@ -17,9 +17,9 @@ public:
 
     // Prepares the main pop-up menu and opens it with its right edge at globalPos.
     virtual void showPopupMenu(const QPoint& globalPos) = 0;
-    virtual void ViewOpt() = 0;      // options dialog, modal
-    virtual void FuncInTray() = 0;   // hides the current view
-    virtual void extendAlarm() = 0;  // restarts the alarm's count-down from now
+    virtual void ViewOpt() = 0;                  // options dialog, modal
+    virtual void FuncInTray() = 0;               // hides the current view
+    virtual void extendAlarm() = 0;              // restarts the alarm's count-down from now
     virtual void showEnumIP(QWidget* owner) = 0; // the address-listing window, modeless
 
     virtual int entryListIndex() const = 0; // selection of the controller's entry list
@@ -27,9 +27,9 @@ public:
     // Fills a view's entry list; "DialUpEntry Error." when asked to report an empty list.
     virtual QString fillEntryCombo(QComboBox& list, int index, bool reportEmpty) = 0;
 
-    virtual QString cumulativeTimeText() const = 0;   // strAcc_Sum
-    virtual QString providerTotalText() const = 0;    // PRB_SumCost + cc_PRBBaseCost
-    virtual QString telephoneTotalText() const = 0;   // TEL_SumCost
+    virtual QString cumulativeTimeText() const = 0; // strAcc_Sum
+    virtual QString providerTotalText() const = 0;  // PRB_SumCost + cc_PRBBaseCost
+    virtual QString telephoneTotalText() const = 0; // TEL_SumCost
 
     virtual bool wndPos() const = 0;
     virtual bool getIP() const = 0;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+// The program's own pictures, compiled in: the tray icons, the splash image
+// and the version window's title strips.
+namespace Pictures {
+
+enum IconId {
+    NotConnected = 101,
+    Connected = 102,
+    ConnectedBlink = 103,
+};
+
+// Icon 101, 102 or 103, drawn for every size from the tray's 16 pixels up;
+// an unknown id gives the null icon.
+QIcon icon(int id);
+
+// The splash picture, 276 x 110 pixels at the given device pixel ratio.
+QImage splashImage(qreal devicePixelRatio = 1.0);
+
+// The title picture: three 119 x 13 variants of the title one below the
+// other, then their mask (black where the letters are). RGB32.
+QImage titleStrips();
+
+} // namespace Pictures

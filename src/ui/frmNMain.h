@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/ViewWindow.h"
+
+#include <array>
+
+class QAction;
+class QMenu;
+class ViewFrame;
+class ViewLabel;
+
+// The normal view: connection times, charge estimates, status, host name and
+// address, the watched entry. Constructing it runs its load: position, entry
+// list and the first texts.
+class frmNMain : public ViewWindow {
+    Q_OBJECT
+public:
+    explicit frmNMain(ViewHost& host, QWidget* parent = nullptr);
+
+    void ViewCtrlLeft(const QString& s0 = {}, const QString& s1 = {},
+                      const QString& s2 = {}) override;
+    void ViewCtrlRight(const QString& s3 = {}, const QString& s4 = {},
+                       const QString& s5 = {}) override;
+    void ViewCtrlPanel(const QString& p0 = {}, const QString& p1 = {},
+                       const QString& p2 = {}) override;
+    void cTmmResponce(const QString& MsgString) override;
+
+    // The address menu of the status panels.
+    QMenu* ipMenu() const { return m_mnuPopUp_IP; }
+
+protected:
+    void showPanelMenu(const QPoint& globalPos) override;
+
+private:
+    void buildTitle();
+    void buildTimeFrame();
+    void buildChargeFrame();
+    void buildPanels();
+    void buildIpMenu();
+    void load();
+    void mnuIPONOFF_Toggled(bool checked);
+
+    std::array<ViewLabel*, 6> m_lblOut{};
+    std::array<ViewLabel*, 3> m_Panels{};
+    ViewFrame* m_fraTime = nullptr;
+    QMenu* m_mnuPopUp_IP = nullptr;
+    QAction* m_mnuShowIP = nullptr;
+};
