@@ -24,9 +24,9 @@ public:
     // The windows the controller opens; an empty function leaves its item disabled.
     struct Windows {
         std::function<std::unique_ptr<ViewForm>(bool easy, ViewHost& host)> createView;
-        std::function<void(QWidget* owner)> showOptions;  // modal
-        std::function<void(QWidget* owner)> showVersion;  // modal
-        std::function<void(QWidget* owner)> showEnumIP;   // modeless
+        std::function<void(QWidget* owner)> showOptions; // modal
+        std::function<void(QWidget* owner)> showVersion; // modal
+        std::function<void(QWidget* owner)> showEnumIP;  // modeless
         std::function<QIcon(int id)> icon;
     };
     enum class CloseReason { WindowClose, ProgramUnload, SystemShutdown };

@@ -8,8 +8,7 @@
 
 namespace Md_Tsl {
 
-QString FillEntryCombo(Ras_& ras, QComboBox& list, int index, bool reportEmpty)
-{
+QString FillEntryCombo(Ras_& ras, QComboBox& list, int index, bool reportEmpty) {
     list.clear();
     list.setEditText(QString());
     const int count = ras.EntryCount();
@@ -27,8 +26,7 @@ QString FillEntryCombo(Ras_& ras, QComboBox& list, int index, bool reportEmpty)
     return QString();
 }
 
-void DisconnectAll(Ras_& ras, ViewForm* view, bool showProgress)
-{
+void DisconnectAll(Ras_& ras, ViewForm* view, bool showProgress) {
     const int count = ras.EntryCount();
     for (int i = 0; i < count; ++i) {
         int state = 0;
@@ -48,8 +46,7 @@ void DisconnectAll(Ras_& ras, ViewForm* view, bool showProgress)
     }
 }
 
-void SetViewTag(ViewForm* view, bool open)
-{
+void SetViewTag(ViewForm* view, bool open) {
     if (view)
         view->setTag(open ? QStringLiteral("xx") : QString());
 }

@@ -2,8 +2,7 @@
 
 #include <QAction>
 
-PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique<QMenu>())
-{
+PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique<QMenu>()) {
     m_menu->setTitle(QStringLiteral("PopUp"));
     QMenu* m = m_menu.get();
     mnuConClose = m->addAction(QStringLiteral("切断"), this, &PopupMenu::disconnectChosen);
@@ -21,8 +20,7 @@ PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique
     m->addSeparator();
     mnuFuncSwitch =
         m->addAction(QStringLiteral("表示切り替え"), this, &PopupMenu::switchViewChosen);
-    mnuFuncOptions =
-        m->addAction(QStringLiteral("機能設定表示"), this, &PopupMenu::optionsChosen);
+    mnuFuncOptions = m->addAction(QStringLiteral("機能設定表示"), this, &PopupMenu::optionsChosen);
     mnuFuncVersion =
         m->addAction(QStringLiteral("バージョン情報"), this, &PopupMenu::versionChosen);
     mnuAppEnd = m->addAction(QStringLiteral("終了"), this, &PopupMenu::quitChosen);
@@ -31,23 +29,20 @@ PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique
 
 PopupMenu::~PopupMenu() = default;
 
-void PopupMenu::prepare(bool wndPos, bool counting, bool viewVisible)
-{
+void PopupMenu::prepare(bool wndPos, bool counting, bool viewVisible) {
     mnuWTop->setChecked(wndPos);
     mnuConClose->setVisible(counting);
     mnuInTray->setVisible(viewVisible);
 }
 
-void PopupMenu::setAvailable(bool options, bool version, bool shell)
-{
+void PopupMenu::setAvailable(bool options, bool version, bool shell) {
     mnuFuncOptions->setEnabled(options);
     mnuFuncVersion->setEnabled(version);
     mnuSh->setEnabled(shell);
     mnuSh2->setEnabled(shell);
 }
 
-void PopupMenu::popupAt(const QPoint& globalPos)
-{
+void PopupMenu::popupAt(const QPoint& globalPos) {
     m_menu->ensurePolished();
     m_menu->adjustSize();
     m_menu->popup(QPoint(globalPos.x() - m_menu->sizeHint().width(), globalPos.y()));

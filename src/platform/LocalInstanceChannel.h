@@ -15,7 +15,8 @@ class QLocalSocket;
 class LocalInstanceChannel : public QObject, public InstanceChannel {
     Q_OBJECT
 public:
-    explicit LocalInstanceChannel(const QString& folder = defaultFolder(), QObject* parent = nullptr);
+    explicit LocalInstanceChannel(const QString& folder = defaultFolder(),
+                                  QObject* parent = nullptr);
     ~LocalInstanceChannel() override;
 
     static QString defaultFolder();

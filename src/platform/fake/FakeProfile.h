@@ -16,11 +16,12 @@ public:
                  const QString& def) override;
     bool write(const QString& path, const QString& section, const QString& key,
                const QString& value) override;
-    bool flush() override
-    {
+    bool flush() override {
         ++flushes;
         return true;
     }
+
+    Codepage textCodepage() const override { return codepage; }
 
     Codepage codepage;
     QHash<QString, QByteArray> files;
