@@ -6,18 +6,21 @@
 QtTray::QtTray(QObject* parent, int pollMs) : TrayService(parent) {
     m_poll.setInterval(pollMs);
     connect(&m_poll, &QTimer::timeout, this, &QtTray::poll);
-    if (!isAvailable())
-        m_poll.start();
+    isAvailable();
 }
 
 QtTray::~QtTray() = default;
 
 bool QtTray::isAvailable() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    // Whoever finds no tray will want to know when one comes (back).
+    if (!available && !m_poll.isActive())
+        m_poll.start();
+    return available;
 }
 
 void QtTray::poll() {
-    if (!isAvailable())
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     m_poll.stop();
     emit trayAppeared();

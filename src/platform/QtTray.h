@@ -10,8 +10,8 @@
 class QSystemTrayIcon;
 
 // Tray icons through Qt, which speaks StatusNotifierItem or XEmbed, whichever
-// the desktop offers. While there is no tray it looks for one now and then,
-// since some panels start after the programs of the session.
+// the desktop offers. From the moment it finds no tray it looks for one now
+// and then, since some panels start after the programs of the session.
 class QtTray final : public TrayService {
     Q_OBJECT
 public:
@@ -28,5 +28,5 @@ private:
     void poll();
 
     std::map<Key, std::unique_ptr<QSystemTrayIcon>> m_icons;
-    QTimer m_poll;
+    mutable QTimer m_poll; // runs only while there is no tray
 };
