@@ -16,6 +16,7 @@
 #include "ui/frmSplash.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -37,10 +38,8 @@ AfxSys::Windows controllerWindows(MdMain& md) {
             QCoreApplication::applicationDirPath(), owner);
         about.exec();
     };
-    w.showEnumIP = [&md](QWidget* owner) {
-        auto* list = new frmEnumIP(md.platform.sockets, md.platform.messageBox, owner);
-        list->setAttribute(Qt::WA_DeleteOnClose);
-        list->show();
+    w.showEnumIP = [&md, open = QPointer<frmEnumIP>()](QWidget* owner) mutable {
+        frmEnumIP::showFor(open, owner, md.platform.sockets, md.platform.messageBox);
     };
     w.icon = &Pictures::icon;
     return w;
