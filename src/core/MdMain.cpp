@@ -58,7 +58,7 @@ void MdMain::createServices() {
             return vx3defmd::ApiMsgBox(platform.messageBox, text, style);
         });
     Ras = std::make_unique<Ras_>(platform.dialUp, platform.clock);
-    NtfyIcon = std::make_unique<::NtfyIcon>(platform.tray, &Pictures::icon);
+    Ntfy = std::make_unique<NtfyIcon>(platform.tray, &Pictures::icon);
     Ip = std::make_unique<ip_>(platform.sockets, platform.messageBox);
 }
 
@@ -79,7 +79,7 @@ void MdMain::ReleaseAll() {
     CostPRB.reset();
     ConnTimeClose.reset();
     Log.reset();
-    NtfyIcon.reset();
+    Ntfy.reset();
     Ras.reset();
     Ip.reset();
     AppOptionsSave();

@@ -57,7 +57,7 @@ public:
     std::unique_ptr<c_ConnTimeClose> ConnTimeClose;
     std::unique_ptr<c_Log> Log;
     std::unique_ptr<Ras_> Ras;
-    std::unique_ptr<NtfyIcon> NtfyIcon;
+    std::unique_ptr<NtfyIcon> Ntfy;
     std::unique_ptr<ip_> Ip;
     c_ShellExec* ShellExec = nullptr;
     ViewForm* CurView = nullptr; // set by the controller

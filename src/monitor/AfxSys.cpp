@@ -73,11 +73,11 @@ void AfxSys::Form_Load() {
     m_channel.listen([this](const QString& command) { return LinkExecute(command); });
     m_ConnectIndex = m_md.Store->getWhole("DEF", "Connect", 0);
     Md_Tsl::FillEntryCombo(*m_md.Ras, *m_combo, m_ConnectIndex, true);
-    connect(m_md.NtfyIcon.get(), &NtfyIcon::leftPressed, this, &AfxSys::trayLeftPress);
-    connect(m_md.NtfyIcon.get(), &NtfyIcon::rightPressed, this, &AfxSys::trayRightPress);
-    m_md.NtfyIcon->sniAdd(this, 0, m_iconId, QStringLiteral("監視中"));
+    connect(m_md.Ntfy.get(), &NtfyIcon::leftPressed, this, &AfxSys::trayLeftPress);
+    connect(m_md.Ntfy.get(), &NtfyIcon::rightPressed, this, &AfxSys::trayRightPress);
+    m_md.Ntfy->sniAdd(this, 0, m_iconId, QStringLiteral("監視中"));
     createView(m_md.AppOptions.Start);
-    setViewVisible(!m_md.AppOptions.StartUp || !m_md.NtfyIcon->trayAvailable());
+    setViewVisible(!m_md.AppOptions.StartUp || !m_md.Ntfy->trayAvailable());
     FunctionSetUp();
     vx3defmd::FitInScreen(m_view->window());
     m_tmrEntry.start();
@@ -175,7 +175,7 @@ void AfxSys::tickFirst(const QString& status, double lag) {
     m_view->ViewCtrlRight(QString::number(m_md.CostTEL->TEL_Cost()),
                           QString::number(m_md.CostPRB->PRB_Cost()));
     m_view->ViewCtrlPanel(status);
-    if (m_md.AppOptions.Connect && m_md.NtfyIcon->trayAvailable()) {
+    if (m_md.AppOptions.Connect && m_md.Ntfy->trayAvailable()) {
         setViewVisible(false);
     } else {
         setViewVisible(true);
@@ -428,7 +428,7 @@ void AfxSys::modifyTray(const QString& tip) {
     std::int32_t id = 0;
     std::int32_t icon = m_iconId;
     QString tips = tip;
-    m_md.NtfyIcon->sniModify(window, id, icon, tips);
+    m_md.Ntfy->sniModify(window, id, icon, tips);
 }
 
 void AfxSys::setViewVisible(bool visible) {
