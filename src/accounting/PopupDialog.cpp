@@ -27,9 +27,9 @@ QRect PopupDialog::twipsRect(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-void PopupDialog::placeContent(QRect imageTwips, QRect textTwips) {
-    m_image->setGeometry(imageTwips);
-    m_label->setGeometry(textTwips);
+void PopupDialog::placeContent(QRect image, QRect text) {
+    m_image->setGeometry(image);
+    m_label->setGeometry(text);
 }
 
 QString PopupDialog::text() const {

@@ -35,8 +35,8 @@ public:
 
 protected:
     PopupDialog(SoundService& sound, QWidget* parent, int widthTwips, int heightTwips);
-    // Places the information picture and the text (twips).
-    void placeContent(QRect imageTwips, QRect textTwips);
+    // Places the information picture and the text.
+    void placeContent(QRect image, QRect text);
     // The count-down ran out; the window closes afterwards.
     virtual void timedOut() {}
     // Starts the one answer the window gives (a button, Enter or the end of
