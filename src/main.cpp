@@ -82,19 +82,19 @@ int main(int argc, char* argv[]) {
     };
 
     // The end of the desktop session or a termination signal: the system is
-    // shutting down, nobody can answer a question, so the line stays up.
-    auto shutdown = [&] {
-        if (afx)
-            afx->QueryUnload(AfxSys::CloseReason::SystemShutdown);
-        md.ReleaseAll();
-        QCoreApplication::exit(0);
-    };
+    // shutting down. Every event loop is left first, so nothing is released
+    // under a message box that is still open; then the controller ends without
+    // asking anything (nobody can answer), leaving the line up.
     TerminationWatcher watcher;
-    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &app, shutdown);
+    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &app,
+                     [] { QCoreApplication::exit(0); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [&](QSessionManager&) { shutdown(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&] { md.ReleaseAll(); });
+                     [](QSessionManager&) { QCoreApplication::exit(0); });
 
     md.Main(windows);
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    if (afx)
+        afx->QueryUnload(AfxSys::CloseReason::SystemShutdown);
+    md.ReleaseAll();
+    return code;
 }

@@ -21,6 +21,7 @@ public:
         log.append(QStringLiteral("flush"));
         return files.flush();
     }
+    Codepage textCodepage() const override { return files.textCodepage(); }
 
     FakeProfile files;
     QStringList log;

@@ -3,6 +3,7 @@
 #include "accounting/c_Time.h"
 #include "core/SettingsStore.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/FakePopups.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST_P(MdMainSplashTest, SplashStaysUpAtLeastOneSecond)
     const SplashCase c = GetParam();
     FakePlatform fake;
     fake.profile.files["/app/tsDef.ini"] = c.splashOff ? "[DEF]\r\nSplash=True\r\n" : "";
-    MdMain md(fake.services(), "/app");
+    MdMain md(fake.services(), "/app", std::make_unique<FakePopups>());
     int splashes = 0;
     bool controller = false;
     md.Main({[&] {
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Timing, MdMainSplashTest,
 TEST(MdMain, ReleaseAllSavesServicesThenOptionsOnce)
 {
     FakePlatform fake;
-    MdMain md(fake.services(), "/app/");
+    MdMain md(fake.services(), "/app/", std::make_unique<FakePopups>());
     md.Main();
     md.Time->StartQueryTick(0);
     fake.clock.advanceSeconds(90);
@@ -66,7 +67,7 @@ TEST(MdMain, ReleaseAllSavesServicesThenOptionsOnce)
 TEST(MdMain, PerUserOptionTurnedOnDuringARunMovesTheWholeSave)
 {
     FakePlatform fake;
-    MdMain md(fake.services(), "/app/");
+    MdMain md(fake.services(), "/app/", std::make_unique<FakePopups>());
     md.Main();
     md.AppOptions.UserDEF = true;
     md.ReleaseAll();

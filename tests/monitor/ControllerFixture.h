@@ -4,6 +4,7 @@
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
 #include "core/MdMain.h"
+#include "core/SettingsStore.h"
 #include "monitor/AfxSys.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/FakePopups.h"
