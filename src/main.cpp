@@ -85,14 +85,18 @@ int main(int argc, char* argv[]) {
     // shutting down. Every event loop is left first, so nothing is released
     // under a message box that is still open; then the controller ends without
     // asking anything (nobody can answer), leaving the line up.
+    bool ending = false; // also set when the request comes before the event loop runs
+    auto end = [&ending] {
+        ending = true;
+        QCoreApplication::exit(0);
+    };
     TerminationWatcher watcher;
-    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &app,
-                     [] { QCoreApplication::exit(0); });
+    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &app, end);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [](QSessionManager&) { QCoreApplication::exit(0); });
+                     [end](QSessionManager&) { end(); });
 
     md.Main(windows);
-    const int code = QApplication::exec();
+    const int code = ending ? 0 : QApplication::exec();
     if (afx)
         afx->QueryUnload(AfxSys::CloseReason::SystemShutdown);
     md.ReleaseAll();

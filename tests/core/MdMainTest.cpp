@@ -54,12 +54,18 @@ TEST(MdMain, ReleaseAllSavesServicesThenOptionsOnce)
     md.Time->EndQueryTick();
     md.ReleaseAll();
     md.ReleaseAll();
-    const QStringList w = fake.profile.writes;
-    ASSERT_EQ(w.size(), 3 + 15);
-    EXPECT_EQ(w[0], "/app/tsDef.ini|CTIME|Count");
-    EXPECT_EQ(w[2], "/app/tsDef.ini|CTIME|Sum");
-    EXPECT_EQ(w[3], "/app/tsDef.ini|DEF|Now");
-    EXPECT_EQ(w.last(), "/app/tsDef.ini|DEF|UserDEF");
+    // Each service's section, in the order of release, then the options with UserDEF last.
+    QStringList sections;
+    for (const QString& w : fake.profile.writes) {
+        const QString section = w.section('|', 1, 1);
+        if (sections.isEmpty() || sections.last() != section)
+            sections << section;
+    }
+    EXPECT_EQ(sections, (QStringList{"CTIME", "CTEL", "CPRB", "CTCLOSE", "CLOG", "DEF", "FOPT",
+                                     "EFRM", "DEF"}));
+    const qsizetype now = fake.profile.writes.indexOf("/app/tsDef.ini|DEF|Now");
+    EXPECT_EQ(fake.profile.writes.size() - now, 15);
+    EXPECT_EQ(fake.profile.writes.last(), "/app/tsDef.ini|DEF|UserDEF");
     EXPECT_EQ(md.Store->GetIniString("CTIME", "Sum", ""), "1900/01/01 00:01:30");
     EXPECT_EQ(md.Store->GetIniString("DEF", "Now", ""), "2026/01/01 00:01:30");
 }

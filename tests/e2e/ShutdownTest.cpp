@@ -43,7 +43,8 @@ TEST_P(ShutdownSignal, EndsNormallyAndSavesEverything)
     EXPECT_EQ(tessa.exitCode(), 0);
 
     const QByteArray saved = readFile(ini);
-    EXPECT_TRUE(saved.startsWith("[DEF]\r\nSplash=True\r\nUserDEF=False\r\nNow="));
+    EXPECT_TRUE(saved.startsWith("[DEF]\r\nSplash=True\r\nUserDEF=False\r\n"));
+    EXPECT_TRUE(saved.contains("\r\nFormTop=0\r\nFormLeft=0\r\nConnect=-1\r\nNow="));
     EXPECT_TRUE(saved.contains("[FOPT]\r\nGetIP=True\r\nLog=False\r\nLogFN=" +
                                QFile::encodeName(home.path()) + "/MyLog.log\r\n"));
     EXPECT_TRUE(saved.contains("[CTIME]\r\nCount=3\r\nSum=1900/01/02 06:00:00\r\nLimitDBL=15\r\n"));

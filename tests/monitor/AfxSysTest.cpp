@@ -1,5 +1,6 @@
 #include "monitor/ControllerFixture.h"
 
+#include "accounting/c_ConnTimeClose.h"
 #include "monitor/PopupMenu.h"
 #include "monitor/Ras_.h"
 
@@ -63,7 +64,7 @@ TEST_F(ControllerFixture, EasyViewGetsTimeAndAlarmOnly) {
     tick();
     const QStringList later = tick();
     ASSERT_EQ(later.size(), 2);
-    EXPECT_TRUE(later[0].startsWith("Left(0000:00:00|")) << later[0].toStdString();
+    EXPECT_EQ(later[0], "Left(0000:00:01|" + md->ConnTimeClose->ChkQuery(0) + "|)");
     EXPECT_EQ(later[1], QString::fromUtf8("Resp( - 経過)"));
     fake.dialUp.drop(1);
     const QStringList ended = tick();
@@ -119,8 +120,10 @@ TEST_F(ControllerFixture, ConnectOptionHidesTheViewAtTheFirstTick) {
     connect(1, "A");
     tick();
     EXPECT_FALSE(view->window()->isVisible());
-    tick();
     EXPECT_EQ(tip(), "0000:00:00");
+    tick();
+    EXPECT_EQ(tip(), "0000:00:01");
+    EXPECT_FALSE(view->window()->isVisible());
 }
 
 TEST_F(ControllerFixture, StartUpKeepsTheViewHiddenUntilTheTrayIsPressed) {

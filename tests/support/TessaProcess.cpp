@@ -1,5 +1,6 @@
 #include "support/TessaProcess.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -11,6 +12,11 @@ TessaProcess::TessaProcess(const QString& home, const QStringList& args,
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TESSA_HOME", home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A runtime folder of its own, so that runs in parallel are not second instances.
+    const QString runtime = home + QStringLiteral("/.runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", runtime);
     for (const QString& kv : extraEnv)
         env.insert(kv.section('=', 0, 0), kv.section('=', 1));
     m_process.setProcessEnvironment(env);
