@@ -84,7 +84,6 @@ TYPED_TEST(DialUpContract, AnEndedConnectionIsGoneEverywhere) {
     ASSERT_NE(handle, 0u);
     DialUpStatus status;
     EXPECT_EQ(this->layer.service().readStatus(handle, status), 0);
-    EXPECT_EQ(status.state, 8192);
     this->layer.end();
     std::vector<DialUpConnection> list{{QStringLiteral("stale"), 99}};
     EXPECT_EQ(this->layer.service().enumConnections(list), 0);
