@@ -82,7 +82,8 @@ std::optional<PppdProcess> PppdProcessTable::probe(std::uint32_t pid) const {
 std::optional<PppdProcess> PppdProcessTable::probeAt(int procFd, std::uint32_t pid) const {
     const QByteArray dir = QByteArray::number(pid);
     // The short name first: it rules out almost every process with one small read.
-    const std::optional<QByteArray> comm = SmallFile::read(procFd, (dir + "/comm").constData(), 64);
+    const std::optional<QByteArray> comm =
+        SmallFile::readProcessFile(procFd, (dir + "/comm").constData(), 64);
     if (!comm || comm->trimmed() != "pppd")
         return std::nullopt;
     const std::optional<QByteArray> cmdline =

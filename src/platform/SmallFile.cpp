@@ -50,4 +50,19 @@ std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes) 
     return data;
 }
 
+std::optional<QByteArray> readProcessFile(int dirFd, const char* path, qsizetype maxBytes) {
+    const FileDescriptor fd(::openat(dirFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return std::nullopt;
+    QByteArray data(maxBytes, Qt::Uninitialized);
+    ssize_t n = -1;
+    do {
+        n = ::read(fd.get(), data.data(), static_cast<size_t>(maxBytes));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return std::nullopt;
+    data.truncate(n);
+    return data;
+}
+
 } // namespace SmallFile
