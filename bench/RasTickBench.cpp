@@ -13,7 +13,8 @@
 namespace {
 
 struct PeersFolder {
-    explicit PeersFolder(int entries) {
+    explicit PeersFolder(int entries)
+    {
         for (int i = 0; i < entries; ++i) {
             QFile file(dir.filePath(QStringLiteral("isp%1").arg(i, 3, 10, QChar(u'0'))));
             if (file.open(QIODevice::WriteOnly))
@@ -23,7 +24,8 @@ struct PeersFolder {
     QTemporaryDir dir;
 };
 
-void runTicks(benchmark::State& state, std::int64_t msBetweenQuestions) {
+void runTicks(benchmark::State& state, std::int64_t msBetweenQuestions)
+{
     const PeersFolder peers(static_cast<int>(state.range(0)));
     const QTemporaryDir run;
     FakeClock clock;
@@ -47,13 +49,15 @@ void runTicks(benchmark::State& state, std::int64_t msBetweenQuestions) {
 }
 
 // As the controller runs it: one look at /proc serves the whole tick.
-void BM_RasTick(benchmark::State& state) {
+void BM_RasTick(benchmark::State& state)
+{
     runTicks(state, 0);
 }
 BENCHMARK(BM_RasTick)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // For comparison: what a tick would cost with a fresh look per entry.
-void BM_RasTickLookPerEntry(benchmark::State& state) {
+void BM_RasTickLookPerEntry(benchmark::State& state)
+{
     runTicks(state, PppdDialUp::kSnapshotMs);
 }
 BENCHMARK(BM_RasTickLookPerEntry)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
