@@ -37,15 +37,18 @@ const std::array<const char16_t*, 22> kStatusTexts{
 
 } // namespace
 
-Ras_::Ras_(DialUpService& service, Clock& clock) : m_service(service), m_clock(clock) {
+Ras_::Ras_(DialUpService& service, Clock& clock) : m_service(service), m_clock(clock)
+{
     GetEnumEntries98();
 }
 
-QString Ras_::EnumEntries(std::int16_t index) const {
+QString Ras_::EnumEntries(std::int16_t index) const
+{
     return index >= 0 && index < m_EntryNames.size() ? m_EntryNames.at(index) : QString();
 }
 
-std::int32_t Ras_::GetEnumEntries98() {
+std::int32_t Ras_::GetEnumEntries98()
+{
     const std::int32_t result = m_service.listEntries(m_EntryNames);
     if (m_EntryNames.size() > kMaxEntries)
         m_EntryNames.resize(kMaxEntries);
@@ -58,7 +61,8 @@ std::int32_t Ras_::GetEnumEntries98() {
     return result;
 }
 
-QString Ras_::ErrMsg(std::int32_t RasErr) const {
+QString Ras_::ErrMsg(std::int32_t RasErr) const
+{
     QString text = m_service.errorText(RasErr);
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0)
@@ -66,7 +70,8 @@ QString Ras_::ErrMsg(std::int32_t RasErr) const {
     return text;
 }
 
-std::int32_t Ras_::HangUp() {
+std::int32_t Ras_::HangUp()
+{
     const std::int32_t result = m_service.hangUp(m_hRasConn);
     m_clock.sleepMs(kHangUpWaitMs);
     m_hRasConn = 0;
@@ -74,7 +79,8 @@ std::int32_t Ras_::HangUp() {
 }
 
 bool Ras_::SeekEnumConns(const QString& Entry, std::int32_t& StatusNumber, QString& StatusString,
-                         double& FirstTimeLag) {
+                         double& FirstTimeLag)
+{
     if (m_service.enumConnections(m_conns) == DialUpCode::kSuccess) {
         for (const DialUpConnection& conn : m_conns) {
             if (conn.entryName == Entry) {
@@ -128,7 +134,8 @@ bool Ras_::SeekEnumConns(const QString& Entry, std::int32_t& StatusNumber, QStri
     return false;
 }
 
-QString Ras_::GetStatusText(std::int32_t state) {
+QString Ras_::GetStatusText(std::int32_t state)
+{
     const QString blank = QStringLiteral(" ");
     if (state >= 0 && state < static_cast<std::int32_t>(kStatusTexts.size()))
         return blank + QString::fromUtf16(kStatusTexts[static_cast<std::size_t>(state)]);

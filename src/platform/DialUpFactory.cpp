@@ -10,11 +10,13 @@ namespace {
 
 const QString kDialUpOption = QStringLiteral("--dialup");
 
-DialUpFactory::Result failed(const QString& error) {
+DialUpFactory::Result failed(const QString& error)
+{
     return {nullptr, error};
 }
 
-DialUpFactory::Result fromChoice(const QString& choice, const QString& origin, Clock& clock) {
+DialUpFactory::Result fromChoice(const QString& choice, const QString& origin, Clock& clock)
+{
     if (choice == u"pppd")
         return {std::make_unique<PppdDialUp>(clock, PppdDialUp::Paths::fromEnvironment()), {}};
     if (choice.startsWith(u"sim:")) {
@@ -33,7 +35,8 @@ DialUpFactory::Result fromChoice(const QString& choice, const QString& origin, C
 } // namespace
 
 DialUpFactory::Result DialUpFactory::create(const QStringList& arguments,
-                                            const QString& environmentChoice, Clock& clock) {
+                                            const QString& environmentChoice, Clock& clock)
+{
     bool demo = false;
     std::optional<QString> choice;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -57,6 +60,7 @@ DialUpFactory::Result DialUpFactory::create(const QStringList& arguments,
     return fromChoice(QStringLiteral("pppd"), {}, clock);
 }
 
-DialUpFactory::Result DialUpFactory::fromEnvironment(const QStringList& arguments, Clock& clock) {
+DialUpFactory::Result DialUpFactory::fromEnvironment(const QStringList& arguments, Clock& clock)
+{
     return create(arguments, qEnvironmentVariable("TESSA_DIALUP"), clock);
 }

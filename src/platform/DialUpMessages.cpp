@@ -27,7 +27,8 @@ const std::array<std::pair<std::int32_t, const char16_t*>, 15> kTexts{{
 
 namespace DialUpMessages {
 
-QString text(std::int32_t code) {
+QString text(std::int32_t code)
+{
     if (code == 0)
         return {};
     for (const auto& [number, message] : kTexts) {

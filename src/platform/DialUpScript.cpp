@@ -12,7 +12,8 @@ constexpr qint64 kMaxScriptBytes = 1024 * 1024;
 // Times up to about 31 years fit; beyond that is a typing error.
 constexpr std::int64_t kMaxSeconds = 999'999'999;
 
-QString stripComment(const QString& line) {
+QString stripComment(const QString& line)
+{
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (line.at(i) == u'#' && (i == 0 || line.at(i - 1).isSpace()))
             return line.left(i);
@@ -20,7 +21,8 @@ QString stripComment(const QString& line) {
     return line;
 }
 
-std::optional<std::int64_t> parseMs(const QString& text) {
+std::optional<std::int64_t> parseMs(const QString& text)
+{
     static const QRegularExpression form(QStringLiteral("^([0-9]{1,9})(?:\\.([0-9]{1,3}))?$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
@@ -32,7 +34,8 @@ std::optional<std::int64_t> parseMs(const QString& text) {
     return seconds * 1000 + fraction.toLongLong();
 }
 
-std::optional<std::int32_t> parseCode(const QString& text) {
+std::optional<std::int32_t> parseCode(const QString& text)
+{
     static const QRegularExpression form(QStringLiteral("^[0-9]{1,10}$"));
     if (!form.match(text).hasMatch())
         return std::nullopt;
@@ -43,7 +46,8 @@ std::optional<std::int32_t> parseCode(const QString& text) {
 }
 
 // Splits off the first word; `rest` gets the remainder without leading blanks.
-QString firstWord(const QString& text, QString& rest) {
+QString firstWord(const QString& text, QString& rest)
+{
     const QString trimmed = text.trimmed();
     qsizetype end = 0;
     while (end < trimmed.size() && !trimmed.at(end).isSpace())
@@ -58,12 +62,14 @@ struct Parser {
     DialUpScript script;
     std::vector<int> eventLines;
 
-    bool fail(int line, const QString& what) {
+    bool fail(int line, const QString& what)
+    {
         error = QStringLiteral("%1:%2: %3").arg(fileName).arg(line).arg(what);
         return false;
     }
 
-    bool statement(const QString& text, int line) {
+    bool statement(const QString& text, int line)
+    {
         QString rest;
         const QString keyword = firstWord(text, rest);
         if (keyword == u"entry") {
@@ -80,7 +86,8 @@ struct Parser {
                     QStringLiteral("unknown statement \"%1\" (entry or at expected)").arg(keyword));
     }
 
-    bool event(const QString& text, int line) {
+    bool event(const QString& text, int line)
+    {
         QString afterTime;
         const QString time = firstWord(text, afterTime);
         QString name;
@@ -114,7 +121,8 @@ struct Parser {
 
     // Every connection belongs to a listed entry: a misspelt name would
     // otherwise make a script that silently never connects.
-    bool namesListed() {
+    bool namesListed()
+    {
         for (std::size_t i = 0; i < script.events.size(); ++i) {
             if (!script.entries.contains(script.events[i].name))
                 return fail(eventLines[i], QStringLiteral("\"%1\" is not an entry of the script")
@@ -127,7 +135,8 @@ struct Parser {
 } // namespace
 
 std::optional<DialUpScript> DialUpScript::parse(const QByteArray& text, const QString& fileName,
-                                                QString& error) {
+                                                QString& error)
+{
     Parser parser{fileName, error, {}, {}};
     // A byte-order mark, as some editors write, is no part of the first statement.
     const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
@@ -150,7 +159,8 @@ std::optional<DialUpScript> DialUpScript::parse(const QByteArray& text, const QS
     return std::move(parser.script);
 }
 
-std::optional<DialUpScript> DialUpScript::load(const QString& path, QString& error) {
+std::optional<DialUpScript> DialUpScript::load(const QString& path, QString& error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("%1: cannot read: %2").arg(path, file.errorString());
@@ -169,7 +179,8 @@ std::optional<DialUpScript> DialUpScript::load(const QString& path, QString& err
     return parse(text, path, error);
 }
 
-const char* DialUpScript::demoText() {
+const char* DialUpScript::demoText()
+{
     return "# Tessa demonstration: one connection from dialling to its end.\n"
            "entry デモ回線\n"
            "entry 予備回線\n"
@@ -182,7 +193,8 @@ const char* DialUpScript::demoText() {
            "at 104 gone デモ回線 # the line has been hung up\n";
 }
 
-DialUpScript DialUpScript::demo() {
+DialUpScript DialUpScript::demo()
+{
     QString error;
     std::optional<DialUpScript> script =
         parse(QByteArray(demoText()), QStringLiteral("(demo)"), error);

@@ -2,6 +2,7 @@
 
 #include "platform/DialUpMessages.h"
 
-QString DialUpService::errorText(std::int32_t code) const {
+QString DialUpService::errorText(std::int32_t code) const
+{
     return DialUpMessages::text(code);
 }

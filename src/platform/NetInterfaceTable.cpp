@@ -14,7 +14,8 @@ struct IfaddrsFree {
 
 } // namespace
 
-std::optional<NetInterfaceTable> NetInterfaceTable::read() {
+std::optional<NetInterfaceTable> NetInterfaceTable::read()
+{
     ifaddrs* raw = nullptr;
     if (::getifaddrs(&raw) != 0)
         return std::nullopt;
@@ -33,7 +34,8 @@ std::optional<NetInterfaceTable> NetInterfaceTable::read() {
     return table;
 }
 
-const NetInterfaceTable::Interface* NetInterfaceTable::find(const QByteArray& name) const {
+const NetInterfaceTable::Interface* NetInterfaceTable::find(const QByteArray& name) const
+{
     const auto it = m_interfaces.find(name);
     return it == m_interfaces.end() ? nullptr : &it->second;
 }

@@ -14,7 +14,8 @@ namespace {
 
 // Names in the peers folder that are no peers a user made: editor and package
 // manager leftovers, and names with control characters.
-bool listedPeer(const QString& name) {
+bool listedPeer(const QString& name)
+{
     if (name.endsWith(u'~') || name.contains(QStringLiteral(".dpkg-")))
         return false;
     return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; });
@@ -22,18 +23,21 @@ bool listedPeer(const QString& name) {
 
 class PidFd {
 public:
-    explicit PidFd(std::uint32_t pid) {
+    explicit PidFd(std::uint32_t pid)
+    {
 #ifdef SYS_pidfd_open
         m_fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
 #endif
     }
-    ~PidFd() {
+    ~PidFd()
+    {
         if (m_fd >= 0)
             ::close(m_fd);
     }
     PidFd(const PidFd&) = delete;
     PidFd& operator=(const PidFd&) = delete;
-    int get() const {
+    int get() const
+    {
         return m_fd;
     }
 
@@ -41,19 +45,22 @@ private:
     int m_fd = -1;
 };
 
-std::int32_t codeOfErrno(int error) {
+std::int32_t codeOfErrno(int error)
+{
     return error == EPERM ? DialUpCode::kAccessDenied : DialUpCode::kInvalidHandle;
 }
 
 } // namespace
 
-PppdDialUp::Paths PppdDialUp::Paths::defaults() {
+PppdDialUp::Paths PppdDialUp::Paths::defaults()
+{
     return {QStringLiteral("/etc/ppp/peers"),
             {QStringLiteral("/run"), QStringLiteral("/run/pppd")},
             QStringLiteral("/proc")};
 }
 
-PppdDialUp::Paths PppdDialUp::Paths::fromEnvironment() {
+PppdDialUp::Paths PppdDialUp::Paths::fromEnvironment()
+{
     Paths paths = defaults();
     const QString peers = qEnvironmentVariable("TESSA_PPP_PEERS");
     if (!peers.isEmpty())
@@ -66,9 +73,12 @@ PppdDialUp::Paths PppdDialUp::Paths::fromEnvironment() {
 
 PppdDialUp::PppdDialUp(Clock& clock, const Paths& paths)
     : m_clock(clock), m_peersDir(paths.peersDir), m_processes(paths.procRoot, paths.peersDir),
-      m_pidFiles(paths.runDirs) {}
+      m_pidFiles(paths.runDirs)
+{
+}
 
-std::int32_t PppdDialUp::listEntries(QStringList& names) {
+std::int32_t PppdDialUp::listEntries(QStringList& names)
+{
     names.clear();
     const QDir dir(m_peersDir);
     if (!dir.exists())
@@ -81,14 +91,16 @@ std::int32_t PppdDialUp::listEntries(QStringList& names) {
     return DialUpCode::kSuccess;
 }
 
-std::int32_t PppdDialUp::enumConnections(std::vector<DialUpConnection>& connections) {
+std::int32_t PppdDialUp::enumConnections(std::vector<DialUpConnection>& connections)
+{
     connections.clear();
     for (const Connection& connection : snapshot())
         connections.push_back({connection.process.entry, connection.process.pid});
     return DialUpCode::kSuccess;
 }
 
-std::int32_t PppdDialUp::readStatus(DialUpHandle handle, DialUpStatus& status) {
+std::int32_t PppdDialUp::readStatus(DialUpHandle handle, DialUpStatus& status)
+{
     const Connection* connection = find(handle);
     if (connection == nullptr)
         return DialUpCode::kInvalidHandle;
@@ -96,7 +108,8 @@ std::int32_t PppdDialUp::readStatus(DialUpHandle handle, DialUpStatus& status) {
     return DialUpCode::kSuccess;
 }
 
-std::int32_t PppdDialUp::hangUp(DialUpHandle handle) {
+std::int32_t PppdDialUp::hangUp(DialUpHandle handle)
+{
     const Connection* connection = find(handle);
     if (connection == nullptr)
         return DialUpCode::kInvalidHandle;
@@ -106,7 +119,8 @@ std::int32_t PppdDialUp::hangUp(DialUpHandle handle) {
     return signalTerm(expected);
 }
 
-std::int32_t PppdDialUp::signalTerm(const PppdProcess& expected) {
+std::int32_t PppdDialUp::signalTerm(const PppdProcess& expected)
+{
     // The process is held first and checked after, so the id cannot pass to
     // another process between the check and the signal.
     const PidFd pidFd(expected.pid);
@@ -126,7 +140,8 @@ std::int32_t PppdDialUp::signalTerm(const PppdProcess& expected) {
     return codeOfErrno(errno);
 }
 
-const PppdDialUp::Connection* PppdDialUp::find(DialUpHandle handle) {
+const PppdDialUp::Connection* PppdDialUp::find(DialUpHandle handle)
+{
     if (handle == 0)
         return nullptr;
     const std::vector<Connection>& connections = snapshot();
@@ -135,7 +150,8 @@ const PppdDialUp::Connection* PppdDialUp::find(DialUpHandle handle) {
     return it == connections.end() ? nullptr : &*it;
 }
 
-const std::vector<PppdDialUp::Connection>& PppdDialUp::snapshot() {
+const std::vector<PppdDialUp::Connection>& PppdDialUp::snapshot()
+{
     const std::int64_t now = m_clock.tickMs();
     if (m_snapshotAt && now >= *m_snapshotAt && now - *m_snapshotAt < kSnapshotMs)
         return m_snapshot;
@@ -157,7 +173,8 @@ const std::vector<PppdDialUp::Connection>& PppdDialUp::snapshot() {
     return m_snapshot;
 }
 
-std::int32_t PppdDialUp::stateOf(const QByteArray& interfaceName, const NetInterfaceTable* table) {
+std::int32_t PppdDialUp::stateOf(const QByteArray& interfaceName, const NetInterfaceTable* table)
+{
     const NetInterfaceTable::Interface* item =
         interfaceName.isEmpty() || table == nullptr ? nullptr : table->find(interfaceName);
     if (item == nullptr)

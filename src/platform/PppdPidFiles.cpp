@@ -18,7 +18,8 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-std::optional<std::uint32_t> parsePid(const QByteArray& line) {
+std::optional<std::uint32_t> parsePid(const QByteArray& line)
+{
     const QByteArray digits = line.trimmed();
     if (digits.isEmpty() || digits.size() > 10 ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -30,7 +31,8 @@ std::optional<std::uint32_t> parsePid(const QByteArray& line) {
 }
 
 // The pid-file names in one folder, sorted.
-QList<QByteArray> pidFileNames(int dirFd) {
+QList<QByteArray> pidFileNames(int dirFd)
+{
     QList<QByteArray> names;
     const int listFd = ::dup(dirFd);
     if (listFd < 0)
@@ -51,12 +53,14 @@ QList<QByteArray> pidFileNames(int dirFd) {
 
 } // namespace
 
-PppdPidFiles::PppdPidFiles(const QStringList& runDirs) {
+PppdPidFiles::PppdPidFiles(const QStringList& runDirs)
+{
     for (const QString& dir : runDirs)
         m_runDirs.append(QFile::encodeName(dir));
 }
 
-std::map<std::uint32_t, QByteArray> PppdPidFiles::interfaces() const {
+std::map<std::uint32_t, QByteArray> PppdPidFiles::interfaces() const
+{
     std::map<std::uint32_t, QByteArray> found;
     for (const QByteArray& runDir : m_runDirs) {
         const int dirFd = ::open(runDir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -77,7 +81,8 @@ std::map<std::uint32_t, QByteArray> PppdPidFiles::interfaces() const {
 }
 
 std::optional<PppdPidFiles::Record> PppdPidFiles::parse(const QByteArray& fileName,
-                                                        const QByteArray& contents) {
+                                                        const QByteArray& contents)
+{
     if (!fileName.startsWith("ppp") || !fileName.endsWith(".pid"))
         return std::nullopt;
     const QList<QByteArray> lines = contents.split('\n');
@@ -99,7 +104,8 @@ std::optional<PppdPidFiles::Record> PppdPidFiles::parse(const QByteArray& fileNa
     return record;
 }
 
-bool PppdPidFiles::validInterfaceName(const QByteArray& name) {
+bool PppdPidFiles::validInterfaceName(const QByteArray& name)
+{
     if (name.isEmpty() || name.size() > kMaxInterfaceName || name == "." || name == "..")
         return false;
     return std::all_of(name.begin(), name.end(), [](char c) {

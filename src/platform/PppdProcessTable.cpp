@@ -21,7 +21,8 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-std::optional<std::uint32_t> pidOf(const char* name) {
+std::optional<std::uint32_t> pidOf(const char* name)
+{
     std::uint64_t value = 0;
     int digits = 0;
     for (const char* p = name; *p != '\0'; ++p, ++digits) {
@@ -35,7 +36,8 @@ std::optional<std::uint32_t> pidOf(const char* name) {
 }
 
 // A peer name pppd would look up in the peers folder.
-bool plainPeerName(const QByteArray& name) {
+bool plainPeerName(const QByteArray& name)
+{
     if (name.isEmpty() || name == "." || name == ".." || name.contains('/'))
         return false;
     return std::none_of(name.begin(), name.end(),
@@ -45,9 +47,12 @@ bool plainPeerName(const QByteArray& name) {
 } // namespace
 
 PppdProcessTable::PppdProcessTable(const QString& procRoot, const QString& peersDir)
-    : m_procRoot(QFile::encodeName(procRoot)), m_peersDir(QDir::cleanPath(peersDir)) {}
+    : m_procRoot(QFile::encodeName(procRoot)), m_peersDir(QDir::cleanPath(peersDir))
+{
+}
 
-std::vector<PppdProcess> PppdProcessTable::scan() const {
+std::vector<PppdProcess> PppdProcessTable::scan() const
+{
     std::vector<PppdProcess> found;
     const int procFd = ::open(m_procRoot.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (procFd < 0)
@@ -70,7 +75,8 @@ std::vector<PppdProcess> PppdProcessTable::scan() const {
     return found;
 }
 
-std::optional<PppdProcess> PppdProcessTable::probe(std::uint32_t pid) const {
+std::optional<PppdProcess> PppdProcessTable::probe(std::uint32_t pid) const
+{
     const int procFd = ::open(m_procRoot.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (procFd < 0)
         return std::nullopt;
@@ -79,10 +85,12 @@ std::optional<PppdProcess> PppdProcessTable::probe(std::uint32_t pid) const {
     return process;
 }
 
-std::optional<PppdProcess> PppdProcessTable::probeAt(int procFd, std::uint32_t pid) const {
+std::optional<PppdProcess> PppdProcessTable::probeAt(int procFd, std::uint32_t pid) const
+{
     const QByteArray dir = QByteArray::number(pid);
     // The short name first: it rules out almost every process with one small read.
-    const std::optional<QByteArray> comm = SmallFile::read(procFd, (dir + "/comm").constData(), 64);
+    const std::optional<QByteArray> comm =
+        SmallFile::readProcessFile(procFd, (dir + "/comm").constData(), 64);
     if (!comm || comm->trimmed() != "pppd")
         return std::nullopt;
     const std::optional<QByteArray> cmdline =
@@ -106,7 +114,8 @@ std::optional<PppdProcess> PppdProcessTable::probeAt(int procFd, std::uint32_t p
     return process;
 }
 
-QString PppdProcessTable::entryOf(const QList<QByteArray>& args, const QString& peersDir) {
+QString PppdProcessTable::entryOf(const QList<QByteArray>& args, const QString& peersDir)
+{
     QString entry;
     bool ours = true;
     // args[0] is the program name; options and their values follow in pairs
@@ -138,7 +147,8 @@ QString PppdProcessTable::entryOf(const QList<QByteArray>& args, const QString& 
     return ours ? entry : QString();
 }
 
-std::optional<std::uint64_t> PppdProcessTable::startTimeOf(const QByteArray& stat) {
+std::optional<std::uint64_t> PppdProcessTable::startTimeOf(const QByteArray& stat)
+{
     // "pid (comm) state ppid ...": the name may hold blanks and parentheses,
     // so the fields are counted from the last ')'.
     const qsizetype close = stat.lastIndexOf(')');

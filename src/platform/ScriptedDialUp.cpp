@@ -6,7 +6,8 @@
 #include <map>
 
 ScriptedDialUp::ScriptedDialUp(Clock& clock, DialUpScript script)
-    : m_clock(clock), m_startTick(clock.tickMs()), m_entries(std::move(script.entries)) {
+    : m_clock(clock), m_startTick(clock.tickMs()), m_entries(std::move(script.entries))
+{
     // The open run of each entry, as an index into m_runs.
     std::map<QString, std::size_t> open;
     for (const DialUpScript::Event& event : script.events) {
@@ -31,12 +32,14 @@ ScriptedDialUp::ScriptedDialUp(Clock& clock, DialUpScript script)
     }
 }
 
-std::int32_t ScriptedDialUp::listEntries(QStringList& names) {
+std::int32_t ScriptedDialUp::listEntries(QStringList& names)
+{
     names = m_entries;
     return DialUpCode::kSuccess;
 }
 
-std::int32_t ScriptedDialUp::enumConnections(std::vector<DialUpConnection>& connections) {
+std::int32_t ScriptedDialUp::enumConnections(std::vector<DialUpConnection>& connections)
+{
     connections.clear();
     const std::int64_t at = elapsedMs();
     for (const Run& run : m_runs) {
@@ -46,7 +49,8 @@ std::int32_t ScriptedDialUp::enumConnections(std::vector<DialUpConnection>& conn
     return DialUpCode::kSuccess;
 }
 
-std::int32_t ScriptedDialUp::readStatus(DialUpHandle handle, DialUpStatus& status) {
+std::int32_t ScriptedDialUp::readStatus(DialUpHandle handle, DialUpStatus& status)
+{
     const Run* run = activeRun(handle);
     if (run == nullptr)
         return DialUpCode::kInvalidHandle;
@@ -58,24 +62,28 @@ std::int32_t ScriptedDialUp::readStatus(DialUpHandle handle, DialUpStatus& statu
     return DialUpCode::kSuccess;
 }
 
-std::int32_t ScriptedDialUp::hangUp(DialUpHandle handle) {
+std::int32_t ScriptedDialUp::hangUp(DialUpHandle handle)
+{
     if (activeRun(handle) == nullptr)
         return DialUpCode::kInvalidHandle;
     m_hungUp.insert(handle);
     return DialUpCode::kSuccess;
 }
 
-std::int64_t ScriptedDialUp::elapsedMs() const {
+std::int64_t ScriptedDialUp::elapsedMs() const
+{
     return m_clock.tickMs() - m_startTick;
 }
 
-const ScriptedDialUp::Run* ScriptedDialUp::activeRun(DialUpHandle handle) const {
+const ScriptedDialUp::Run* ScriptedDialUp::activeRun(DialUpHandle handle) const
+{
     if (handle == 0 || handle > m_runs.size())
         return nullptr;
     const Run& run = m_runs[handle - 1];
     return active(run, elapsedMs()) ? &run : nullptr;
 }
 
-bool ScriptedDialUp::active(const Run& run, std::int64_t at) const {
+bool ScriptedDialUp::active(const Run& run, std::int64_t at) const
+{
     return run.startMs <= at && at < run.endMs && m_hungUp.count(run.handle) == 0;
 }

@@ -10,7 +10,8 @@ namespace {
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
+    ~FileDescriptor()
+    {
         if (m_fd >= 0)
             ::close(m_fd);
     }
@@ -26,7 +27,8 @@ private:
 
 namespace SmallFile {
 
-std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes) {
+std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes)
+{
     const FileDescriptor fd(::openat(dirFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0)
         return std::nullopt;
@@ -47,6 +49,22 @@ std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes) 
         used += n;
     }
     data.truncate(used);
+    return data;
+}
+
+std::optional<QByteArray> readProcessFile(int dirFd, const char* path, qsizetype maxBytes)
+{
+    const FileDescriptor fd(::openat(dirFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return std::nullopt;
+    QByteArray data(maxBytes, Qt::Uninitialized);
+    ssize_t n = -1;
+    do {
+        n = ::read(fd.get(), data.data(), static_cast<size_t>(maxBytes));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return std::nullopt;
+    data.truncate(n);
     return data;
 }
 

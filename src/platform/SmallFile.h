@@ -11,4 +11,8 @@ namespace SmallFile {
 // dirFd: a directory descriptor the path is relative to, or AT_FDCWD.
 std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes);
 
+// One read of a process file (such as /proc/PID/comm) whose whole text comes in
+// one piece: the cheap form for the one file read of every process on each look.
+std::optional<QByteArray> readProcessFile(int dirFd, const char* path, qsizetype maxBytes);
+
 } // namespace SmallFile

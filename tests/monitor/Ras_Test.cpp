@@ -13,11 +13,13 @@ constexpr double kUntouched = -1;
 class Ras_Test : public ::testing::Test {
 protected:
     // One poll for `entry`; the results land in the members below.
-    bool poll(const QString& entry) {
+    bool poll(const QString& entry)
+    {
         lag = kUntouched;
         return ras().SeekEnumConns(entry, state, text, lag);
     }
-    Ras_& ras() {
+    Ras_& ras()
+    {
         if (!m_ras)
             m_ras = std::make_unique<Ras_>(line, clock);
         return *m_ras;
@@ -33,7 +35,8 @@ private:
     std::unique_ptr<Ras_> m_ras;
 };
 
-TEST_F(Ras_Test, ListsTheEntriesAtCreationAndOnRequest) {
+TEST_F(Ras_Test, ListsTheEntriesAtCreationAndOnRequest)
+{
     line.setEntries({A, B, QStringLiteral("C")});
     EXPECT_EQ(ras().EntryCount(), 3);
     EXPECT_EQ(ras().EnumEntries(0), A);
@@ -49,21 +52,24 @@ TEST_F(Ras_Test, ListsTheEntriesAtCreationAndOnRequest) {
     EXPECT_EQ(ras().EnumEntries(0), QStringLiteral("Z"));
 }
 
-TEST_F(Ras_Test, AFailedListingGivesTheResultAndWhatWasReported) {
+TEST_F(Ras_Test, AFailedListingGivesTheResultAndWhatWasReported)
+{
     line.setEntries({}, DialUpCode::kCannotOpenPhonebook);
     EXPECT_EQ(ras().GetEnumEntries98(), DialUpCode::kCannotOpenPhonebook);
     EXPECT_EQ(ras().EntryCount(), 0);
     EXPECT_EQ(ras().EnumEntries(0), QString());
 }
 
-TEST_F(Ras_Test, NamesAreCutAtTheFirstNul) {
+TEST_F(Ras_Test, NamesAreCutAtTheFirstNul)
+{
     line.setEntries({QStringLiteral("ISP") + QChar(0) + QStringLiteral("junk")});
     EXPECT_EQ(ras().EnumEntries(0), QStringLiteral("ISP"));
     line.setErrorText(700, QStringLiteral("text") + QChar(0) + QStringLiteral("rest"));
     EXPECT_EQ(ras().ErrMsg(700), QStringLiteral("text"));
 }
 
-TEST_F(Ras_Test, ListsMoreThan256Entries) {
+TEST_F(Ras_Test, ListsMoreThan256Entries)
+{
     QStringList names;
     for (int i = 0; i < 300; ++i)
         names << QStringLiteral("E%1").arg(i);
@@ -72,7 +78,8 @@ TEST_F(Ras_Test, ListsMoreThan256Entries) {
     EXPECT_EQ(ras().EnumEntries(299), QStringLiteral("E299"));
 }
 
-TEST_F(Ras_Test, ConnectedEntryAnswersTrueFromTheFirstPollWithoutDialling) {
+TEST_F(Ras_Test, ConnectedEntryAnswersTrueFromTheFirstPollWithoutDialling)
+{
     line.setConnection(11, A, 4);
     EXPECT_TRUE(poll(A));
     EXPECT_EQ(state, 4);
@@ -84,7 +91,8 @@ TEST_F(Ras_Test, ConnectedEntryAnswersTrueFromTheFirstPollWithoutDialling) {
     EXPECT_EQ(lag, kUntouched);
 }
 
-TEST_F(Ras_Test, DiallingTimeIsMeasuredOnceFromTheFirstDiallingPoll) {
+TEST_F(Ras_Test, DiallingTimeIsMeasuredOnceFromTheFirstDiallingPoll)
+{
     // Polls see 0, 2, 2, 3, 4, 8192, half a second apart.
     const std::vector<std::pair<std::int32_t, bool>> polls{{0, false}, {2, false}, {2, false},
                                                            {3, false}, {4, true},  {8192, true}};
@@ -101,7 +109,8 @@ TEST_F(Ras_Test, DiallingTimeIsMeasuredOnceFromTheFirstDiallingPoll) {
                                          kUntouched}));
 }
 
-TEST_F(Ras_Test, AnOddDiallingTimeGivesAHalfMillisecond) {
+TEST_F(Ras_Test, AnOddDiallingTimeGivesAHalfMillisecond)
+{
     line.setConnection(11, A, 2);
     poll(A);
     clock.advanceMs(6001);
@@ -110,7 +119,8 @@ TEST_F(Ras_Test, AnOddDiallingTimeGivesAHalfMillisecond) {
     EXPECT_EQ(lag, 3000.5);
 }
 
-TEST_F(Ras_Test, TheCounterWrappingDuringTheDiallingDoesNotMatter) {
+TEST_F(Ras_Test, TheCounterWrappingDuringTheDiallingDoesNotMatter)
+{
     clock.advanceMs((std::int64_t{1} << 32) - 1000);
     line.setConnection(11, A, 2);
     poll(A);
@@ -120,7 +130,8 @@ TEST_F(Ras_Test, TheCounterWrappingDuringTheDiallingDoesNotMatter) {
     EXPECT_EQ(lag, 1500);
 }
 
-TEST_F(Ras_Test, AnotherEntrysConnectionAnswersThroughTheLastHandle) {
+TEST_F(Ras_Test, AnotherEntrysConnectionAnswersThroughTheLastHandle)
+{
     line.setEntries({A, B});
     line.setConnection(22, B, 8192);
     EXPECT_FALSE(poll(A)); // nothing matched yet, no handle
@@ -131,14 +142,16 @@ TEST_F(Ras_Test, AnotherEntrysConnectionAnswersThroughTheLastHandle) {
     EXPECT_EQ(line.statusHandles.back(), 22u);
 }
 
-TEST_F(Ras_Test, EntryNamesAreComparedWithLetterCase) {
+TEST_F(Ras_Test, EntryNamesAreComparedWithLetterCase)
+{
     line.setConnection(22, QStringLiteral("isp"), 8192);
     EXPECT_FALSE(poll(QStringLiteral("ISP")));
     EXPECT_EQ(ras().Entry(), QString());
     EXPECT_TRUE(poll(QStringLiteral("isp")));
 }
 
-TEST_F(Ras_Test, FindsTheEntryAmongMoreThanTwoConnections) {
+TEST_F(Ras_Test, FindsTheEntryAmongMoreThanTwoConnections)
+{
     for (DialUpHandle h = 1; h <= 4; ++h)
         line.setConnection(h, QStringLiteral("other%1").arg(h), 8192);
     line.setConnection(5, A, 2);
@@ -147,7 +160,8 @@ TEST_F(Ras_Test, FindsTheEntryAmongMoreThanTwoConnections) {
     EXPECT_EQ(ras().Entry(), A);
 }
 
-TEST_F(Ras_Test, AFailedEnumerationReadsThroughTheEarlierHandle) {
+TEST_F(Ras_Test, AFailedEnumerationReadsThroughTheEarlierHandle)
+{
     line.setConnection(22, A, 8192);
     EXPECT_TRUE(poll(A));
     line.setEnumResult(603);
@@ -157,7 +171,8 @@ TEST_F(Ras_Test, AFailedEnumerationReadsThroughTheEarlierHandle) {
     EXPECT_EQ(line.statusHandles.back(), 22u);
 }
 
-TEST_F(Ras_Test, AFailedStatusReadAnswersFalseAndForgetsTheDialling) {
+TEST_F(Ras_Test, AFailedStatusReadAnswersFalseAndForgetsTheDialling)
+{
     line.setConnection(11, A, 2);
     EXPECT_FALSE(poll(A));
     EXPECT_EQ(state, 2);
@@ -173,7 +188,8 @@ TEST_F(Ras_Test, AFailedStatusReadAnswersFalseAndForgetsTheDialling) {
     EXPECT_EQ(lag, 0);
 }
 
-TEST_F(Ras_Test, PortStatesEndAConnectionAndStartAFreshMeasurement) {
+TEST_F(Ras_Test, PortStatesEndAConnectionAndStartAFreshMeasurement)
+{
     line.setConnection(11, A, 8192);
     EXPECT_TRUE(poll(A));
     line.setConnection(11, A, 1);
@@ -186,7 +202,8 @@ TEST_F(Ras_Test, PortStatesEndAConnectionAndStartAFreshMeasurement) {
     EXPECT_EQ(lag, 2000);
 }
 
-TEST_F(Ras_Test, PendingErrorShowsItsTextAndTheStateDecides) {
+TEST_F(Ras_Test, PendingErrorShowsItsTextAndTheStateDecides)
+{
     line.setConnection(11, A, 8192, DialUpCode::kPending);
     EXPECT_TRUE(poll(A));
     EXPECT_EQ(text, line.errorText(600));
@@ -196,7 +213,8 @@ TEST_F(Ras_Test, PendingErrorShowsItsTextAndTheStateDecides) {
     EXPECT_EQ(text, line.errorText(600));
 }
 
-TEST_F(Ras_Test, AnErrorShowsItsTextAndLeavesTheDiallingMeasurement) {
+TEST_F(Ras_Test, AnErrorShowsItsTextAndLeavesTheDiallingMeasurement)
+{
     line.setConnection(11, A, 2);
     poll(A); // dialling seen at 0 ms
     clock.advanceMs(1000);
@@ -210,7 +228,8 @@ TEST_F(Ras_Test, AnErrorShowsItsTextAndLeavesTheDiallingMeasurement) {
     EXPECT_EQ(lag, 1000);
 }
 
-TEST_F(Ras_Test, DisconnectedStartsTheDiallingClock) {
+TEST_F(Ras_Test, DisconnectedStartsTheDiallingClock)
+{
     line.setConnection(11, A, 8193);
     EXPECT_FALSE(poll(A));
     EXPECT_EQ(text, QStringLiteral(" 切断"));
@@ -231,7 +250,8 @@ struct StateCase {
 
 class Ras_States : public Ras_Test, public ::testing::WithParamInterface<StateCase> {};
 
-TEST_P(Ras_States, GiveTheStatusTextAndTheAnswer) {
+TEST_P(Ras_States, GiveTheStatusTextAndTheAnswer)
+{
     line.setConnection(11, A, GetParam().state);
     EXPECT_EQ(poll(A), GetParam().connected);
     EXPECT_EQ(state, GetParam().state);
@@ -262,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{8193, " 切断", false}, StateCase{9000, " 不明なステータス", false},
         StateCase{-1, " 不明なステータス", false}));
 
-TEST_F(Ras_Test, HangUpEndsTheFoundConnectionAndWaits) {
+TEST_F(Ras_Test, HangUpEndsTheFoundConnectionAndWaits)
+{
     line.setConnection(11, A, 8192);
     poll(A);
     line.setHangUpResult(0);
@@ -275,7 +296,8 @@ TEST_F(Ras_Test, HangUpEndsTheFoundConnectionAndWaits) {
     EXPECT_EQ(clock.slept, 2 * Ras_::kHangUpWaitMs);
 }
 
-TEST_F(Ras_Test, HangUpGivesTheServicesResult) {
+TEST_F(Ras_Test, HangUpGivesTheServicesResult)
+{
     line.setConnection(11, A, 8192);
     line.setHangUpDrops(false);
     line.setHangUpResult(DialUpCode::kAccessDenied);

@@ -21,16 +21,19 @@ struct Choice {
 
 class DialUpFactoryTest : public ::testing::TestWithParam<Choice> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         writeFile(good, "entry Script ISP\nat 1 8192 Script ISP\n");
         writeFile(bad, "entry A\nat soon 8192 A\n");
     }
-    static void writeFile(const QString& path, const char* text) {
+    static void writeFile(const QString& path, const char* text)
+    {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    QString substitute(QString text) const {
+    QString substitute(QString text) const
+    {
         return text.replace(QStringLiteral("FILE"), good).replace(QStringLiteral("BAD"), bad);
     }
 
@@ -40,7 +43,8 @@ protected:
     FakeClock clock;
 };
 
-TEST_P(DialUpFactoryTest, ChoosesTheLine) {
+TEST_P(DialUpFactoryTest, ChoosesTheLine)
+{
     QStringList args{QStringLiteral("tessa")};
     for (const QString& arg : GetParam().args)
         args << substitute(arg);

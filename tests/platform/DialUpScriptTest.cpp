@@ -5,14 +5,16 @@
 
 namespace {
 
-DialUpScript parseOk(const QByteArray& text) {
+DialUpScript parseOk(const QByteArray& text)
+{
     QString error;
     std::optional<DialUpScript> script = DialUpScript::parse(text, QStringLiteral("s.txt"), error);
     EXPECT_TRUE(script.has_value()) << error.toStdString();
     return script ? *script : DialUpScript{};
 }
 
-TEST(DialUpScript, ReadsEntriesAndEventsInTimeOrder) {
+TEST(DialUpScript, ReadsEntriesAndEventsInTimeOrder)
+{
     const DialUpScript script = parseOk("\xEF\xBB\xBF# a line\n"
                                         "entry  My ISP  \r\n"
                                         "entry デモ回線 # the demo\n"
@@ -38,7 +40,8 @@ TEST(DialUpScript, ReadsEntriesAndEventsInTimeOrder) {
     EXPECT_FALSE(e[3].gone);
 }
 
-TEST(DialUpScript, AHashInsideAWordIsPartOfTheName) {
+TEST(DialUpScript, AHashInsideAWordIsPartOfTheName)
+{
     const DialUpScript script = parseOk("entry ISP#2\nat 1 8192 ISP#2 # comment\n");
     EXPECT_EQ(script.entries, QStringList{QStringLiteral("ISP#2")});
     ASSERT_EQ(script.events.size(), 1u);
@@ -53,7 +56,8 @@ struct BadScript {
 
 class DialUpScriptErrors : public ::testing::TestWithParam<BadScript> {};
 
-TEST_P(DialUpScriptErrors, NameTheFileAndTheLine) {
+TEST_P(DialUpScriptErrors, NameTheFileAndTheLine)
+{
     QString error;
     EXPECT_FALSE(DialUpScript::parse(GetParam().text, QStringLiteral("s.txt"), error));
     EXPECT_TRUE(error.startsWith(QString::fromUtf8(GetParam().where))) << error.toStdString();
@@ -79,14 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"entry A\n\nat 1 8192 B\n", "s.txt:3: ", "\"B\" is not an entry"},
                       BadScript{"entry A\nentry \xff\xfe\n", "s.txt:2: ", "not UTF-8"}));
 
-TEST(DialUpScript, NulInTheMiddleIsRefused) {
+TEST(DialUpScript, NulInTheMiddleIsRefused)
+{
     QString error;
     const QByteArray text("entry A\nentry B\0C\n", 18);
     EXPECT_FALSE(DialUpScript::parse(text, QStringLiteral("s.txt"), error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("s.txt:2: "))) << error.toStdString();
 }
 
-TEST(DialUpScript, LoadNamesAFileThatCannotBeRead) {
+TEST(DialUpScript, LoadNamesAFileThatCannotBeRead)
+{
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("none.txt"));
     QString error;
@@ -96,7 +102,8 @@ TEST(DialUpScript, LoadNamesAFileThatCannotBeRead) {
     EXPECT_TRUE(error.startsWith(dir.path())) << error.toStdString();
 }
 
-TEST(DialUpScript, LoadRefusesAHugeFile) {
+TEST(DialUpScript, LoadRefusesAHugeFile)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.txt"));
     QFile file(path);
@@ -108,7 +115,8 @@ TEST(DialUpScript, LoadRefusesAHugeFile) {
     EXPECT_TRUE(error.contains(QStringLiteral("not a script"))) << error.toStdString();
 }
 
-TEST(DialUpScript, DemoShowsAWholeConnectionWithinTwoMinutes) {
+TEST(DialUpScript, DemoShowsAWholeConnectionWithinTwoMinutes)
+{
     const DialUpScript demo = DialUpScript::demo();
     ASSERT_FALSE(demo.entries.isEmpty());
     EXPECT_EQ(demo.entries.first(), QStringLiteral("デモ回線"));

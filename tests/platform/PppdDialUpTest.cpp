@@ -12,13 +12,15 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& contents) {
+void writeFile(const QString& path, const QByteArray& contents)
+{
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(contents);
 }
 
-QByteArray statText(std::uint32_t pid, std::uint64_t startTime) {
+QByteArray statText(std::uint32_t pid, std::uint64_t startTime)
+{
     return QByteArray::number(pid) + " (pppd) S 1 1 1 0 -1 4194560 100 0 0 0 0 0 0 0 20 0 1 0 " +
            QByteArray::number(startTime) + " 1000 200\n";
 }
@@ -26,7 +28,8 @@ QByteArray statText(std::uint32_t pid, std::uint64_t startTime) {
 // A process file system, peers folder and run folder made up by the test.
 class PppdDialUpTest : public ::testing::Test {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(root.isValid());
         QDir().mkpath(proc);
         QDir().mkpath(peers);
@@ -36,18 +39,21 @@ public:
     PppdDialUp::Paths paths() const { return {peers, {run}, proc}; }
 
     void addProcess(std::uint32_t pid, const QByteArray& comm, const QList<QByteArray>& args,
-                    std::uint64_t startTime = 5000) {
+                    std::uint64_t startTime = 5000)
+    {
         const QString dir = proc + u'/' + QString::number(pid);
         QDir().mkpath(dir);
         writeFile(dir + QStringLiteral("/comm"), comm + '\n');
         writeFile(dir + QStringLiteral("/cmdline"), args.join('\0') + '\0');
         writeFile(dir + QStringLiteral("/stat"), statText(pid, startTime));
     }
-    void removeProcess(std::uint32_t pid) {
+    void removeProcess(std::uint32_t pid)
+    {
         QDir(proc + u'/' + QString::number(pid)).removeRecursively();
     }
 
-    QString connections(PppdDialUp& line) {
+    QString connections(PppdDialUp& line)
+    {
         std::vector<DialUpConnection> list;
         EXPECT_EQ(line.enumConnections(list), 0);
         QStringList parts;
@@ -69,7 +75,8 @@ public:
     FakeClock clock;
 };
 
-TEST_F(PppdDialUpTest, ListsThePeerFilesSorted) {
+TEST_F(PppdDialUpTest, ListsThePeerFilesSorted)
+{
     for (const char* name : {"b-isp", "a-isp", "デモ回線", ".hidden", "old~", "isp.dpkg-old"})
         writeFile(peers + u'/' + QString::fromUtf8(name), "noauth\n");
     QDir().mkpath(peers + QStringLiteral("/folder"));
@@ -80,14 +87,16 @@ TEST_F(PppdDialUpTest, ListsThePeerFilesSorted) {
                                   QStringLiteral("デモ回線")}));
 }
 
-TEST_F(PppdDialUpTest, AMissingPeersFolderIsAnEmptyPhoneBook) {
+TEST_F(PppdDialUpTest, AMissingPeersFolderIsAnEmptyPhoneBook)
+{
     PppdDialUp line(clock, {root.filePath(QStringLiteral("none")), {run}, proc});
     QStringList names{QStringLiteral("stale")};
     EXPECT_EQ(line.listEntries(names), DialUpCode::kCannotOpenPhonebook);
     EXPECT_TRUE(names.isEmpty());
 }
 
-TEST_F(PppdDialUpTest, FindsThePppdOfEachEntryOnly) {
+TEST_F(PppdDialUpTest, FindsThePppdOfEachEntryOnly)
+{
     addProcess(101, "pppd", {"/usr/sbin/pppd", "call", "A"});
     addProcess(102, "pppd", {"pppd", "file", (peers + QStringLiteral("/B")).toUtf8()});
     addProcess(103, "pppd",
@@ -103,7 +112,8 @@ TEST_F(PppdDialUpTest, FindsThePppdOfEachEntryOnly) {
     EXPECT_EQ(connections(line), QStringLiteral("A#101=2 B#102=2"));
 }
 
-TEST_F(PppdDialUpTest, OneLookAtTheSystemServesATick) {
+TEST_F(PppdDialUpTest, OneLookAtTheSystemServesATick)
+{
     addProcess(101, "pppd", {"pppd", "call", "A"});
     PppdDialUp line(clock, paths());
     EXPECT_EQ(connections(line), QStringLiteral("A#101=2"));
@@ -127,7 +137,8 @@ struct PidFileCase {
 class PppdDialUpStates : public PppdDialUpTest,
                          public ::testing::WithParamInterface<PidFileCase> {};
 
-TEST_P(PppdDialUpStates, FollowThePidFileAndTheInterface) {
+TEST_P(PppdDialUpStates, FollowThePidFileAndTheInterface)
+{
     if (GetParam().state == DialUpState::kConnected) {
         const std::optional<NetInterfaceTable> table = NetInterfaceTable::read();
         const NetInterfaceTable::Interface* lo = table ? table->find("lo") : nullptr;
@@ -151,11 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PidFileCase{"InterfaceUpWithAddress", "ppp-A.pid", "101\nlo\n", 8192}),
     [](const ::testing::TestParamInfo<PidFileCase>& info) { return info.param.name; });
 
-QByteArray uniqueEntry() {
+QByteArray uniqueEntry()
+{
     return "tessa-test-" + QByteArray::number(::getpid());
 }
 
-TEST_F(PppdDialUpTest, HangUpSendsSigtermToTheRealPppd) {
+TEST_F(PppdDialUpTest, HangUpSendsSigtermToTheRealPppd)
+{
     StandIn pppd({"call", uniqueEntry(), "nodetach"});
     ASSERT_TRUE(pppd.started());
     PppdDialUp line(clock, {peers, {run}, QStringLiteral("/proc")});
@@ -190,7 +203,8 @@ class PppdDialUpHangUp : public PppdDialUpTest, public ::testing::WithParamInter
 
 // The id seen at the last look is checked again just before the signal: a
 // process that is no longer that entry's pppd is left alone.
-TEST_P(PppdDialUpHangUp, ChecksTheProcessAgain) {
+TEST_P(PppdDialUpHangUp, ChecksTheProcessAgain)
+{
     StandIn target({"call", "elsewhere"});
     ASSERT_TRUE(target.started());
     addProcess(target.pid(), "pppd", {"pppd", "call", "A"}, 7000);
@@ -224,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"Ended", [](PppdDialUpTest& t, std::uint32_t pid) { t.removeProcess(pid); }, false}),
     [](const ::testing::TestParamInfo<Change>& info) { return info.param.name; });
 
-TEST_F(PppdDialUpTest, NoHandleOrAnUnknownOneIsRefused) {
+TEST_F(PppdDialUpTest, NoHandleOrAnUnknownOneIsRefused)
+{
     addProcess(101, "pppd", {"pppd", "call", "A"});
     PppdDialUp line(clock, paths());
     DialUpStatus status;
@@ -234,7 +249,8 @@ TEST_F(PppdDialUpTest, NoHandleOrAnUnknownOneIsRefused) {
     EXPECT_EQ(line.hangUp(202), DialUpCode::kInvalidHandle);
 }
 
-TEST(PppdDialUpPaths, TakeTheEnvironment) {
+TEST(PppdDialUpPaths, TakeTheEnvironment)
+{
     qputenv("TESSA_PPP_PEERS", "/opt/peers");
     qputenv("TESSA_PPP_RUN", "/a:/b/c:");
     const PppdDialUp::Paths set = PppdDialUp::Paths::fromEnvironment();

@@ -19,7 +19,8 @@ struct PidFile {
 
 class PppdPidFileParse : public ::testing::TestWithParam<PidFile> {};
 
-TEST_P(PppdPidFileParse, ReadsThePidAndTheInterface) {
+TEST_P(PppdPidFileParse, ReadsThePidAndTheInterface)
+{
     const std::optional<PppdPidFiles::Record> record =
         PppdPidFiles::parse(GetParam().fileName, GetParam().contents);
     ASSERT_EQ(record.has_value(), GetParam().valid);
@@ -49,13 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
         PidFile{"LongUnitName", "ppp0123456789abcd.pid", "1234\n", false, 0, ""}),
     [](const ::testing::TestParamInfo<PidFile>& info) { return info.param.name; });
 
-void writeFile(const QString& path, const QByteArray& contents) {
+void writeFile(const QString& path, const QByteArray& contents)
+{
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(contents);
 }
 
-TEST(PppdPidFiles, ReadsEveryRunFolderAndIsNotHeldUpByAFifo) {
+TEST(PppdPidFiles, ReadsEveryRunFolderAndIsNotHeldUpByAFifo)
+{
     QTemporaryDir root;
     const QString first = root.filePath(QStringLiteral("run"));
     const QString second = root.filePath(QStringLiteral("run/pppd"));

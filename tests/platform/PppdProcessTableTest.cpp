@@ -15,7 +15,8 @@ struct CommandLine {
 
 class PppdEntryOf : public ::testing::TestWithParam<CommandLine> {};
 
-TEST_P(PppdEntryOf, NamesThePeerItDials) {
+TEST_P(PppdEntryOf, NamesThePeerItDials)
+{
     EXPECT_EQ(PppdProcessTable::entryOf(GetParam().args, kPeers),
               QString::fromUtf8(GetParam().entry));
 }
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"OwnIpparam", {"pppd", "call", "isp", "ipparam", "home"}, "isp"}),
     [](const ::testing::TestParamInfo<CommandLine>& info) { return info.param.name; });
 
-TEST(PppdProcessTable, StartTimeIsCountedFromTheLastParenthesis) {
+TEST(PppdProcessTable, StartTimeIsCountedFromTheLastParenthesis)
+{
     EXPECT_EQ(PppdProcessTable::startTimeOf(
                   "77 (pp) d) (x) S 1 77 77 0 -1 4194560 100 0 0 0 0 0 0 0 20 0 1 0 987654 1000 9"),
               987654u);

@@ -30,12 +30,14 @@ const QByteArray kEntry = QByteArrayLiteral("試験回線");
 class Reporter {
 public:
     explicit Reporter(int fd) : m_fd(fd) {}
-    void say(const QByteArray& line) const {
+    void say(const QByteArray& line) const
+    {
         const QByteArray text = line + '\n';
         if (::write(m_fd, text.constData(), static_cast<size_t>(text.size())) < 0)
             ::_exit(3);
     }
-    int skip(const char* what) const {
+    int skip(const char* what) const
+    {
         say(QByteArray("skip: ") + what + ": " + std::strerror(errno));
         return kSkip;
     }
@@ -44,13 +46,15 @@ private:
     int m_fd;
 };
 
-ifreq request() {
+ifreq request()
+{
     ifreq r{};
     std::strncpy(r.ifr_name, kInterface, IFNAMSIZ - 1);
     return r;
 }
 
-bool addAddressAndBringUp() {
+bool addAddressAndBringUp()
+{
     const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0)
         return false;
@@ -68,7 +72,8 @@ bool addAddressAndBringUp() {
 
 // Runs in a child process with network and mount namespaces of its own, and
 // reports what the pppd layer sees, one line per look.
-int watchInNamespace(const Reporter& out, const QString& peers, const QString& run) {
+int watchInNamespace(const Reporter& out, const QString& peers, const QString& run)
+{
     if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0)
         return out.skip("unshare");
     // Nothing mounted here may reach the machine's own mount table.
@@ -124,7 +129,8 @@ int watchInNamespace(const Reporter& out, const QString& peers, const QString& r
     return 0;
 }
 
-TEST(PppdTun, StatesFollowARealInterfaceUntilTheHangUp) {
+TEST(PppdTun, StatesFollowARealInterfaceUntilTheHangUp)
+{
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root for network and mount namespaces";
     if (::access("/dev/net/tun", R_OK | W_OK) != 0)

@@ -5,7 +5,8 @@
 
 namespace {
 
-DialUpScript script(const char* text) {
+DialUpScript script(const char* text)
+{
     QString error;
     std::optional<DialUpScript> s = DialUpScript::parse(text, QStringLiteral("t"), error);
     EXPECT_TRUE(s.has_value()) << error.toStdString();
@@ -15,7 +16,8 @@ DialUpScript script(const char* text) {
 class ScriptedDialUpTest : public ::testing::Test {
 protected:
     // What the line reports at the present moment: "NAME#HANDLE=STATE/ERROR ...".
-    QString picture() {
+    QString picture()
+    {
         std::vector<DialUpConnection> connections;
         EXPECT_EQ(line->enumConnections(connections), 0);
         QStringList parts;
@@ -35,7 +37,8 @@ protected:
     std::unique_ptr<ScriptedDialUp> line;
 };
 
-TEST_F(ScriptedDialUpTest, PlaysTheScriptFromItsCreation) {
+TEST_F(ScriptedDialUpTest, PlaysTheScriptFromItsCreation)
+{
     clock.advanceSeconds(500); // the program's clock before the line exists does not count
     line = std::make_unique<ScriptedDialUp>(clock, script("entry A\n"
                                                           "entry B\n"
@@ -69,7 +72,8 @@ TEST_F(ScriptedDialUpTest, PlaysTheScriptFromItsCreation) {
     }
 }
 
-TEST_F(ScriptedDialUpTest, AnEndedConnectionCannotBeReadOrHungUp) {
+TEST_F(ScriptedDialUpTest, AnEndedConnectionCannotBeReadOrHungUp)
+{
     line = std::make_unique<ScriptedDialUp>(clock, script("entry A\nat 0 8192 A\nat 3 gone A\n"));
     DialUpStatus status;
     EXPECT_EQ(line->readStatus(1, status), 0);
@@ -80,7 +84,8 @@ TEST_F(ScriptedDialUpTest, AnEndedConnectionCannotBeReadOrHungUp) {
     EXPECT_EQ(line->readStatus(99, status), DialUpCode::kInvalidHandle);
 }
 
-TEST_F(ScriptedDialUpTest, HangingUpEndsTheConnectionAtOnceUntilTheNextRun) {
+TEST_F(ScriptedDialUpTest, HangingUpEndsTheConnectionAtOnceUntilTheNextRun)
+{
     line = std::make_unique<ScriptedDialUp>(clock, script("entry A\n"
                                                           "at 0 8192 A\n"
                                                           "at 5 8193 A\n"
@@ -98,7 +103,8 @@ TEST_F(ScriptedDialUpTest, HangingUpEndsTheConnectionAtOnceUntilTheNextRun) {
     EXPECT_EQ(picture(), QStringLiteral("A#2=4/0"));
 }
 
-TEST_F(ScriptedDialUpTest, ReportsEveryConnectionHoweverMany) {
+TEST_F(ScriptedDialUpTest, ReportsEveryConnectionHoweverMany)
+{
     line =
         std::make_unique<ScriptedDialUp>(clock, script("entry A\nentry B\nentry C\n"
                                                        "at 0 8192 A\nat 0 8192 B\nat 0 8192 C\n"));

@@ -7,7 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
-StandIn::StandIn(const QList<QByteArray>& args, int keepFd) {
+StandIn::StandIn(const QList<QByteArray>& args, int keepFd)
+{
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return;
@@ -34,7 +35,8 @@ StandIn::StandIn(const QList<QByteArray>& args, int keepFd) {
     }
 }
 
-StandIn::~StandIn() {
+StandIn::~StandIn()
+{
     if (m_pid > 0) {
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
@@ -43,12 +45,14 @@ StandIn::~StandIn() {
         ::close(m_out);
 }
 
-bool StandIn::receivedTerm(int timeoutMs) {
+bool StandIn::receivedTerm(int timeoutMs)
+{
     QByteArray line;
     return readLine(line, timeoutMs) && line == "SIGTERM";
 }
 
-bool StandIn::waitForExit(int timeoutMs) {
+bool StandIn::waitForExit(int timeoutMs)
+{
     for (int waited = 0; m_pid > 0; waited += 10) {
         if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
             m_pid = -1;
@@ -61,7 +65,8 @@ bool StandIn::waitForExit(int timeoutMs) {
     return true;
 }
 
-bool StandIn::readLine(QByteArray& line, int timeoutMs) {
+bool StandIn::readLine(QByteArray& line, int timeoutMs)
+{
     for (;;) {
         const qsizetype newline = m_pending.indexOf('\n');
         if (newline >= 0) {

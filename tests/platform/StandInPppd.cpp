@@ -8,7 +8,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-int main() {
+int main()
+{
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     sigset_t set;
     sigemptyset(&set);

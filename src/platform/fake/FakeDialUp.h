@@ -9,13 +9,15 @@
 // entry, state and error by handle, and failures; it records hang-ups.
 class FakeDialUp final : public DialUpService {
 public:
-    void setEntries(const QStringList& names, std::int32_t result = DialUpCode::kSuccess) {
+    void setEntries(const QStringList& names, std::int32_t result = DialUpCode::kSuccess)
+    {
         m_entries = names;
         m_entriesResult = result;
     }
     // Adds the connection (listed after the ones already there) or changes it.
     void setConnection(DialUpHandle handle, const QString& entry, std::int32_t state,
-                       std::int32_t error = 0) {
+                       std::int32_t error = 0)
+    {
         const auto it = findConnection(handle);
         if (it == m_connections.end())
             m_connections.push_back({{entry, handle}, {state, error}});
@@ -23,7 +25,8 @@ public:
             *it = {{entry, handle}, {state, error}};
     }
     // The connection ends: it leaves the list and its status can no longer be read.
-    void drop(DialUpHandle handle) {
+    void drop(DialUpHandle handle)
+    {
         const auto it = findConnection(handle);
         if (it != m_connections.end())
             m_connections.erase(it);
@@ -35,12 +38,14 @@ public:
     void setHangUpDrops(bool drops) { m_hangUpDrops = drops; }
     void setErrorText(std::int32_t code, const QString& text) { m_texts.insert(code, text); }
 
-    std::int32_t listEntries(QStringList& names) override {
+    std::int32_t listEntries(QStringList& names) override
+    {
         ++listCalls;
         names = m_entries;
         return m_entriesResult;
     }
-    std::int32_t enumConnections(std::vector<DialUpConnection>& connections) override {
+    std::int32_t enumConnections(std::vector<DialUpConnection>& connections) override
+    {
         ++enumCalls;
         connections.clear();
         if (m_enumResult != DialUpCode::kSuccess)
@@ -49,7 +54,8 @@ public:
             connections.push_back(item.connection);
         return DialUpCode::kSuccess;
     }
-    std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override {
+    std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override
+    {
         ++statusCalls;
         statusHandles.push_back(handle);
         const auto it = findConnection(handle);
@@ -58,7 +64,8 @@ public:
         status = it->status;
         return DialUpCode::kSuccess;
     }
-    std::int32_t hangUp(DialUpHandle handle) override {
+    std::int32_t hangUp(DialUpHandle handle) override
+    {
         hangUps.push_back(handle);
         if (handle == 0 || findConnection(handle) == m_connections.end())
             return DialUpCode::kInvalidHandle;
@@ -66,7 +73,8 @@ public:
             drop(handle);
         return m_hangUpResult;
     }
-    QString errorText(std::int32_t code) const override {
+    QString errorText(std::int32_t code) const override
+    {
         return m_texts.contains(code) ? m_texts.value(code) : DialUpService::errorText(code);
     }
 
@@ -81,7 +89,8 @@ private:
         DialUpConnection connection;
         DialUpStatus status;
     };
-    std::vector<Item>::iterator findConnection(DialUpHandle handle) {
+    std::vector<Item>::iterator findConnection(DialUpHandle handle)
+    {
         return std::find_if(m_connections.begin(), m_connections.end(),
                             [handle](const Item& i) { return i.connection.handle == handle; });
     }
