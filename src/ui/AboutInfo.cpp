@@ -20,10 +20,14 @@ QString documentationPath(const QString& programDir) {
     const QString installed = QDir(programDir).filePath(QStringLiteral("README.md"));
     if (QFileInfo(installed).isFile())
         return installed;
-    const QString source = QStringLiteral(TESSA_SOURCE_README);
+    const QString source = sourceDocumentationPath();
     if (QFileInfo(source).isFile())
         return source;
     return installed;
+}
+
+QString sourceDocumentationPath() {
+    return QStringLiteral(TESSA_SOURCE_README);
 }
 
 QUrl homePageUrl(const QString& programDir) {
