@@ -23,7 +23,8 @@ struct VersionCase {
 
 class VersionText : public ::testing::TestWithParam<VersionCase> {};
 
-TEST_P(VersionText, PadsMinorAndRevision) {
+TEST_P(VersionText, PadsMinorAndRevision)
+{
     const VersionCase& c = GetParam();
     EXPECT_EQ(AboutInfo::versionText(c.major, c.minor, c.revision), QString::fromLatin1(c.text));
 }
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(About, VersionText,
                                            VersionCase{1, 2, 3, "Version 1.02.0003"},
                                            VersionCase{12, 345, 67890, "Version 12.345.67890"}));
 
-TEST(VersionText, ComesFromTheBuildsVersion) {
+TEST(VersionText, ComesFromTheBuildsVersion)
+{
     EXPECT_EQ(
         AboutInfo::programVersionText(),
         AboutInfo::versionText(TESSA_VERSION_MAJOR, TESSA_VERSION_MINOR, TESSA_VERSION_PATCH));
@@ -44,7 +46,8 @@ TEST(VersionText, ComesFromTheBuildsVersion) {
 }
 
 // Strips of 3 x 2 pixels: three variants and a mask, one above the other.
-QImage tinyStrips() {
+QImage tinyStrips()
+{
     QImage s(3, 8, QImage::Format_RGB32);
     const QRgb rows[8][3] = {
         {0xff000000, 0xff112233, 0xff000000}, {0xff000000, 0xff445566, 0xff000000}, // 0
@@ -58,7 +61,8 @@ QImage tinyStrips() {
     return s;
 }
 
-TEST(TitleAnimation, FrameIsBackgroundAndMaskThenXorStrip) {
+TEST(TitleAnimation, FrameIsBackgroundAndMaskThenXorStrip)
+{
     QImage canvas(4, 3, QImage::Format_RGB32);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
@@ -80,7 +84,8 @@ TEST(TitleAnimation, FrameIsBackgroundAndMaskThenXorStrip) {
     EXPECT_EQ(canvas.pixel(0, 1), before.pixel(0, 1));
 }
 
-TEST(TitleAnimation, RealStripsLeaveTheBackgroundAndReplaceTheLetters) {
+TEST(TitleAnimation, RealStripsLeaveTheBackgroundAndReplaceTheLetters)
+{
     const QImage strips = Pictures::titleStrips();
     ASSERT_EQ(strips.size(), QSize(119, 52));
     const QRgb background = qRgb(0xd4, 0xd0, 0xc8);
@@ -100,7 +105,8 @@ TEST(TitleAnimation, RealStripsLeaveTheBackgroundAndReplaceTheLetters) {
     EXPECT_GT(letters, 100);
 }
 
-TEST(TitleAnimation, StripsAreBlackOutsideTheLettersAndTheMaskIsTwoColoured) {
+TEST(TitleAnimation, StripsAreBlackOutsideTheLettersAndTheMaskIsTwoColoured)
+{
     const QImage strips = Pictures::titleStrips();
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < strips.width(); ++x) {
@@ -113,7 +119,8 @@ TEST(TitleAnimation, StripsAreBlackOutsideTheLettersAndTheMaskIsTwoColoured) {
         }
 }
 
-TEST(TitleAnimation, PicksEachOfTheThreeStrips) {
+TEST(TitleAnimation, PicksEachOfTheThreeStrips)
+{
     TitleAnimation animation(tinyStrips(), QSize(3, 2), 0, 42);
     int seen[3] = {};
     for (int i = 0; i < 300; ++i) {
@@ -127,7 +134,8 @@ TEST(TitleAnimation, PicksEachOfTheThreeStrips) {
     EXPECT_GT(seen[2], 0);
 }
 
-TEST(Documentation, FoundBesideTheProgram) {
+TEST(Documentation, FoundBesideTheProgram)
+{
     QTemporaryDir dir;
     QFile readme(QDir(dir.path()).filePath("README.md"));
     ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
@@ -136,7 +144,8 @@ TEST(Documentation, FoundBesideTheProgram) {
     EXPECT_EQ(AboutInfo::homePageUrl(dir.path()), QUrl::fromLocalFile(readme.fileName()));
 }
 
-TEST(Documentation, ElseTheSourceTreesCopy) {
+TEST(Documentation, ElseTheSourceTreesCopy)
+{
     QTemporaryDir dir;
     const QString path = AboutInfo::documentationPath(dir.path());
     EXPECT_TRUE(path.endsWith(QStringLiteral("/README.md")));
@@ -149,16 +158,19 @@ class VersionWindow : public ::testing::Test {
 protected:
     VersionWindow()
         : window(
-              opener, clock, [this](bool on) { marks.append(on); }, dir.path()) {
+              opener, clock, [this](bool on) { marks.append(on); }, dir.path())
+    {
         QFile readme(QDir(dir.path()).filePath("README.md"));
         readme.open(QIODevice::WriteOnly);
     }
 
-    QLabel* label(int index) {
+    QLabel* label(int index)
+    {
         return window.findChild<QLabel*>(QStringLiteral("Label1_%1").arg(index));
     }
     static void click(QLabel* l) { QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(2, 2)); }
-    static void hover(QLabel* l) {
+    static void hover(QLabel* l)
+    {
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), l->mapToGlobal(QPointF(2, 2)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(l, &move);
@@ -171,38 +183,44 @@ protected:
     frmAbout window;
 };
 
-TEST_F(VersionWindow, ShowsTheVersionText) {
+TEST_F(VersionWindow, ShowsTheVersionText)
+{
     ASSERT_NE(label(4), nullptr);
     EXPECT_EQ(label(4)->text(), AboutInfo::programVersionText());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Version Info."));
 }
 
-TEST_F(VersionWindow, MarksTheViewWhileOpen) {
+TEST_F(VersionWindow, MarksTheViewWhileOpen)
+{
     EXPECT_EQ(marks, QList<bool>{true});
     window.accept();
     EXPECT_EQ(marks, (QList<bool>{true, false}));
 }
 
-TEST_F(VersionWindow, EscapeAlsoClearsTheMark) {
+TEST_F(VersionWindow, EscapeAlsoClearsTheMark)
+{
     window.show();
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(marks, (QList<bool>{true, false}));
 }
 
-TEST_F(VersionWindow, IsTopmostOnlyWhileOpen) {
+TEST_F(VersionWindow, IsTopmostOnlyWhileOpen)
+{
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     window.accept();
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-TEST_F(VersionWindow, HomePageLinkOpensTheDocumentation) {
+TEST_F(VersionWindow, HomePageLinkOpensTheDocumentation)
+{
     click(window.homePageLink());
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(opener.opened[0], QUrl::fromLocalFile(QDir(dir.path()).filePath("README.md")));
 }
 
-TEST_F(VersionWindow, MailLinkOpensAMailToTheMaintainers) {
+TEST_F(VersionWindow, MailLinkOpensAMailToTheMaintainers)
+{
     click(window.mailLink());
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(opener.opened[0].scheme(), QStringLiteral("mailto"));
@@ -210,13 +228,15 @@ TEST_F(VersionWindow, MailLinkOpensAMailToTheMaintainers) {
     EXPECT_TRUE(window.mailLink()->text().endsWith(AboutInfo::kMailAddress));
 }
 
-TEST_F(VersionWindow, OtherLabelsOpenNothing) {
+TEST_F(VersionWindow, OtherLabelsOpenNothing)
+{
     for (int i : {2, 3, 4, 5, 6})
         click(label(i));
     EXPECT_TRUE(opener.opened.isEmpty());
 }
 
-TEST_F(VersionWindow, HoverUnderlinesOneLinkAtATime) {
+TEST_F(VersionWindow, HoverUnderlinesOneLinkAtATime)
+{
     hover(window.homePageLink());
     EXPECT_TRUE(window.homePageLink()->font().underline());
     EXPECT_FALSE(window.mailLink()->font().underline());
@@ -228,7 +248,8 @@ TEST_F(VersionWindow, HoverUnderlinesOneLinkAtATime) {
     EXPECT_FALSE(window.mailLink()->font().underline());
 }
 
-TEST_F(VersionWindow, FirstFrameIsDrawnAtLoad) {
+TEST_F(VersionWindow, FirstFrameIsDrawnAtLoad)
+{
     const QImage& canvas = window.titleAnimation().canvas();
     const QRgb background = canvas.pixel(canvas.width() - 1, canvas.height() - 1);
     int differing = 0;

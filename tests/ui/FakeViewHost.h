@@ -16,7 +16,9 @@
 class FakeViewHost final : public ViewHost {
 public:
     FakeViewHost()
-        : store(platform.profile, QStringLiteral("/app/"), QStringLiteral("user"), userDef) {}
+        : store(platform.profile, QStringLiteral("/app/"), QStringLiteral("user"), userDef)
+    {
+    }
 
     void showPopupMenu(const QPoint& globalPos) override { popupMenuAt.append(globalPos); }
     void ViewOpt() override { ++optionsOpened; }
@@ -28,7 +30,8 @@ public:
     QIcon currentIcon() const override { return Pictures::icon(iconId); }
     // The entry-list fill as the controller does it: an index that cannot be
     // selected selects the first entry.
-    QString fillEntryCombo(QComboBox& list, int index, bool reportEmpty) override {
+    QString fillEntryCombo(QComboBox& list, int index, bool reportEmpty) override
+    {
         list.clear();
         fills.append({index, reportEmpty});
         if (entries.isEmpty() && reportEmpty)
@@ -47,14 +50,16 @@ public:
 
     bool wndPos() const override { return topMost; }
     bool getIP() const override { return ip; }
-    void setGetIP(bool on) override {
+    void setGetIP(bool on) override
+    {
         ip = on;
         getIPSet.append(on);
     }
     DateTime now() const override { return platform.clock.now(); }
     SettingsStore& settings() override { return store; }
 
-    QString iniText() const {
+    QString iniText() const
+    {
         return QString::fromUtf8(platform.profile.files.value(store.currentFile()));
     }
 

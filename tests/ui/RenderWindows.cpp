@@ -16,11 +16,13 @@
 // the folder named by TESSA_RENDER_DIR (skipped when it is not set).
 namespace {
 
-QString renderDir() {
+QString renderDir()
+{
     return QString::fromLocal8Bit(qgetenv("TESSA_RENDER_DIR"));
 }
 
-void save(QWidget& w, const QString& name, int scale = 2) {
+void save(QWidget& w, const QString& name, int scale = 2)
+{
     w.show();
     QCoreApplication::processEvents();
     const QImage shot = w.grab().toImage();
@@ -32,14 +34,16 @@ void save(QWidget& w, const QString& name, int scale = 2) {
 
 class RenderWindows : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (renderDir().isEmpty())
             GTEST_SKIP() << "TESSA_RENDER_DIR not set";
         QDir().mkpath(renderDir());
     }
 };
 
-TEST_F(RenderWindows, NormalViewIdleAndConnected) {
+TEST_F(RenderWindows, NormalViewIdleAndConnected)
+{
     FakeViewHost host;
     host.entries = {"フレッツ接続", "Provider B"};
     frmNMain view(host);
@@ -52,9 +56,14 @@ TEST_F(RenderWindows, NormalViewIdleAndConnected) {
     view.cTmmResponce(" - 経過");
     view.CvIcon();
     save(view, "normal-connected");
+    view.ViewCtrlPanel("フレッツ接続：終了処理中…OK!", "a-rather-long-host-name",
+                       "233.233.234.235");
+    view.ViewCtrlRight("123456", "1234567", "9999999");
+    save(view, "normal-long");
 }
 
-TEST_F(RenderWindows, EasyViewConnected) {
+TEST_F(RenderWindows, EasyViewConnected)
+{
     FakeViewHost host;
     host.iconId = Pictures::ConnectedBlink;
     frmEMain view(host);
@@ -64,7 +73,8 @@ TEST_F(RenderWindows, EasyViewConnected) {
     save(view, "easy-connected", 3);
 }
 
-TEST_F(RenderWindows, SplashAndVersionWindow) {
+TEST_F(RenderWindows, SplashAndVersionWindow)
+{
     AppOptionsRecord options;
     frmSplash splash(options);
     save(splash, "splash");
@@ -74,7 +84,8 @@ TEST_F(RenderWindows, SplashAndVersionWindow) {
     save(about, "about");
 }
 
-TEST_F(RenderWindows, IconsOnLightAndDarkPanels) {
+TEST_F(RenderWindows, IconsOnLightAndDarkPanels)
+{
     const int sizes[] = {16, 20, 22, 24, 32, 48};
     QImage sheet(40 + 6 * 60, 3 * 2 * 56, QImage::Format_RGB32);
     QPainter p(&sheet);

@@ -17,20 +17,23 @@ protected:
     frmSplash splash;
 };
 
-TEST_F(Splash, KeyPressClosesIt) {
+TEST_F(Splash, KeyPressClosesIt)
+{
     QSignalSpy closed(&splash, &frmSplash::closed);
     QTest::keyClick(&splash, Qt::Key_A);
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(closed.count(), 1);
 }
 
-TEST_F(Splash, KeyPressOnTheCheckBoxClosesItToo) {
+TEST_F(Splash, KeyPressOnTheCheckBoxClosesItToo)
+{
     QTest::keyClick(splash.checkBox(), Qt::Key_Space);
     EXPECT_FALSE(splash.isVisible());
     EXPECT_FALSE(options.Splash);
 }
 
-TEST_F(Splash, ClickOnThePictureOrALabelClosesIt) {
+TEST_F(Splash, ClickOnThePictureOrALabelClosesIt)
+{
     for (const char* name : {"Picture1", "lblVersion", "lblPlatform", "lblMaker", "lblRights"}) {
         splash.show();
         auto* w = splash.findChild<QWidget*>(QString::fromLatin1(name));
@@ -40,7 +43,8 @@ TEST_F(Splash, ClickOnThePictureOrALabelClosesIt) {
     }
 }
 
-TEST_F(Splash, CheckBoxSetsTheOptionAndKeepsItOpen) {
+TEST_F(Splash, CheckBoxSetsTheOptionAndKeepsItOpen)
+{
     QCheckBox* box = splash.checkBox();
     EXPECT_EQ(box->text(), QStringLiteral("次回からスプラッシュを表示しない"));
     EXPECT_FALSE(box->isChecked());
@@ -51,7 +55,8 @@ TEST_F(Splash, CheckBoxSetsTheOptionAndKeepsItOpen) {
     EXPECT_FALSE(options.Splash);
 }
 
-TEST_F(Splash, ClosesAtTheThirdTick) {
+TEST_F(Splash, ClosesAtTheThirdTick)
+{
     splash.Timer1_Timer();
     splash.Timer1_Timer();
     EXPECT_TRUE(splash.isVisible());
@@ -59,12 +64,15 @@ TEST_F(Splash, ClosesAtTheThirdTick) {
     EXPECT_FALSE(splash.isVisible());
 }
 
-TEST_F(Splash, ShowsTheVersionText) {
+TEST_F(Splash, ShowsTheVersionText)
+{
     EXPECT_EQ(splash.versionLabel()->text(), AboutInfo::programVersionText());
 }
 
-TEST_F(Splash, CheckBoxTakesThePicturesColour) {
-    EXPECT_EQ(splash.checkBox()->palette().color(QPalette::Window), splash.backgroundColour());
+TEST_F(Splash, CheckBoxTakesThePicturesColour)
+{
+    QCheckBox* box = splash.checkBox();
+    EXPECT_EQ(box->palette().color(box->backgroundRole()), splash.backgroundColour());
     EXPECT_TRUE(splash.checkBox()->autoFillBackground());
 }
 

@@ -24,7 +24,8 @@ struct PressCase {
 
 class PressMapping : public ::testing::TestWithParam<PressCase> {};
 
-TEST_P(PressMapping, GivesTheAction) {
+TEST_P(PressMapping, GivesTheAction)
+{
     const PressCase& c = GetParam();
     EXPECT_EQ(ViewMouse::onPress(c.area, c.button, c.held), c.expected);
 }
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Action::IpMenu},
         PressCase{Area::Panel, Qt::LeftButton, Qt::LeftButton, Action::Drag}));
 
-QWidget* part(QWidget& view, const char* name) {
+QWidget* part(QWidget& view, const char* name)
+{
     auto* w = view.findChild<QWidget*>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
@@ -53,7 +55,8 @@ QWidget* part(QWidget& view, const char* name) {
 
 class NormalViewMouse : public ::testing::Test {
 protected:
-    NormalViewMouse() : view(host) {
+    NormalViewMouse() : view(host)
+    {
         host.platform.clock.set(DateTime::fromCivil(2026, 3, 4, 5, 6, 7));
         view.show();
     }
@@ -63,7 +66,8 @@ protected:
     frmNMain view;
 };
 
-TEST_F(NormalViewMouse, RightPressOnAPanelOpensTheAddressMenu) {
+TEST_F(NormalViewMouse, RightPressOnAPanelOpensTheAddressMenu)
+{
     for (const char* panel : {"Panels0", "Panels1", "Panels2"}) {
         view.ipMenu()->hide();
         QTest::mouseClick(part(view, panel), Qt::RightButton);
@@ -73,26 +77,30 @@ TEST_F(NormalViewMouse, RightPressOnAPanelOpensTheAddressMenu) {
     EXPECT_EQ(host.optionsOpened, 0);
 }
 
-TEST_F(NormalViewMouse, AddressMenuOpensLeftOfThePointer) {
+TEST_F(NormalViewMouse, AddressMenuOpensLeftOfThePointer)
+{
     QWidget* panel = part(view, "Panels2");
     QTest::mouseClick(panel, Qt::RightButton, {}, QPoint(5, 5));
     const QPoint pointer = panel->mapToGlobal(QPoint(5, 5));
     EXPECT_LE(view.ipMenu()->geometry().right(), pointer.x());
 }
 
-TEST_F(NormalViewMouse, RightPressOnTheIconOpensTheOptions) {
+TEST_F(NormalViewMouse, RightPressOnTheIconOpensTheOptions)
+{
     QTest::mouseClick(part(view, "imgIcon"), Qt::RightButton);
     EXPECT_EQ(host.optionsOpened, 1);
     EXPECT_TRUE(host.popupMenuAt.isEmpty());
 }
 
-TEST_F(NormalViewMouse, LeftPressOnTheIconHidesTheView) {
+TEST_F(NormalViewMouse, LeftPressOnTheIconHidesTheView)
+{
     QTest::mouseClick(part(view, "imgIcon"), Qt::LeftButton);
     EXPECT_EQ(host.hiddenToTray, 1);
     EXPECT_EQ(host.optionsOpened, 0);
 }
 
-TEST_F(NormalViewMouse, RightPressElsewhereOpensTheMainMenuAtThePointer) {
+TEST_F(NormalViewMouse, RightPressElsewhereOpensTheMainMenuAtThePointer)
+{
     const char* parts[] = {"client",  "lbl0",    "lbl1", "lbl4", "lbl7", "lbl8",
                            "lblOut0", "lblOut5", "fra0", "fra1", "fra2", "fra4"};
     for (const char* name : parts) {
@@ -105,7 +113,8 @@ TEST_F(NormalViewMouse, RightPressElsewhereOpensTheMainMenuAtThePointer) {
     EXPECT_FALSE(view.ipMenu()->isVisible());
 }
 
-TEST_F(NormalViewMouse, LeftPressOnALabelNeitherHidesNorOpensMenus) {
+TEST_F(NormalViewMouse, LeftPressOnALabelNeitherHidesNorOpensMenus)
+{
     QTest::mouseClick(part(view, "lblOut0"), Qt::LeftButton);
     QTest::mouseClick(part(view, "Panels0"), Qt::LeftButton);
     EXPECT_EQ(host.hiddenToTray, 0);
@@ -113,7 +122,8 @@ TEST_F(NormalViewMouse, LeftPressOnALabelNeitherHidesNorOpensMenus) {
     EXPECT_FALSE(view.ipMenu()->isVisible());
 }
 
-TEST_F(NormalViewMouse, AddressMenuCheckMarkShowsTheOption) {
+TEST_F(NormalViewMouse, AddressMenuCheckMarkShowsTheOption)
+{
     auto* show = view.ipMenu()->findChild<QAction*>(QStringLiteral("mnuIPONOFF0"));
     ASSERT_NE(show, nullptr);
     for (bool on : {true, false}) {
@@ -124,7 +134,8 @@ TEST_F(NormalViewMouse, AddressMenuCheckMarkShowsTheOption) {
     }
 }
 
-TEST_F(NormalViewMouse, TurningTheAddressOffShowsTimeAndDateAtOnce) {
+TEST_F(NormalViewMouse, TurningTheAddressOffShowsTimeAndDateAtOnce)
+{
     auto* show = view.ipMenu()->findChild<QAction*>(QStringLiteral("mnuIPONOFF0"));
     host.ip = true;
     QTest::mouseClick(part(view, "Panels1"), Qt::RightButton);
@@ -134,7 +145,8 @@ TEST_F(NormalViewMouse, TurningTheAddressOffShowsTimeAndDateAtOnce) {
     EXPECT_EQ(qobject_cast<QLabel*>(part(view, "Panels2"))->text(), QStringLiteral("2026/03/04"));
 }
 
-TEST_F(NormalViewMouse, TurningTheAddressOnBlanksBothPanels) {
+TEST_F(NormalViewMouse, TurningTheAddressOnBlanksBothPanels)
+{
     auto* show = view.ipMenu()->findChild<QAction*>(QStringLiteral("mnuIPONOFF0"));
     view.ViewCtrlPanel("Ready", "05:06", "2026/03/04");
     host.ip = false;
@@ -146,7 +158,8 @@ TEST_F(NormalViewMouse, TurningTheAddressOnBlanksBothPanels) {
     EXPECT_EQ(qobject_cast<QLabel*>(part(view, "Panels0"))->text(), QStringLiteral("Ready"));
 }
 
-TEST_F(NormalViewMouse, ListingOpensTheAddressWindowOwnedByTheView) {
+TEST_F(NormalViewMouse, ListingOpensTheAddressWindowOwnedByTheView)
+{
     auto* list = view.ipMenu()->findChild<QAction*>(QStringLiteral("mnuIPONOFF2"));
     ASSERT_NE(list, nullptr);
     list->trigger();
@@ -160,18 +173,21 @@ protected:
     frmEMain view;
 };
 
-TEST_F(EasyViewMouse, DoubleClickOnAlarmExtendsIt) {
+TEST_F(EasyViewMouse, DoubleClickOnAlarmExtendsIt)
+{
     QTest::mouseDClick(part(view, "lbl0"), Qt::LeftButton);
     EXPECT_EQ(host.alarmExtended, 1);
 }
 
-TEST_F(EasyViewMouse, OtherLabelsIgnoreDoubleClicks) {
+TEST_F(EasyViewMouse, OtherLabelsIgnoreDoubleClicks)
+{
     for (const char* name : {"lbl1", "lbl7", "lblOut0", "lblOut1", "fra0"})
         QTest::mouseDClick(part(view, name), Qt::LeftButton);
     EXPECT_EQ(host.alarmExtended, 0);
 }
 
-TEST_F(EasyViewMouse, IconAndMenusAsInTheNormalView) {
+TEST_F(EasyViewMouse, IconAndMenusAsInTheNormalView)
+{
     QTest::mouseClick(part(view, "imgIcon"), Qt::RightButton);
     QTest::mouseClick(part(view, "lblOut1"), Qt::RightButton);
     QTest::mouseClick(part(view, "fra2"), Qt::RightButton);

@@ -19,12 +19,14 @@ namespace {
 
 using Texts = std::map<QString, QString>;
 
-QString textOf(QWidget& view, const QString& name) {
+QString textOf(QWidget& view, const QString& name)
+{
     auto* label = view.findChild<QLabel*>(name);
     return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
 }
 
-Texts figuresOf(QWidget& view, const QStringList& names) {
+Texts figuresOf(QWidget& view, const QStringList& names)
+{
     Texts t;
     for (const QString& n : names)
         t[n] = textOf(view, n);
@@ -51,7 +53,8 @@ struct RuleCase {
 
 class ViewFormRules : public ::testing::TestWithParam<RuleCase> {};
 
-TEST_P(ViewFormRules, ChangeOnlyTheLabelsGiven) {
+TEST_P(ViewFormRules, ChangeOnlyTheLabelsGiven)
+{
     const RuleCase& c = GetParam();
     FakeViewHost host;
     std::unique_ptr<ViewWindow> view;
@@ -117,11 +120,13 @@ const RuleCase kRuleCases[] = {
 INSTANTIATE_TEST_SUITE_P(Views, ViewFormRules, ::testing::ValuesIn(kRuleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-template <class View> class BothViews : public ::testing::Test {};
+template <class View> class BothViews : public ::testing::Test {
+};
 using ViewTypes = ::testing::Types<frmNMain, frmEMain>;
 TYPED_TEST_SUITE(BothViews, ViewTypes);
 
-TYPED_TEST(BothViews, TimeFrameCaptionFollowsTheCounterWord) {
+TYPED_TEST(BothViews, TimeFrameCaptionFollowsTheCounterWord)
+{
     FakeViewHost host;
     TypeParam view(host);
     auto* frame = view.template findChild<ViewFrame*>(QStringLiteral("fra0"));
@@ -133,7 +138,8 @@ TYPED_TEST(BothViews, TimeFrameCaptionFollowsTheCounterWord) {
     EXPECT_EQ(frame->caption(), QStringLiteral("接続時間"));
 }
 
-TYPED_TEST(BothViews, IsAFramelessToolWindow) {
+TYPED_TEST(BothViews, IsAFramelessToolWindow)
+{
     FakeViewHost host;
     TypeParam view(host);
     EXPECT_TRUE(view.isWindow());
@@ -143,7 +149,8 @@ TYPED_TEST(BothViews, IsAFramelessToolWindow) {
     EXPECT_EQ(view.window(), &view);
 }
 
-TYPED_TEST(BothViews, TakesTheControllersIcon) {
+TYPED_TEST(BothViews, TakesTheControllersIcon)
+{
     FakeViewHost host;
     TypeParam view(host);
     auto* icon = view.template findChild<QLabel*>(QStringLiteral("imgIcon"));
@@ -156,7 +163,8 @@ TYPED_TEST(BothViews, TakesTheControllersIcon) {
               Pictures::icon(Pictures::Connected).pixmap(16).toImage());
 }
 
-TYPED_TEST(BothViews, SelectsTheControllersEntryAtLoad) {
+TYPED_TEST(BothViews, SelectsTheControllersEntryAtLoad)
+{
     FakeViewHost host;
     host.entries = {"A", "B", "C"};
     host.listIndex = 2;
@@ -166,7 +174,8 @@ TYPED_TEST(BothViews, SelectsTheControllersEntryAtLoad) {
     EXPECT_EQ(view.comboListIndex(), 1);
 }
 
-TYPED_TEST(BothViews, UnselectableEntryIndexSelectsTheFirst) {
+TYPED_TEST(BothViews, UnselectableEntryIndexSelectsTheFirst)
+{
     FakeViewHost host;
     host.entries = {"A", "B", "C"};
     host.listIndex = 5;
@@ -174,7 +183,8 @@ TYPED_TEST(BothViews, UnselectableEntryIndexSelectsTheFirst) {
     EXPECT_EQ(view.comboListIndex(), 0);
 }
 
-TYPED_TEST(BothViews, TopmostFollowsTheOptionAtLoad) {
+TYPED_TEST(BothViews, TopmostFollowsTheOptionAtLoad)
+{
     for (bool on : {false, true}) {
         FakeViewHost host;
         host.topMost = on;
@@ -183,7 +193,8 @@ TYPED_TEST(BothViews, TopmostFollowsTheOptionAtLoad) {
     }
 }
 
-TYPED_TEST(BothViews, ClosingSavesAndDropsTopmost) {
+TYPED_TEST(BothViews, ClosingSavesAndDropsTopmost)
+{
     FakeViewHost host;
     host.topMost = true;
     TypeParam view(host);
@@ -195,19 +206,22 @@ TYPED_TEST(BothViews, ClosingSavesAndDropsTopmost) {
     EXPECT_TRUE(host.iniText().contains(QStringLiteral("Connect=0")));
 }
 
-TEST(NormalView, NamesItself) {
+TEST(NormalView, NamesItself)
+{
     FakeViewHost host;
     frmNMain view(host);
     EXPECT_EQ(view.Name(), QStringLiteral("frmNMain"));
 }
 
-TEST(EasyView, NamesItself) {
+TEST(EasyView, NamesItself)
+{
     FakeViewHost host;
     frmEMain view(host);
     EXPECT_EQ(view.Name(), QStringLiteral("frmEMain"));
 }
 
-TEST(NormalView, LoadReportsAMissingEntryList) {
+TEST(NormalView, LoadReportsAMissingEntryList)
+{
     FakeViewHost host;
     host.entries.clear();
     frmNMain view(host);
@@ -217,7 +231,8 @@ TEST(NormalView, LoadReportsAMissingEntryList) {
     EXPECT_EQ(view.comboListIndex(), -1);
 }
 
-TEST(EasyView, LoadDoesNotAskForTheEmptyListReport) {
+TEST(EasyView, LoadDoesNotAskForTheEmptyListReport)
+{
     FakeViewHost host;
     host.entries.clear();
     frmEMain view(host);
@@ -226,7 +241,8 @@ TEST(EasyView, LoadDoesNotAskForTheEmptyListReport) {
     EXPECT_EQ(figuresOf(view, kEasyFigures), kEasyLoaded);
 }
 
-TEST(NormalView, LoadShowsTheTotalsItIsGiven) {
+TEST(NormalView, LoadShowsTheTotalsItIsGiven)
+{
     FakeViewHost host;
     host.cumulative = "0099:00:01";
     host.providerTotal = "3100";
@@ -247,7 +263,8 @@ struct PositionCase {
 
 class ViewPositions : public ::testing::TestWithParam<PositionCase> {};
 
-TEST_P(ViewPositions, LoadSubReadsItsOwnKeys) {
+TEST_P(ViewPositions, LoadSubReadsItsOwnKeys)
+{
     const PositionCase& c = GetParam();
     FakeViewHost host;
     host.platform.profile.files.insert(host.store.commonFile(), QByteArray(c.ini));
@@ -276,7 +293,8 @@ const PositionCase kPositionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Views, ViewPositions, ::testing::ValuesIn(kPositionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NormalView, SaveSubWritesPositionInTwipsAndEntryIndex) {
+TEST(NormalView, SaveSubWritesPositionInTwipsAndEntryIndex)
+{
     FakeViewHost host;
     host.entries = {"A", "B", "C"};
     host.listIndex = 2;
@@ -290,7 +308,8 @@ TEST(NormalView, SaveSubWritesPositionInTwipsAndEntryIndex) {
     EXPECT_EQ(host.platform.profile.flushes, 0);
 }
 
-TEST(EasyView, SaveSubWritesItsOwnKeysAndNoSelection) {
+TEST(EasyView, SaveSubWritesItsOwnKeysAndNoSelection)
+{
     FakeViewHost host;
     host.entries.clear();
     frmEMain view(host);
@@ -302,7 +321,8 @@ TEST(EasyView, SaveSubWritesItsOwnKeysAndNoSelection) {
     EXPECT_EQ(host.store.GetIniString("DEF", "FormTop", "?"), QStringLiteral("?"));
 }
 
-TEST(Views, SavedPositionComesBack) {
+TEST(Views, SavedPositionComesBack)
+{
     FakeViewHost host;
     {
         frmNMain view(host);
