@@ -1,34 +1,100 @@
+#include "accounting/InfoDialogPopups.h"
 #include "core/MdMain.h"
+#include "monitor/AfxSys.h"
+#include "monitor/Md_Tsl.h"
+#include "net/frmEnumIP.h"
 #include "platform/AppDirectory.h"
+#include "platform/DialUpFactory.h"
+#include "platform/DialUpService.h"
+#include "platform/SystemClock.h"
 #include "platform/SystemPlatform.h"
 #include "platform/TerminationWatcher.h"
+#include "ui/Pictures.h"
+#include "ui/frmAbout.h"
+#include "ui/frmEMain.h"
+#include "ui/frmNMain.h"
+#include "ui/frmSplash.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSessionManager>
 
-int main(int argc, char* argv[])
-{
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+AfxSys::Windows controllerWindows(MdMain& md) {
+    AfxSys::Windows w;
+    w.createView = [](bool easy, ViewHost& host) -> std::unique_ptr<ViewForm> {
+        if (easy)
+            return std::make_unique<frmEMain>(host);
+        return std::make_unique<frmNMain>(host);
+    };
+    w.showVersion = [&md](QWidget* owner) {
+        frmAbout about(
+            md.platform.urls, md.platform.clock,
+            [&md](bool open) { Md_Tsl::SetViewTag(md.CurView, open); },
+            QCoreApplication::applicationDirPath(), owner);
+        about.exec();
+    };
+    w.showEnumIP = [&md, open = QPointer<frmEnumIP>()](QWidget* owner) mutable {
+        frmEnumIP::showFor(open, owner, md.platform.sockets, md.platform.messageBox);
+    };
+    w.icon = &Pictures::icon;
+    return w;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessa"));
     QApplication::setApplicationVersion(QStringLiteral(TESSA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    SystemPlatform system;
-    MdMain mdMain(system.services(),
-                  AppDirectory::locateFromEnvironment(QCoreApplication::applicationDirPath()));
+    auto clock = std::make_unique<SystemClock>();
+    DialUpFactory::Result line = DialUpFactory::fromEnvironment(app.arguments(), *clock);
+    if (!line.service) {
+        std::fprintf(stderr, "tessa: %s\n", qPrintable(line.error));
+        return 2;
+    }
+    SystemPlatform system(std::move(clock), std::move(line.service));
+    const Platform platform = system.services();
+    MdMain md(platform, AppDirectory::locateFromEnvironment(QCoreApplication::applicationDirPath()),
+              std::make_unique<InfoDialogPopups>(platform.sound));
 
-    // The end of the desktop session or a termination signal ends the program
-    // normally, with everything saved.
-    auto shutdown = [&mdMain] {
-        mdMain.ReleaseAll();
+    AfxSys* afx = nullptr;
+    std::unique_ptr<AfxSys> controller;
+    MdMain::Windows windows;
+    windows.showSplash = [&md] {
+        auto* splash = new frmSplash(md.AppOptions);
+        splash->setAttribute(Qt::WA_DeleteOnClose);
+        splash->show();
+    };
+    windows.createController = [&] {
+        controller = std::make_unique<AfxSys>(md, platform.instance, controllerWindows(md));
+        if (!controller->Form_Initialize())
+            std::_Exit(0); // a second start: the first instance has been told; nothing is saved
+        afx = controller.get();
+        QObject::connect(afx, &AfxSys::finished, &app, [] { QCoreApplication::exit(0); });
+        afx->Form_Load();
+    };
+
+    // The end of the desktop session or a termination signal: the system is
+    // shutting down, nobody can answer a question, so the line stays up.
+    auto shutdown = [&] {
+        if (afx)
+            afx->QueryUnload(AfxSys::CloseReason::SystemShutdown);
+        md.ReleaseAll();
         QCoreApplication::exit(0);
     };
     TerminationWatcher watcher;
     QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &app, shutdown);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [&](QSessionManager&) { shutdown(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&] { mdMain.ReleaseAll(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&] { md.ReleaseAll(); });
 
-    mdMain.Main();
+    md.Main(windows);
     return QApplication::exec();
 }

@@ -1,22 +1,32 @@
 #include "core/MdMain.h"
 
+#include "accounting/InfoPopups.h"
+#include "accounting/c_ConnTimeClose.h"
+#include "accounting/c_CostPRB.h"
+#include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
 #include "core/SettingsStore.h"
+#include "core/vx3defmd.h"
+#include "log/c_Log.h"
+#include "monitor/Md_Tsl.h"
+#include "monitor/NtfyIcon.h"
+#include "monitor/Ras_.h"
+#include "net/ip_.h"
 #include "platform/Clock.h"
+#include "platform/ProfileService.h"
 #include "platform/UserInfo.h"
+#include "ui/Pictures.h"
 
 #include <QCoreApplication>
 
-MdMain::MdMain(Platform p, const QString& appDir)
+MdMain::MdMain(Platform p, const QString& appDir, std::unique_ptr<InfoPopups> popups)
     : platform(p), Store(std::make_unique<SettingsStore>(p.profile, appDir, p.user.loginName(),
-                                                         AppOptions.UserDEF))
-{
-}
+                                                         AppOptions.UserDEF)),
+      Popups(std::move(popups)) {}
 
 MdMain::~MdMain() = default;
 
-void MdMain::Main(const Windows& windows)
-{
+void MdMain::Main(const Windows& windows) {
     AppOptionsLoad();
     const std::int64_t startMark = platform.clock.tickMs();
     const bool splash = !AppOptions.Splash && windows.showSplash;
@@ -35,20 +45,43 @@ void MdMain::Main(const Windows& windows)
         windows.createController();
 }
 
-void MdMain::createServices()
-{
+void MdMain::createServices() {
     Time = std::make_unique<c_Time>(*Store, platform.clock);
+    CostTEL = std::make_unique<c_CostTEL>(*Store, platform.clock, *Popups);
+    CostPRB = std::make_unique<c_CostPRB>(*Store, platform.clock, *Popups);
+    ConnTimeClose =
+        std::make_unique<c_ConnTimeClose>(*Store, platform.clock, *CostTEL, *Popups,
+                                          [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
+    Log = std::make_unique<c_Log>(
+        *Store, AppOptions, platform.clock, platform.profile, platform.profile.textCodepage(),
+        c_Log::Totals{*Time, *CostTEL, *CostPRB}, [this](const QString& text, int style) {
+            return vx3defmd::ApiMsgBox(platform.messageBox, text, style);
+        });
+    Ras = std::make_unique<Ras_>(platform.dialUp, platform.clock);
+    Ntfy = std::make_unique<NtfyIcon>(platform.tray, &Pictures::icon);
+    Ip = std::make_unique<ip_>(platform.sockets, platform.messageBox);
 }
 
-void MdMain::AppOptionsLoad() { AppOptions.load(*Store); }
+void MdMain::AppOptionsLoad() {
+    AppOptions.load(*Store);
+}
 
-void MdMain::AppOptionsSave() { AppOptions.save(*Store, platform.clock.now().toText()); }
+void MdMain::AppOptionsSave() {
+    AppOptions.save(*Store, platform.clock.now().toText());
+}
 
-void MdMain::ReleaseAll()
-{
+void MdMain::ReleaseAll() {
     if (m_released)
         return;
     m_released = true;
     Time.reset();
+    CostTEL.reset();
+    CostPRB.reset();
+    ConnTimeClose.reset();
+    Log.reset();
+    Ntfy.reset();
+    Ras.reset();
+    Ip.reset();
     AppOptionsSave();
+    CurView = nullptr;
 }

@@ -7,8 +7,20 @@
 #include <functional>
 #include <memory>
 
+class InfoPopups;
+class NtfyIcon;
+class Ras_;
 class SettingsStore;
+class ViewForm;
+class c_ConnTimeClose;
+class c_CostPRB;
+class c_CostTEL;
+class c_Log;
 class c_Time;
+class ip_;
+
+// Stands for the browser and mailer launcher until it exists; its menu items stay disabled.
+class c_ShellExec;
 
 // The program's global state, its start and its end: the options record, the
 // settings store and the one instance of each service object.
@@ -21,7 +33,8 @@ public:
         std::function<void()> createController;
     };
 
-    MdMain(Platform platform, const QString& appDir);
+    // popups shows the accounting's notices and alarm dialog.
+    MdMain(Platform platform, const QString& appDir, std::unique_ptr<InfoPopups> popups);
     ~MdMain();
     MdMain(const MdMain&) = delete;
     MdMain& operator=(const MdMain&) = delete;
@@ -37,7 +50,18 @@ public:
     Platform platform;
     AppOptionsRecord AppOptions;
     std::unique_ptr<SettingsStore> Store;
+    std::unique_ptr<InfoPopups> Popups;
     std::unique_ptr<c_Time> Time;
+    std::unique_ptr<c_CostTEL> CostTEL;
+    std::unique_ptr<c_CostPRB> CostPRB;
+    std::unique_ptr<c_ConnTimeClose> ConnTimeClose;
+    std::unique_ptr<c_Log> Log;
+    std::unique_ptr<Ras_> Ras;
+    std::unique_ptr<NtfyIcon> Ntfy;
+    std::unique_ptr<ip_> Ip;
+    c_ShellExec* ShellExec = nullptr;
+    ViewForm* CurView = nullptr; // set by the controller
+    bool IsConnect = false;      // a listed entry was connected at the last tick
 
 private:
     void createServices();

@@ -17,6 +17,7 @@ public:
     bool write(const QString& path, const QString& section, const QString& key,
                const QString& value) override;
     bool flush() override;
+    Codepage textCodepage() const override { return m_codepage; }
 
     const Codepage& codepage() const { return m_codepage; }
 

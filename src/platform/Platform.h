@@ -1,10 +1,15 @@
 #pragma once
 
 class Clock;
+class DialUpService;
+class InstanceChannel;
 class MessageBoxService;
-class SoundService;
-class UserInfo;
 class ProfileService;
+class SocketService;
+class SoundService;
+class TrayService;
+class UrlOpener;
+class UserInfo;
 
 // The platform services the program uses, chosen once at start-up: the real
 // ones (SystemPlatform) or the fakes of the tests (FakePlatform). The owner of
@@ -15,4 +20,9 @@ struct Platform {
     SoundService& sound;
     UserInfo& user;
     ProfileService& profile;
+    DialUpService& dialUp;
+    TrayService& tray;
+    SocketService& sockets;
+    InstanceChannel& instance;
+    UrlOpener& urls;
 };

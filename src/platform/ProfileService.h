@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Codepage.h"
+
 #include <QString>
 
 // Private-profile (INI) file functions: read a key with a default, write a key,
@@ -19,4 +21,6 @@ public:
                        const QString& value) = 0;
     // Commits everything written so far to the disk.
     virtual bool flush() = 0;
+    // The character set of the files, for other text files kept beside them.
+    virtual Codepage textCodepage() const = 0;
 };

@@ -1,21 +1,28 @@
 #include "platform/SystemPlatform.h"
 
 #include "platform/DesktopSound.h"
+#include "platform/DesktopUrlOpener.h"
+#include "platform/DialUpService.h"
 #include "platform/IniProfile.h"
+#include "platform/LocalInstanceChannel.h"
+#include "platform/PosixSockets.h"
 #include "platform/PosixUserInfo.h"
 #include "platform/QtMessageBox.h"
+#include "platform/QtTray.h"
 #include "platform/SystemClock.h"
 
-SystemPlatform::SystemPlatform()
-    : m_clock(std::make_unique<SystemClock>()), m_messageBox(std::make_unique<QtMessageBox>()),
+SystemPlatform::SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<DialUpService> dialUp)
+    : m_clock(std::move(clock)), m_messageBox(std::make_unique<QtMessageBox>()),
       m_sound(std::make_unique<DesktopSound>()), m_user(std::make_unique<PosixUserInfo>()),
-      m_profile(std::make_unique<IniProfile>(Codepage::fromEnvironment()))
-{
-}
+      m_profile(std::make_unique<IniProfile>(Codepage::fromEnvironment())),
+      m_dialUp(std::move(dialUp)), m_tray(std::make_unique<QtTray>()),
+      m_sockets(std::make_unique<PosixSockets>()),
+      m_instance(std::make_unique<LocalInstanceChannel>()),
+      m_urls(std::make_unique<DesktopUrlOpener>()) {}
 
 SystemPlatform::~SystemPlatform() = default;
 
-Platform SystemPlatform::services() const
-{
-    return {*m_clock, *m_messageBox, *m_sound, *m_user, *m_profile};
+Platform SystemPlatform::services() const {
+    return {*m_clock,  *m_messageBox, *m_sound,   *m_user,     *m_profile,
+            *m_dialUp, *m_tray,       *m_sockets, *m_instance, *m_urls};
 }

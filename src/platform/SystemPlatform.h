@@ -7,7 +7,8 @@
 // Owns the real platform services of a running program.
 class SystemPlatform {
 public:
-    SystemPlatform();
+    // The dial-up service is chosen from the command line before anything starts.
+    SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<DialUpService> dialUp);
     ~SystemPlatform();
     SystemPlatform(const SystemPlatform&) = delete;
     SystemPlatform& operator=(const SystemPlatform&) = delete;
@@ -20,4 +21,9 @@ private:
     std::unique_ptr<SoundService> m_sound;
     std::unique_ptr<UserInfo> m_user;
     std::unique_ptr<ProfileService> m_profile;
+    std::unique_ptr<DialUpService> m_dialUp;
+    std::unique_ptr<TrayService> m_tray;
+    std::unique_ptr<SocketService> m_sockets;
+    std::unique_ptr<InstanceChannel> m_instance;
+    std::unique_ptr<UrlOpener> m_urls;
 };

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QStringList>
 
 // INI files kept in memory as the bytes a real file would hold.
 class FakeProfile final : public ProfileService {
@@ -15,14 +16,16 @@ public:
                  const QString& def) override;
     bool write(const QString& path, const QString& section, const QString& key,
                const QString& value) override;
-    bool flush() override
-    {
+    bool flush() override {
         ++flushes;
         return true;
     }
 
+    Codepage textCodepage() const override { return codepage; }
+
     Codepage codepage;
     QHash<QString, QByteArray> files;
     int flushes = 0;
+    QStringList writes; // "file|section|key" in the order written
     bool readOnly = false;
 };

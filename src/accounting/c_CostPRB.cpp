@@ -1,0 +1,151 @@
+#include "accounting/c_CostPRB.h"
+
+#include "accounting/Yen.h"
+#include "core/SettingsStore.h"
+#include "core/ValueText.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kSection = QStringLiteral("CPRB");
+
+DailyBand::Texts fixedTexts() {
+    const QString head = QStringLiteral("プロバイダ料金\r\n");
+    return {head + QStringLiteral("固定時間に入ったよ。"),
+            head + QStringLiteral("固定時間終了五分前！"),
+            head + QStringLiteral("固定時間終了～。")};
+}
+} // namespace
+
+c_CostPRB::c_CostPRB(SettingsStore& store, Clock& clock, InfoPopups& popups)
+    : m_store(store), m_clock(clock), m_band(popups, fixedTexts()) {
+    SettingLoad();
+}
+
+c_CostPRB::~c_CostPRB() {
+    SettingSave();
+}
+
+bool c_CostPRB::IsFixCostTime(bool m_PopUp) {
+    return m_band.check(m_clock.now(), m_fixIn, m_fixOut, m_PopUp);
+}
+
+bool c_CostPRB::inFixedBand(DateTime now) {
+    return m_band.check(now, m_fixIn, m_fixOut, false);
+}
+
+void c_CostPRB::countUnit() {
+    m_limitMem += static_cast<std::int64_t>(m_unitMin) * 60;
+    // The unit that crosses the included hours is charged; reaching them exactly is not.
+    if (m_limitMem > static_cast<std::int64_t>(m_baseLimit) * 3600)
+        m_cost = Yen::add(m_cost, m_unitYen);
+}
+
+void c_CostPRB::startUnitClock(DateTime from) {
+    m_unitStart = from;
+    m_unitEnd = from.addSeconds(static_cast<std::int64_t>(m_unitMin) * 60);
+}
+
+void c_CostPRB::StartCostCount() {
+    const DateTime now = m_clock.now();
+    m_cost = 0;
+    switch (m_mode) {
+    case IncludedHours:
+    case Cap:
+        countUnit();
+        break;
+    case Metered:
+        m_cost = m_unitYen;
+        break;
+    case FixedBand:
+        if (!inFixedBand(now))
+            countUnit();
+        break;
+    default: // fully fixed, or a plan number no plan has: no unit clock
+        return;
+    }
+    startUnitClock(now);
+}
+
+void c_CostPRB::QueryCostCount() {
+    if (m_mode == Fixed) {
+        m_cost = 0;
+        return;
+    }
+    if (m_mode < IncludedHours || m_mode > FixedBand)
+        return;
+    const DateTime now = m_clock.now();
+    // A unit is counted only by a poll within its boundary second, and only once.
+    if (m_unitEnd - now != 0 || m_unitCharged) {
+        m_unitCharged = false;
+        return;
+    }
+    startUnitClock(m_unitEnd);
+    if (m_mode == Metered)
+        m_cost = Yen::add(m_cost, m_unitYen);
+    else if (m_mode != FixedBand || !inFixedBand(now))
+        countUnit();
+    m_unitCharged = true;
+}
+
+void c_CostPRB::TerminateCostCount() {
+    switch (m_mode) {
+    case Fixed:
+        m_sumCost = 0;
+        break;
+    case IncludedHours:
+    case Metered:
+    case FixedBand:
+        m_sumCost = Yen::add(m_sumCost, m_cost);
+        break;
+    case Cap:
+        // The cap holds only for the period's total, never during a connection.
+        m_sumCost = Yen::add(m_sumCost, m_cost);
+        if (m_sumCost >= m_capYen)
+            m_sumCost = m_capYen;
+        break;
+    default: // an unknown plan leaves the total alone
+        break;
+    }
+    m_cost = 0;
+}
+
+void c_CostPRB::SetLimitMemInit(const QString& sH, const QString& sM, const QString& sS) {
+    const double h = ValueText::leadingNumber(sH);
+    const double m = ValueText::leadingNumber(sM);
+    const double s = ValueText::leadingNumber(sS);
+    if (std::floor(h + m + s) <= 0)
+        return;
+    SetLimitMemZero();
+    // Fractions (not entered by the dialog) are rounded to the nearest second.
+    m_limitMem = std::max<std::int64_t>(0, std::llround(h * 3600 + m * 60 + s));
+}
+
+void c_CostPRB::SettingLoad() {
+    m_mode = m_store.getWhole(kSection, "Mode", 1);
+    m_unitMin = m_store.getWhole(kSection, "AddMin", 3);
+    m_unitYen = m_store.getWhole(kSection, "AddCost", 10);
+    m_capYen = m_store.getWhole(kSection, "AddLimit", 0);
+    m_baseCost = m_store.getWhole(kSection, "Base", 1800);
+    m_baseLimit = m_store.getWhole(kSection, "bLimit", 15);
+    m_fixIn = m_store.getWhole(kSection, "FixIN", 0);
+    m_fixOut = m_store.getWhole(kSection, "FixOut", 0);
+    m_sumCost = m_store.getWhole(kSection, "Sum", 0);
+    const DateTime zero = DateTime::zero();
+    m_limitMem = std::max<std::int64_t>(0, m_store.getDateTime(kSection, "LimitMem", zero) - zero);
+}
+
+void c_CostPRB::SettingSave() {
+    m_store.putWhole(kSection, "Mode", m_mode);
+    m_store.putWhole(kSection, "AddMin", m_unitMin);
+    m_store.putWhole(kSection, "AddCost", m_unitYen);
+    m_store.putWhole(kSection, "AddLimit", m_capYen);
+    m_store.putWhole(kSection, "Base", m_baseCost);
+    m_store.putWhole(kSection, "bLimit", m_baseLimit);
+    m_store.putWhole(kSection, "FixIN", m_fixIn);
+    m_store.putWhole(kSection, "FixOut", m_fixOut);
+    m_store.putWhole(kSection, "Sum", m_sumCost);
+    m_store.putDateTime(kSection, "LimitMem", DateTime::zero().addSeconds(m_limitMem));
+}

@@ -1,0 +1,201 @@
+#include "log/c_Log.h"
+
+#include "accounting/c_CostPRB.h"
+#include "accounting/c_CostTEL.h"
+#include "accounting/c_Time.h"
+#include "core/AppOptions.h"
+#include "core/SettingsStore.h"
+#include "log/ClosingDay.h"
+#include "log/ConnLog.h"
+#include "platform/AppendFile.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxService.h"
+#include "platform/ProfileService.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("CLOG");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Marks a question of the closing as open for as long as it lives.
+class AskingMark {
+public:
+    explicit AskingMark(bool& mark) : m_mark(mark) { m_mark = true; }
+    ~AskingMark() { m_mark = false; }
+    AskingMark(const AskingMark&) = delete;
+    AskingMark& operator=(const AskingMark&) = delete;
+
+private:
+    bool& m_mark;
+};
+
+} // namespace
+
+c_Log::c_Log(SettingsStore& store, AppOptionsRecord& options, Clock& clock, ProfileService& profile,
+             Codepage codepage, Totals totals, MsgBox msgBox)
+    : m_store(store), m_options(options), m_clock(clock), m_profile(profile),
+      m_codepage(std::move(codepage)), m_totals(totals), m_msgBox(std::move(msgBox)) {
+    GetcLogSetting();
+}
+
+c_Log::~c_Log() {
+    SavecLogSetting();
+}
+
+void c_Log::GetcLogSetting() {
+    const DateTime today = m_clock.now().date();
+    const auto stored =
+        DateTime::parse(m_store.GetIniString(kSection, "ODate", today.toDateText()));
+    if (stored) {
+        m_lastCheck = *stored;
+    } else {
+        // Written at once, so the file holds a readable date even if the run ends abnormally.
+        m_store.PutIniString(kSection, "ODate", today.toDateText());
+        m_lastCheck = today;
+    }
+    m_telClosed = m_store.getFlag(kSection, "CLOSEDtf", false);
+    m_prbClosed = m_store.getFlag(kSection, "CLOSEDpf", false);
+    m_timeWithTel = m_store.getFlag(kSection, "CLOSEtsf", true);
+    m_telLastDay = m_store.getFlag(kSection, "TCloseBL", true);
+    m_prbLastDay = m_store.getFlag(kSection, "PCloseBL", true);
+    m_telResetDay = m_store.getWhole(kSection, "TCloseDay", 0);
+    m_prbResetDay = m_store.getWhole(kSection, "PCloseDay", 0);
+}
+
+void c_Log::SavecLogSetting() {
+    // The day of the last check rather than the present moment: a month that
+    // changed during a connection, with no check since, is still closed at the
+    // next start.
+    m_store.putDateTime(kSection, "ODate", m_lastCheck.date());
+    m_store.putFlag(kSection, "CLOSEDtf", m_telClosed);
+    m_store.putFlag(kSection, "CLOSEDpf", m_prbClosed);
+    m_store.putFlag(kSection, "CLOSEtsf", m_timeWithTel);
+    m_store.putFlag(kSection, "TCloseBL", m_telLastDay);
+    m_store.putFlag(kSection, "PCloseBL", m_prbLastDay);
+    m_store.putWhole(kSection, "TCloseDay", m_telResetDay);
+    m_store.putWhole(kSection, "PCloseDay", m_prbResetDay);
+}
+
+std::optional<DateTime> c_Log::TELCloseDue(DateTime today) const {
+    if (!m_options.MnthLog)
+        return std::nullopt;
+    return m_telLastDay ? ClosingDay::monthEndDue(m_lastCheck, today)
+                        : ClosingDay::fixedDayDue(m_lastCheck, today, m_telResetDay);
+}
+
+std::optional<DateTime> c_Log::PRBCloseDue(DateTime today) const {
+    if (!m_options.MnthLog)
+        return std::nullopt;
+    return m_prbLastDay ? ClosingDay::monthEndDue(m_lastCheck, today)
+                        : ClosingDay::fixedDayDue(m_lastCheck, today, m_prbResetDay);
+}
+
+void c_Log::LogClose() {
+    // The timers keep running while a question is open; a check started then
+    // must not ask again.
+    if (m_asking)
+        return;
+    const DateTime today = m_clock.now().date();
+    const auto telDue = TELCloseDue(today);
+    const auto prbDue = PRBCloseDue(today);
+    m_lastCheck = today;
+    closeOne(telDue, m_telClosed,
+             QStringLiteral("電話料金の締め日です。") + kCrLf +
+                 QStringLiteral("電話料金積算値を初期化しますか？"),
+             QStringLiteral("電話料金を初期化しませんでした。"), true);
+    closeOne(prbDue, m_prbClosed,
+             QStringLiteral("プロバイダ料金の締め日です。") + kCrLf +
+                 QStringLiteral("料金積算値を初期化しますか？"),
+             QStringLiteral("プロバイダ料金を初期化しませんでした。"), false);
+}
+
+void c_Log::closeOne(const std::optional<DateTime>& due, bool& asked, const QString& question,
+                     const QString& declined, bool telephone) {
+    if (!due) {
+        asked = false;
+        return;
+    }
+    // A closing is due only at the first check after its date, so a flag still
+    // set from the check before belongs to an earlier closing and is no reason
+    // to skip this one.
+    AskingMark mark(m_asking);
+    if (m_msgBox(question, MessageBoxService::YesNo | MessageBoxService::Question) ==
+        MessageBoxService::Yes)
+        draw(telephone, ClosingDay::monthKey(*due));
+    else
+        m_msgBox(declined, MessageBoxService::Information);
+    asked = true;
+}
+
+bool c_Log::TELLogDraw() {
+    return draw(true, ClosingDay::monthKey(m_clock.now()));
+}
+
+bool c_Log::PRBLogDraw() {
+    return draw(false, ClosingDay::monthKey(m_clock.now()));
+}
+
+bool c_Log::draw(bool telephone, const QString& section) {
+    bool ok = true;
+    // Exactly one of the two closings carries the connection time and count.
+    if (telephone == m_timeWithTel) {
+        c_Time& time = m_totals.time;
+        const bool written =
+            WriteMnLog(section, QStringLiteral("接続時間"), time.strAcc_Sum()) &&
+            WriteMnLog(section, QStringLiteral("回数"), QString::number(time.Acc_Count()));
+        if (written)
+            time.SetAccSumZero();
+        ok = written;
+    }
+    if (telephone) {
+        c_CostTEL& tel = m_totals.tel;
+        const bool written =
+            WriteMnLog(section, QStringLiteral("電話料金"), QString::number(tel.TEL_SumCost()));
+        if (written)
+            tel.set_TEL_SumCost(0);
+        ok = ok && written;
+    } else {
+        c_CostPRB& prb = m_totals.prb;
+        const bool written = WriteMnLog(section, QStringLiteral("プロバイダ料金"),
+                                        QString::number(prb.PRB_SumCost()));
+        if (written) {
+            prb.set_PRB_SumCost(0);
+            // The included hours are renewed with each billing period.
+            prb.SetLimitMemZero();
+        }
+        ok = ok && written;
+    }
+    if (!ok)
+        m_msgBox(QStringLiteral("月間履歴を保存できませんでした。") + kCrLf + MnLogPath() + kCrLf +
+                     QStringLiteral("積算値は初期化しませんでした。"),
+                 MessageBoxService::Stop);
+    return ok;
+}
+
+QString c_Log::MnLogPath() const {
+    return m_store.GetAppDir() + QStringLiteral("MnLog.ini");
+}
+
+bool c_Log::WriteMnLog(const QString& section, const QString& key, const QString& value) {
+    if (section.isEmpty() || key.isEmpty())
+        return true;
+    return m_profile.write(MnLogPath(), section, key, value.toUpper());
+}
+
+bool c_Log::WriteConnLog(const QString& startText, const QString& endText) {
+    m_options.LogFN =
+        ConnLog::checkedPath(m_options.LogFN, AppOptionsRecord::defaultLogFile(m_store));
+    if (!m_options.Log)
+        return true;
+    const c_Time& time = m_totals.time;
+    const QString text =
+        ConnLog::lineText(startText, endText, time.OldConnect(), time.strAcc_Sum());
+    const auto failure = AppendFile::append(m_options.LogFN, ConnLog::record(text, m_codepage));
+    if (!failure)
+        return true;
+    m_msgBox(QStringLiteral("Err:") + QString::number(failure->code) + kCrLf +
+                 QStringLiteral("WriteConnLog.") + failure->step + QStringLiteral("  ") +
+                 failure->description + QStringLiteral(": ") + m_options.LogFN,
+             MessageBoxService::Stop);
+    return false;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "monitor/ConnectionState.h"
+#include "ui/ViewHost.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class InstanceChannel;
+class MdMain;
+class PopupMenu;
+class QComboBox;
+class ViewForm;
+
+// The hidden controller: polls the dial-up entries every half second, drives the
+// accounting through the life of a connection, feeds the current view and the
+// tray icon, and runs the menu's operations.
+class AfxSys : public QObject, public ViewHost {
+    Q_OBJECT
+public:
+    // The windows the controller opens; an empty function leaves its item disabled.
+    struct Windows {
+        std::function<std::unique_ptr<ViewForm>(bool easy, ViewHost& host)> createView;
+        std::function<void(QWidget* owner)> showOptions; // modal
+        std::function<void(QWidget* owner)> showVersion; // modal
+        std::function<void(QWidget* owner)> showEnumIP;  // modeless
+        std::function<QIcon(int id)> icon;
+    };
+    enum class CloseReason { WindowClose, ProgramUnload, SystemShutdown };
+
+    static constexpr int kIconIdle = 101;
+    static constexpr int kIconOn = 102;
+    static constexpr int kIconBlink = 103;
+    inline static const QString kNotConnected = QStringLiteral("未接続");
+
+    AfxSys(MdMain& md, InstanceChannel& channel, Windows windows, QObject* parent = nullptr);
+    ~AfxSys() override;
+
+    // The creation check: false when another instance runs; it has then been sent
+    // "exec" and this one must end at once without saving.
+    bool Form_Initialize();
+    void Form_Load();
+    void tmr_Timer();
+    void tmrEntry_Timer();
+    void FunctionSetUp();
+    bool LinkExecute(const QString& command);
+    // True when the close goes ahead; everything is then saved and finished() emitted.
+    bool QueryUnload(CloseReason reason);
+
+    // Menu operations.
+    void switchView();
+    void toggleTopMost(bool checked);
+    void disconnectAll();
+    void quit();
+    void ViewVerDialog();
+    // Tray icon.
+    void trayLeftPress();
+    void trayRightPress(const QPoint& globalPos);
+
+    // ViewHost
+    void showPopupMenu(const QPoint& globalPos) override;
+    void ViewOpt() override;
+    void FuncInTray() override;
+    void extendAlarm() override;
+    void showEnumIP(QWidget* owner) override;
+    int entryListIndex() const override;
+    QIcon currentIcon() const override;
+    QString fillEntryCombo(QComboBox& list, int index, bool reportEmpty) override;
+    QString cumulativeTimeText() const override;
+    QString providerTotalText() const override;
+    QString telephoneTotalText() const override;
+    bool wndPos() const override;
+    bool getIP() const override;
+    void setGetIP(bool on) override;
+    DateTime now() const override;
+    SettingsStore& settings() override;
+
+    ViewForm* CurView() const { return m_view.get(); }
+    const ConnectionState& state() const { return m_state; }
+    int iconId() const { return m_iconId; }
+    QComboBox& Combo1() { return *m_combo; }
+    PopupMenu& mnuPopUp() { return *m_menu; }
+    bool tmrEntryActive() const { return m_tmrEntry.isActive(); }
+    bool timersRunning() const { return m_tmr.isActive(); }
+
+signals:
+    void finished();
+
+private:
+    void tick();
+    void tickConnected(const QString& status);
+    void tickFirst(const QString& status, double lag);
+    void tickEnded(const QString& status);
+    void tickIdle();
+    void createView(bool easy);
+    void closeView();
+    bool isNormalView() const;
+    void setIcon(int id);
+    void modifyTray(const QString& tip);
+    void prepareMenu();
+    void setViewVisible(bool visible);
+    QString timeOfDay() const;
+    QString dateToday() const;
+
+    MdMain& m_md;
+    InstanceChannel& m_channel;
+    Windows m_windows;
+    std::unique_ptr<QComboBox> m_combo;
+    std::unique_ptr<ViewForm> m_view;
+    PopupMenu* m_menu;
+    QTimer m_tmr;
+    QTimer m_tmrEntry;
+    ConnectionState m_state;
+    int m_ConnectIndex = 0;
+    int m_iconId = kIconIdle;
+    QString m_StartText;
+    QString m_EndText;
+    int m_busy = 0; // a tick, a close request or a hang-up wait is running
+    bool m_closed = false;
+};

@@ -1,0 +1,54 @@
+#include "monitor/Md_Tsl.h"
+
+#include "monitor/Ras_.h"
+#include "ui/ViewForm.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+
+namespace Md_Tsl {
+
+QString FillEntryCombo(Ras_& ras, QComboBox& list, int index, bool reportEmpty) {
+    list.clear();
+    list.setEditText(QString());
+    const int count = ras.EntryCount();
+    if (count <= 0 && reportEmpty)
+        return kEntryError;
+    for (int i = 0; i < count; ++i)
+        list.addItem(ras.EnumEntries(i));
+    const bool fits16 = index >= -32768 && index <= 32767;
+    if (fits16 && index == -1)
+        list.setCurrentIndex(-1);
+    else if (fits16 && index >= 0 && index < list.count())
+        list.setCurrentIndex(index);
+    else if (list.count() > 0)
+        list.setCurrentIndex(0);
+    return QString();
+}
+
+void DisconnectAll(Ras_& ras, ViewForm* view, bool showProgress) {
+    const int count = ras.EntryCount();
+    for (int i = 0; i < count; ++i) {
+        int state = 0;
+        QString status;
+        double lag = 0;
+        if (!ras.SeekEnumConns(ras.EnumEntries(i), state, status, lag))
+            continue;
+        if (showProgress && view) {
+            view->ViewCtrlPanel(ras.Entry() + QStringLiteral("：終了処理中…"));
+            QCoreApplication::processEvents();
+            ras.HangUp();
+            view->ViewCtrlPanel(ras.Entry() + QStringLiteral("：終了処理中…OK!"));
+            QCoreApplication::processEvents();
+        } else {
+            ras.HangUp();
+        }
+    }
+}
+
+void SetViewTag(ViewForm* view, bool open) {
+    if (view)
+        view->setTag(open ? QStringLiteral("xx") : QString());
+}
+
+} // namespace Md_Tsl

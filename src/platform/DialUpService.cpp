@@ -1,0 +1,7 @@
+#include "platform/DialUpService.h"
+
+#include "platform/DialUpMessages.h"
+
+QString DialUpService::errorText(std::int32_t code) const {
+    return DialUpMessages::text(code);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+// The handle of an active connection; 0 is no connection.
+using DialUpHandle = std::uint32_t;
+
+// Result and error codes of the dial-up service (those of the remote-access
+// service the program was first written for, so stored texts and scripts keep
+// their meaning).
+namespace DialUpCode {
+inline constexpr std::int32_t kSuccess = 0;
+inline constexpr std::int32_t kAccessDenied = 5;
+inline constexpr std::int32_t kInvalidHandle = 6;
+inline constexpr std::int32_t kPending = 600;
+inline constexpr std::int32_t kCannotOpenPhonebook = 621;
+} // namespace DialUpCode
+
+// Connection states used by the layers of this program (the full table is the
+// status text table of Ras_).
+namespace DialUpState {
+inline constexpr std::int32_t kConnectDevice = 2;
+inline constexpr std::int32_t kAllDevicesConnected = 4;
+inline constexpr std::int32_t kConnected = 8192;
+inline constexpr std::int32_t kDisconnected = 8193;
+} // namespace DialUpState
+
+struct DialUpConnection {
+    QString entryName;
+    DialUpHandle handle = 0;
+};
+
+struct DialUpStatus {
+    std::int32_t state = 0;
+    std::int32_t error = 0; // 0, kPending, or another code with a message text
+};
+
+// The dial-up (remote-access) service: the phone book's entries and the active
+// connections. It never dials.
+//
+// Cost: the monitor asks about every listed entry at every half-second tick,
+// each time enumerating the connections and reading one status. A layer whose
+// look-up is costly (PppdDialUp scans /proc) takes one snapshot and answers
+// every question from it for a short time on the program's Clock, well under a
+// tick, so a tick costs one scan however many entries are listed; its own
+// hang-up drops the snapshot. The controller therefore needs no refresh call
+// and stale answers cannot outlive a tick.
+class DialUpService {
+public:
+    virtual ~DialUpService() = default;
+
+    // Replaces `names` with the phone-book entries in listing order. Returns 0
+    // or an error code (the list then holds what could be read, maybe nothing).
+    virtual std::int32_t listEntries(QStringList& names) = 0;
+    // Replaces `connections` with every active connection, however many
+    // (reusing the vector's storage). Returns 0 or an error code.
+    virtual std::int32_t enumConnections(std::vector<DialUpConnection>& connections) = 0;
+    // Reads the status of a connection; kInvalidHandle when the handle is 0,
+    // unknown or its connection has ended.
+    virtual std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) = 0;
+    // Hangs the connection up; kInvalidHandle when there is no such connection.
+    virtual std::int32_t hangUp(DialUpHandle handle) = 0;
+    // The message text of an error code (empty for 0).
+    virtual QString errorText(std::int32_t code) const;
+};

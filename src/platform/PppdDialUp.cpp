@@ -1,0 +1,168 @@
+#include "platform/PppdDialUp.h"
+
+#include "platform/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Names in the peers folder that are no peers a user made: editor and package
+// manager leftovers, and names with control characters.
+bool listedPeer(const QString& name) {
+    if (name.endsWith(u'~') || name.contains(QStringLiteral(".dpkg-")))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+class PidFd {
+public:
+    explicit PidFd(std::uint32_t pid) {
+#ifdef SYS_pidfd_open
+        m_fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+#endif
+    }
+    ~PidFd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PidFd(const PidFd&) = delete;
+    PidFd& operator=(const PidFd&) = delete;
+    int get() const {
+        return m_fd;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+std::int32_t codeOfErrno(int error) {
+    return error == EPERM ? DialUpCode::kAccessDenied : DialUpCode::kInvalidHandle;
+}
+
+} // namespace
+
+PppdDialUp::Paths PppdDialUp::Paths::defaults() {
+    return {QStringLiteral("/etc/ppp/peers"),
+            {QStringLiteral("/run"), QStringLiteral("/run/pppd")},
+            QStringLiteral("/proc")};
+}
+
+PppdDialUp::Paths PppdDialUp::Paths::fromEnvironment() {
+    Paths paths = defaults();
+    const QString peers = qEnvironmentVariable("TESSA_PPP_PEERS");
+    if (!peers.isEmpty())
+        paths.peersDir = peers;
+    const QString run = qEnvironmentVariable("TESSA_PPP_RUN");
+    if (!run.isEmpty())
+        paths.runDirs = run.split(u':', Qt::SkipEmptyParts);
+    return paths;
+}
+
+PppdDialUp::PppdDialUp(Clock& clock, const Paths& paths)
+    : m_clock(clock), m_peersDir(paths.peersDir), m_processes(paths.procRoot, paths.peersDir),
+      m_pidFiles(paths.runDirs) {}
+
+std::int32_t PppdDialUp::listEntries(QStringList& names) {
+    names.clear();
+    const QDir dir(m_peersDir);
+    if (!dir.exists())
+        return DialUpCode::kCannotOpenPhonebook;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort)) {
+        if (listedPeer(name))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end());
+    return DialUpCode::kSuccess;
+}
+
+std::int32_t PppdDialUp::enumConnections(std::vector<DialUpConnection>& connections) {
+    connections.clear();
+    for (const Connection& connection : snapshot())
+        connections.push_back({connection.process.entry, connection.process.pid});
+    return DialUpCode::kSuccess;
+}
+
+std::int32_t PppdDialUp::readStatus(DialUpHandle handle, DialUpStatus& status) {
+    const Connection* connection = find(handle);
+    if (connection == nullptr)
+        return DialUpCode::kInvalidHandle;
+    status = connection->status;
+    return DialUpCode::kSuccess;
+}
+
+std::int32_t PppdDialUp::hangUp(DialUpHandle handle) {
+    const Connection* connection = find(handle);
+    if (connection == nullptr)
+        return DialUpCode::kInvalidHandle;
+    const PppdProcess expected = connection->process;
+    // The line changes now: the next question looks afresh.
+    m_snapshotAt.reset();
+    return signalTerm(expected);
+}
+
+std::int32_t PppdDialUp::signalTerm(const PppdProcess& expected) {
+    // The process is held first and checked after, so the id cannot pass to
+    // another process between the check and the signal.
+    const PidFd pidFd(expected.pid);
+    const std::optional<PppdProcess> now = m_processes.probe(expected.pid);
+    if (!now || now->entry != expected.entry || now->startTime != expected.startTime)
+        return DialUpCode::kInvalidHandle;
+#ifdef SYS_pidfd_send_signal
+    if (pidFd.get() >= 0) {
+        if (::syscall(SYS_pidfd_send_signal, pidFd.get(), SIGTERM, nullptr, 0) == 0)
+            return DialUpCode::kSuccess;
+        return codeOfErrno(errno);
+    }
+#endif
+    // Kernels without process descriptors: the check above is the guard.
+    if (::kill(static_cast<pid_t>(expected.pid), SIGTERM) == 0)
+        return DialUpCode::kSuccess;
+    return codeOfErrno(errno);
+}
+
+const PppdDialUp::Connection* PppdDialUp::find(DialUpHandle handle) {
+    if (handle == 0)
+        return nullptr;
+    const std::vector<Connection>& connections = snapshot();
+    const auto it = std::find_if(connections.begin(), connections.end(),
+                                 [handle](const auto& c) { return c.process.pid == handle; });
+    return it == connections.end() ? nullptr : &*it;
+}
+
+const std::vector<PppdDialUp::Connection>& PppdDialUp::snapshot() {
+    const std::int64_t now = m_clock.tickMs();
+    if (m_snapshotAt && now >= *m_snapshotAt && now - *m_snapshotAt < kSnapshotMs)
+        return m_snapshot;
+    m_snapshotAt = now;
+    m_snapshot.clear();
+    std::vector<PppdProcess> processes = m_processes.scan();
+    if (processes.empty())
+        return m_snapshot; // no pid files or interfaces to read while idle
+    const std::map<std::uint32_t, QByteArray> interfaceOf = m_pidFiles.interfaces();
+    if (std::optional<NetInterfaceTable> table = NetInterfaceTable::read())
+        m_interfaces = std::move(table);
+    for (PppdProcess& process : processes) {
+        const auto it = interfaceOf.find(process.pid);
+        const QByteArray name = it == interfaceOf.end() ? QByteArray() : it->second;
+        Connection connection{std::move(process), {}};
+        connection.status.state = stateOf(name, m_interfaces ? &*m_interfaces : nullptr);
+        m_snapshot.push_back(std::move(connection));
+    }
+    return m_snapshot;
+}
+
+std::int32_t PppdDialUp::stateOf(const QByteArray& interfaceName, const NetInterfaceTable* table) {
+    const NetInterfaceTable::Interface* item =
+        interfaceName.isEmpty() || table == nullptr ? nullptr : table->find(interfaceName);
+    if (item == nullptr)
+        return DialUpState::kConnectDevice;
+    if (item->up && item->running && item->ipv4)
+        return DialUpState::kConnected;
+    return DialUpState::kAllDevicesConnected;
+}

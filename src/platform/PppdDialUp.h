@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/DialUpService.h"
+#include "platform/NetInterfaceTable.h"
+#include "platform/PppdPidFiles.h"
+#include "platform/PppdProcessTable.h"
+
+#include <optional>
+
+class Clock;
+
+// The dial-up service of a Linux machine that dials with pppd ("pon NAME").
+// Phone book: the peer files of the peers folder, sorted by name. Connections:
+// the running pppd processes that call a peer (NetworkManager's own left out),
+// with the process id as handle. State: dialling (2) while pppd has no
+// interface, link established (4) once the interface exists, connected (8192)
+// when it is up and running with an IPv4 address. Hang-up: SIGTERM, as poff sends.
+class PppdDialUp final : public DialUpService {
+public:
+    struct Paths {
+        QString peersDir;
+        QStringList runDirs;
+        QString procRoot;
+
+        // /etc/ppp/peers, /run and /run/pppd (newer pppd), /proc.
+        static Paths defaults();
+        // The defaults, with TESSA_PPP_PEERS (a folder) and TESSA_PPP_RUN
+        // (folders separated by ':') in their place when set.
+        static Paths fromEnvironment();
+    };
+
+    // How long one look at /proc serves: longer than a tick's questions take,
+    // shorter than the half-second between ticks.
+    static constexpr std::int64_t kSnapshotMs = 200;
+
+    PppdDialUp(Clock& clock, const Paths& paths);
+
+    std::int32_t listEntries(QStringList& names) override;
+    std::int32_t enumConnections(std::vector<DialUpConnection>& connections) override;
+    std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override;
+    std::int32_t hangUp(DialUpHandle handle) override;
+
+    // The state of a pppd from its interface (empty name: none known yet).
+    static std::int32_t stateOf(const QByteArray& interfaceName, const NetInterfaceTable* table);
+
+private:
+    struct Connection {
+        PppdProcess process;
+        DialUpStatus status;
+    };
+    const std::vector<Connection>& snapshot();
+    const Connection* find(DialUpHandle handle);
+    std::int32_t signalTerm(const PppdProcess& expected);
+
+    Clock& m_clock;
+    QString m_peersDir;
+    PppdProcessTable m_processes;
+    PppdPidFiles m_pidFiles;
+    std::vector<Connection> m_snapshot;
+    std::optional<std::int64_t> m_snapshotAt;
+    // The last interface list read; kept when a later read fails, so a passing
+    // failure does not make a connected line look like it is dialling again.
+    std::optional<NetInterfaceTable> m_interfaces;
+};

@@ -1,0 +1,53 @@
+#include "platform/SmallFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+namespace SmallFile {
+
+std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes) {
+    const FileDescriptor fd(::openat(dirFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    QByteArray data(maxBytes, Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used < maxBytes) {
+        const ssize_t n =
+            ::read(fd.get(), data.data() + used, static_cast<size_t>(maxBytes - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        used += n;
+    }
+    data.truncate(used);
+    return data;
+}
+
+} // namespace SmallFile

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/DialUpService.h"
+
+#include <QHash>
+#include <algorithm>
+
+// A dial-up service the test sets by hand: the entries, each connection's
+// entry, state and error by handle, and failures; it records hang-ups.
+class FakeDialUp final : public DialUpService {
+public:
+    void setEntries(const QStringList& names, std::int32_t result = DialUpCode::kSuccess) {
+        m_entries = names;
+        m_entriesResult = result;
+    }
+    // Adds the connection (listed after the ones already there) or changes it.
+    void setConnection(DialUpHandle handle, const QString& entry, std::int32_t state,
+                       std::int32_t error = 0) {
+        const auto it = findConnection(handle);
+        if (it == m_connections.end())
+            m_connections.push_back({{entry, handle}, {state, error}});
+        else
+            *it = {{entry, handle}, {state, error}};
+    }
+    // The connection ends: it leaves the list and its status can no longer be read.
+    void drop(DialUpHandle handle) {
+        const auto it = findConnection(handle);
+        if (it != m_connections.end())
+            m_connections.erase(it);
+    }
+    // A code other than 0 makes the enumeration of connections fail.
+    void setEnumResult(std::int32_t code) { m_enumResult = code; }
+    void setHangUpResult(std::int32_t code) { m_hangUpResult = code; }
+    // Whether a hang-up ends the connection at once (a real line takes a moment).
+    void setHangUpDrops(bool drops) { m_hangUpDrops = drops; }
+    void setErrorText(std::int32_t code, const QString& text) { m_texts.insert(code, text); }
+
+    std::int32_t listEntries(QStringList& names) override {
+        ++listCalls;
+        names = m_entries;
+        return m_entriesResult;
+    }
+    std::int32_t enumConnections(std::vector<DialUpConnection>& connections) override {
+        ++enumCalls;
+        connections.clear();
+        if (m_enumResult != DialUpCode::kSuccess)
+            return m_enumResult;
+        for (const Item& item : m_connections)
+            connections.push_back(item.connection);
+        return DialUpCode::kSuccess;
+    }
+    std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override {
+        ++statusCalls;
+        statusHandles.push_back(handle);
+        const auto it = findConnection(handle);
+        if (handle == 0 || it == m_connections.end())
+            return DialUpCode::kInvalidHandle;
+        status = it->status;
+        return DialUpCode::kSuccess;
+    }
+    std::int32_t hangUp(DialUpHandle handle) override {
+        hangUps.push_back(handle);
+        if (handle == 0 || findConnection(handle) == m_connections.end())
+            return DialUpCode::kInvalidHandle;
+        if (m_hangUpDrops)
+            drop(handle);
+        return m_hangUpResult;
+    }
+    QString errorText(std::int32_t code) const override {
+        return m_texts.contains(code) ? m_texts.value(code) : DialUpService::errorText(code);
+    }
+
+    std::vector<DialUpHandle> hangUps;
+    std::vector<DialUpHandle> statusHandles;
+    int listCalls = 0;
+    int enumCalls = 0;
+    int statusCalls = 0;
+
+private:
+    struct Item {
+        DialUpConnection connection;
+        DialUpStatus status;
+    };
+    std::vector<Item>::iterator findConnection(DialUpHandle handle) {
+        return std::find_if(m_connections.begin(), m_connections.end(),
+                            [handle](const Item& i) { return i.connection.handle == handle; });
+    }
+
+    QStringList m_entries;
+    std::int32_t m_entriesResult = DialUpCode::kSuccess;
+    std::vector<Item> m_connections;
+    std::int32_t m_enumResult = DialUpCode::kSuccess;
+    std::int32_t m_hangUpResult = DialUpCode::kSuccess;
+    bool m_hangUpDrops = true;
+    QHash<std::int32_t, QString> m_texts;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/InstanceChannel.h"
+
+#include <QStringList>
+
+// A channel the test says is free or taken; sent commands are recorded.
+class FakeInstanceChannel final : public InstanceChannel {
+public:
+    bool claim() override { return !taken; }
+    void listen(Handler h) override { handler = std::move(h); }
+    bool send(const QString& command, int) override {
+        sent.append(command);
+        return sendAccepted;
+    }
+    // Delivers a command as a second instance would.
+    bool deliver(const QString& command) { return handler && handler(command); }
+
+    bool taken = false;
+    bool sendAccepted = true;
+    QStringList sent;
+    Handler handler;
+};

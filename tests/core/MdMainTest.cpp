@@ -1,0 +1,78 @@
+#include "core/MdMain.h"
+
+#include "accounting/c_Time.h"
+#include "core/SettingsStore.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SplashCase {
+    bool splashOff;
+    int splashTakesMs;
+    std::int64_t expectedSleep;
+};
+
+class MdMainSplashTest : public ::testing::TestWithParam<SplashCase> {};
+
+} // namespace
+
+TEST_P(MdMainSplashTest, SplashStaysUpAtLeastOneSecond)
+{
+    const SplashCase c = GetParam();
+    FakePlatform fake;
+    fake.profile.files["/app/tsDef.ini"] = c.splashOff ? "[DEF]\r\nSplash=True\r\n" : "";
+    MdMain md(fake.services(), "/app");
+    int splashes = 0;
+    bool controller = false;
+    md.Main({[&] {
+                 ++splashes;
+                 fake.clock.advanceMs(c.splashTakesMs);
+             },
+             [&] {
+                 controller = true;
+                 EXPECT_TRUE(md.Time); // services exist before the controller
+             }});
+    EXPECT_EQ(splashes, c.splashOff ? 0 : 1);
+    EXPECT_EQ(fake.clock.slept, c.expectedSleep);
+    EXPECT_TRUE(controller);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timing, MdMainSplashTest,
+                         ::testing::Values(SplashCase{false, 300, 700}, SplashCase{false, 1500, 0},
+                                           SplashCase{false, 0, 1000}, SplashCase{true, 0, 0}));
+
+TEST(MdMain, ReleaseAllSavesServicesThenOptionsOnce)
+{
+    FakePlatform fake;
+    MdMain md(fake.services(), "/app/");
+    md.Main();
+    md.Time->StartQueryTick(0);
+    fake.clock.advanceSeconds(90);
+    md.Time->EndQueryTick();
+    md.ReleaseAll();
+    md.ReleaseAll();
+    const QStringList w = fake.profile.writes;
+    ASSERT_EQ(w.size(), 3 + 15);
+    EXPECT_EQ(w[0], "/app/tsDef.ini|CTIME|Count");
+    EXPECT_EQ(w[2], "/app/tsDef.ini|CTIME|Sum");
+    EXPECT_EQ(w[3], "/app/tsDef.ini|DEF|Now");
+    EXPECT_EQ(w.last(), "/app/tsDef.ini|DEF|UserDEF");
+    EXPECT_EQ(md.Store->GetIniString("CTIME", "Sum", ""), "1900/01/01 00:01:30");
+    EXPECT_EQ(md.Store->GetIniString("DEF", "Now", ""), "2026/01/01 00:01:30");
+}
+
+TEST(MdMain, PerUserOptionTurnedOnDuringARunMovesTheWholeSave)
+{
+    FakePlatform fake;
+    MdMain md(fake.services(), "/app/");
+    md.Main();
+    md.AppOptions.UserDEF = true;
+    md.ReleaseAll();
+    for (const QString& w : fake.profile.writes.mid(0, fake.profile.writes.size() - 1))
+        EXPECT_TRUE(w.startsWith("/app/tarotsDef.ini|")) << w.toStdString();
+    EXPECT_EQ(fake.profile.writes.last(), "/app/tsDef.ini|DEF|UserDEF");
+    EXPECT_EQ(md.Store->commonFile(), "/app/tsDef.ini");
+    EXPECT_EQ(fake.profile.files["/app/tsDef.ini"], "[DEF]\r\nUserDEF=True\r\n");
+}

@@ -1,0 +1,271 @@
+#include "monitor/ControllerFixture.h"
+
+#include "monitor/PopupMenu.h"
+#include "monitor/Ras_.h"
+
+#include <QAction>
+
+TEST_F(ControllerFixture, LoadListsEntriesAddsTheIconAndShowsTheNormalView) {
+    start({"A", "B"}, "[DEF]\r\nConnect=1\r\n");
+    EXPECT_EQ(createdViews, QStringList{"frmNMain"});
+    EXPECT_EQ(afx->Combo1().count(), 2);
+    EXPECT_EQ(afx->entryListIndex(), 1);
+    EXPECT_EQ(tip(), QString::fromUtf8("監視中"));
+    EXPECT_TRUE(view->window()->isVisible());
+    EXPECT_TRUE(afx->timersRunning());
+    EXPECT_TRUE(afx->tmrEntryActive());
+}
+
+TEST_F(ControllerFixture, FourCasesInOrder) {
+    start({"A"});
+    EXPECT_EQ(tick(), QStringList{"Panel(未接続|" + hm() + '|' + ymd() + ')'});
+    EXPECT_EQ(tip(), QString::fromUtf8("未接続 // 累計時間：0000:00:00"));
+    EXPECT_EQ(afx->iconId(), AfxSys::kIconIdle);
+
+    connect(7, "A");
+    QStringList first = tick();
+    EXPECT_EQ(first, (QStringList{"Left(0000:00:00||)", "Right(" + tel() + '|' + prb() + "|)",
+                                  QString::fromUtf8("Panel( 接続||)")}));
+    EXPECT_EQ(tip(), "0000:00:00");
+    EXPECT_EQ(afx->iconId(), AfxSys::kIconOn);
+    EXPECT_FALSE(afx->tmrEntryActive());
+    EXPECT_TRUE(md->IsConnect);
+    EXPECT_EQ(view->comboListIndex(), 0);
+
+    QStringList second = tick();
+    EXPECT_EQ(second, (QStringList{"Left(0000:00:00||)", "Right(" + tel() + '|' + prb() + "|)",
+                                   QString::fromUtf8("Panel( 接続|") + hm() + '|' + ymd() + ')',
+                                   QString::fromUtf8("Resp( - 経過)")}));
+    EXPECT_EQ(afx->iconId(), AfxSys::kIconBlink);
+    tick();
+    EXPECT_EQ(afx->iconId(), AfxSys::kIconOn);
+    EXPECT_EQ(tip(), "0000:00:01");
+
+    fake.dialUp.drop(7);
+    QStringList ended = tick();
+    EXPECT_EQ(ended.first(), QString::fromUtf8("Panel( ポート操作中||)"));
+    EXPECT_EQ(
+        ended.mid(1),
+        (QStringList{"Left( |0000:00:01|0000:00:01)",
+                     "Right( |" + afx->providerTotalText() + '|' + afx->telephoneTotalText() + ')',
+                     "Panel(Ready|" + hm() + '|' + ymd() + ')', "Resp()", "Refresh"}));
+    EXPECT_EQ(tip(), "0000:00:01");
+    EXPECT_EQ(afx->iconId(), AfxSys::kIconIdle);
+    EXPECT_TRUE(afx->tmrEntryActive());
+    EXPECT_EQ(md->Time->Acc_Count(), 1);
+    EXPECT_EQ(tick(), QStringList{"Panel(未接続|" + hm() + '|' + ymd() + ')'});
+}
+
+TEST_F(ControllerFixture, EasyViewGetsTimeAndAlarmOnly) {
+    start({"A"}, "[EFRM]\r\nStart=True\r\n");
+    EXPECT_EQ(createdViews, QStringList{"frmEMain"});
+    connect(1, "A");
+    tick();
+    const QStringList later = tick();
+    ASSERT_EQ(later.size(), 2);
+    EXPECT_TRUE(later[0].startsWith("Left(0000:00:00|")) << later[0].toStdString();
+    EXPECT_EQ(later[1], QString::fromUtf8("Resp( - 経過)"));
+    fake.dialUp.drop(1);
+    const QStringList ended = tick();
+    EXPECT_EQ(ended.mid(1), (QStringList{"Left( |0000:00:00|)", "Resp()", "Refresh"}));
+}
+
+TEST_F(ControllerFixture, SixSecondsOfDiallingStartTheCountThreeSecondsEarly) {
+    start({"A"});
+    connect(3, "A", 2);
+    for (int i = 0; i < 12; ++i)
+        tick();
+    connect(3, "A", 4);
+    tick();
+    EXPECT_TRUE(md->Time->AccChk());
+    QString word;
+    EXPECT_EQ(md->Time->QueryTickQuery(word), "0000:00:03");
+}
+
+TEST_F(ControllerFixture, ADropAndReturnWithinOneTickCountsOnce) {
+    start({"A"});
+    connect(1, "A");
+    tick();
+    tick();
+    fake.dialUp.drop(1);
+    connect(2, "A"); // reconnected before the next poll
+    tick();
+    tick();
+    EXPECT_EQ(md->Time->Acc_Count(), 1);
+    EXPECT_TRUE(md->Time->AccChk());
+}
+
+TEST_F(ControllerFixture, StartedWhileConnectedCountsFromTheFirstTickWithoutLag) {
+    connect(9, "B");
+    start({"A", "B"});
+    tick();
+    EXPECT_TRUE(md->Time->AccChk());
+    EXPECT_EQ(afx->entryListIndex(), 1);
+    QString word;
+    EXPECT_EQ(md->Time->QueryTickQuery(word), "0000:00:00");
+}
+
+TEST_F(ControllerFixture, AutoESwitchesToTheEasyViewAtTheFirstTick) {
+    start({"A"}, "[EFRM]\r\nAutoE=True\r\n");
+    connect(1, "A");
+    tick();
+    EXPECT_EQ(createdViews, (QStringList{"frmNMain", "frmEMain"}));
+    EXPECT_EQ(view->Name(), "frmEMain");
+    EXPECT_EQ(md->CurView, view);
+}
+
+TEST_F(ControllerFixture, ConnectOptionHidesTheViewAtTheFirstTick) {
+    start({"A"}, "[FOPT]\r\nConnect=True\r\n");
+    connect(1, "A");
+    tick();
+    EXPECT_FALSE(view->window()->isVisible());
+    tick();
+    EXPECT_EQ(tip(), "0000:00:00");
+}
+
+TEST_F(ControllerFixture, StartUpKeepsTheViewHiddenUntilTheTrayIsPressed) {
+    start({"A"}, "[FOPT]\r\nStartUp=True\r\n");
+    EXPECT_FALSE(view->window()->isVisible());
+    EXPECT_EQ(tip(), QString::fromUtf8("監視中"));
+    tick();
+    EXPECT_EQ(tip(), QString::fromUtf8("未接続 // 累計時間：0000:00:00"));
+    fake.tray.pressLeft(fake.tray.icons.begin()->first.first, 0);
+    EXPECT_TRUE(view->window()->isVisible());
+}
+
+TEST_F(ControllerFixture, NewEntriesAppearOnlyAfterTheConnectionEnds) {
+    start({"A"});
+    afx->tmrEntry_Timer();
+    connect(1, "A");
+    tick();
+    fake.dialUp.setEntries({"A", "B"});
+    EXPECT_FALSE(afx->tmrEntryActive());
+    EXPECT_EQ(afx->Combo1().count(), 1);
+    fake.dialUp.drop(1);
+    tick();
+    afx->tmrEntry_Timer();
+    EXPECT_EQ(afx->Combo1().count(), 2);
+}
+
+TEST_F(ControllerFixture, QuitWhileConnectedAnsweredNoLeavesTheLineAndTheTotals) {
+    start({"A"});
+    connect(1, "A");
+    tick();
+    fake.clock.advanceSeconds(60);
+    tick();
+    fake.messageBox.setNextAnswer(7);
+    bool finished = false;
+    QObject::connect(afx.get(), &AfxSys::finished, [&] { finished = true; });
+    afx->quit();
+    EXPECT_TRUE(finished);
+    ASSERT_EQ(fake.messageBox.shown.size(), 1);
+    EXPECT_EQ(fake.messageBox.shown[0].text, QString::fromUtf8("接続中　：A\r\n 切断しますか？"));
+    EXPECT_EQ(fake.messageBox.shown[0].style, 36);
+    EXPECT_TRUE(fake.dialUp.hangUps.empty());
+    EXPECT_EQ(md->Store->GetIniString("CTIME", "Sum", ""), "1900/01/01 00:00:00");
+    EXPECT_EQ(md->Store->GetIniString("CTIME", "Count", ""), "1");
+}
+
+TEST_F(ControllerFixture, QuitWhileConnectedAnsweredYesHangsUpAndCountsTheConnection) {
+    start({"A"});
+    connect(1, "A");
+    tick();
+    fake.clock.advanceSeconds(60);
+    tick();
+    fake.messageBox.setNextAnswer(6);
+    afx->quit();
+    EXPECT_EQ(fake.dialUp.hangUps, std::vector<DialUpHandle>{1});
+    EXPECT_TRUE(view->calls.contains(QString::fromUtf8("Panel(A: 終了処理中.||)")));
+    EXPECT_TRUE(view->calls.contains("SaveSub"));
+    EXPECT_EQ(fake.clock.slept, 3000);
+    EXPECT_EQ(md->Store->GetIniString("CTIME", "Sum", ""), "1900/01/01 00:01:04");
+    EXPECT_TRUE(md->released());
+}
+
+TEST_F(ControllerFixture, ShutdownByTheSystemAsksNothingAndLeavesTheLineUp) {
+    start({"A"});
+    connect(1, "A");
+    tick();
+    EXPECT_TRUE(afx->QueryUnload(AfxSys::CloseReason::SystemShutdown));
+    EXPECT_TRUE(fake.messageBox.shown.isEmpty());
+    EXPECT_TRUE(fake.dialUp.hangUps.empty());
+    EXPECT_TRUE(md->released());
+}
+
+TEST_F(ControllerFixture, WindowCloseOnlyHidesTheView) {
+    start({"A"});
+    EXPECT_FALSE(afx->QueryUnload(AfxSys::CloseReason::WindowClose));
+    EXPECT_FALSE(view->window()->isVisible());
+    EXPECT_FALSE(md->released());
+    EXPECT_TRUE(afx->timersRunning());
+}
+
+TEST_F(ControllerFixture, SecondInstanceSendsExecAndEnds) {
+    fake.instance.taken = true;
+    fake.dialUp.setEntries({"A"});
+    md = std::make_unique<MdMain>(fake.services(), "/app/", std::make_unique<FakePopups>());
+    AfxSys second(*md, fake.instance, windows());
+    EXPECT_FALSE(second.Form_Initialize());
+    EXPECT_EQ(fake.instance.sent, QStringList{"exec"});
+    EXPECT_EQ(fake.clock.slept, 1000);
+    EXPECT_TRUE(fake.tray.icons.empty());
+}
+
+TEST_F(ControllerFixture, ExecCommandShowsTheViewUnlessADialogIsOpen) {
+    start({"A"});
+    afx->FuncInTray();
+    EXPECT_FALSE(view->window()->isVisible());
+    EXPECT_FALSE(fake.instance.deliver("open"));
+    EXPECT_FALSE(fake.instance.deliver("exe"));
+    EXPECT_FALSE(view->window()->isVisible());
+    view->setTag("xx");
+    EXPECT_TRUE(fake.instance.deliver("exec"));
+    EXPECT_FALSE(view->window()->isVisible());
+    view->setTag("");
+    EXPECT_TRUE(fake.instance.deliver("EXEC and more"));
+    EXPECT_TRUE(view->window()->isVisible());
+    EXPECT_TRUE(view->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(ControllerFixture, TrayLeftPressTogglesTheViewUnlessADialogIsOpen) {
+    start({"A"});
+    afx->trayLeftPress();
+    EXPECT_FALSE(view->window()->isVisible());
+    afx->trayLeftPress();
+    EXPECT_TRUE(view->window()->isVisible());
+    EXPECT_TRUE(view->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    view->setTag("xx");
+    afx->trayLeftPress();
+    EXPECT_TRUE(view->window()->isVisible());
+}
+
+TEST_F(ControllerFixture, MenuPreparationFollowsTheMoment) {
+    start({"A"}, "[FOPT]\r\nWndPos=False\r\n");
+    PopupMenu& menu = afx->mnuPopUp();
+    afx->showPopupMenu(QPoint(500, 500));
+    menu.menu()->hide();
+    EXPECT_FALSE(menu.mnuWTop->isChecked());
+    EXPECT_FALSE(menu.mnuConClose->isVisible());
+    EXPECT_TRUE(menu.mnuInTray->isVisible());
+    connect(1, "A");
+    tick();
+    afx->FuncInTray();
+    afx->showPopupMenu(QPoint(500, 500));
+    menu.menu()->hide();
+    EXPECT_TRUE(menu.mnuConClose->isVisible());
+    EXPECT_FALSE(menu.mnuInTray->isVisible());
+    menu.mnuWTop->trigger();
+    EXPECT_TRUE(md->AppOptions.WndPos);
+}
+
+TEST_F(ControllerFixture, DisconnectShowsProgressForEachConnectedEntry) {
+    start({"A", "B"});
+    connect(1, "A");
+    connect(2, "B");
+    afx->mnuPopUp().mnuConClose->trigger();
+    EXPECT_EQ(fake.dialUp.hangUps.size(), 2u);
+    const QStringList calls = view->take();
+    EXPECT_TRUE(calls.contains(QString::fromUtf8("Panel(A：終了処理中…||)")));
+    EXPECT_TRUE(calls.contains(QString::fromUtf8("Panel(A：終了処理中…OK!||)")));
+    EXPECT_TRUE(calls.contains(QString::fromUtf8("Panel(B：終了処理中…OK!||)")));
+}

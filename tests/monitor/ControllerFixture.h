@@ -1,0 +1,62 @@
+#pragma once
+
+#include "accounting/c_CostPRB.h"
+#include "accounting/c_CostTEL.h"
+#include "accounting/c_Time.h"
+#include "core/MdMain.h"
+#include "monitor/AfxSys.h"
+#include "platform/fake/FakePlatform.h"
+#include "support/FakePopups.h"
+#include "support/RecordingView.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+// A controller on fake platform services, with recording views, driven tick by tick.
+class ControllerFixture : public ::testing::Test {
+protected:
+    FakePlatform fake;
+    std::unique_ptr<MdMain> md;
+    std::unique_ptr<AfxSys> afx;
+    RecordingView* view = nullptr;
+    QStringList createdViews;
+
+    void start(const QStringList& entries, const QByteArray& ini = {}) {
+        fake.clock.set(DateTime::fromCivil(2026, 12, 12, 12, 0, 0));
+        fake.dialUp.setEntries(entries);
+        fake.profile.files["/app/tsDef.ini"] = ini;
+        md = std::make_unique<MdMain>(fake.services(), "/app/", std::make_unique<FakePopups>());
+        md->Main({{}, [this] {
+                      afx = std::make_unique<AfxSys>(*md, fake.instance, windows());
+                      ASSERT_TRUE(afx->Form_Initialize());
+                      afx->Form_Load();
+                  }});
+        view->take(true);
+    }
+
+    AfxSys::Windows windows() {
+        AfxSys::Windows w;
+        w.createView = [this](bool easy, ViewHost&) -> std::unique_ptr<ViewForm> {
+            auto v = std::make_unique<RecordingView>(easy ? "frmEMain" : "frmNMain");
+            view = v.get();
+            createdViews << v->Name();
+            return v;
+        };
+        return w;
+    }
+
+    // One half-second tick.
+    QStringList tick() {
+        fake.clock.advanceMs(500);
+        afx->tmr_Timer();
+        return view->take();
+    }
+    void connect(DialUpHandle h, const QString& entry, int state = 8192) {
+        fake.dialUp.setConnection(h, entry, state);
+    }
+    QString tip() const { return fake.tray.icons.begin()->second.tip; }
+    QString hm() const { return fake.clock.now().toHourMinute(); }
+    QString ymd() const { return fake.clock.now().toDateText(); }
+    QString tel() const { return QString::number(md->CostTEL->TEL_Cost()); }
+    QString prb() const { return QString::number(md->CostPRB->PRB_Cost()); }
+};

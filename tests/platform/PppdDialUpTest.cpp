@@ -1,0 +1,251 @@
+#include "platform/PppdDialUp.h"
+#include "platform/NetInterfaceTable.h"
+#include "platform/StandIn.h"
+#include "platform/fake/FakeClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+}
+
+QByteArray statText(std::uint32_t pid, std::uint64_t startTime) {
+    return QByteArray::number(pid) + " (pppd) S 1 1 1 0 -1 4194560 100 0 0 0 0 0 0 0 20 0 1 0 " +
+           QByteArray::number(startTime) + " 1000 200\n";
+}
+
+// A process file system, peers folder and run folder made up by the test.
+class PppdDialUpTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        QDir().mkpath(proc);
+        QDir().mkpath(peers);
+        QDir().mkpath(run);
+    }
+
+    PppdDialUp::Paths paths() const { return {peers, {run}, proc}; }
+
+    void addProcess(std::uint32_t pid, const QByteArray& comm, const QList<QByteArray>& args,
+                    std::uint64_t startTime = 5000) {
+        const QString dir = proc + u'/' + QString::number(pid);
+        QDir().mkpath(dir);
+        writeFile(dir + QStringLiteral("/comm"), comm + '\n');
+        writeFile(dir + QStringLiteral("/cmdline"), args.join('\0') + '\0');
+        writeFile(dir + QStringLiteral("/stat"), statText(pid, startTime));
+    }
+    void removeProcess(std::uint32_t pid) {
+        QDir(proc + u'/' + QString::number(pid)).removeRecursively();
+    }
+
+    QString connections(PppdDialUp& line) {
+        std::vector<DialUpConnection> list;
+        EXPECT_EQ(line.enumConnections(list), 0);
+        QStringList parts;
+        for (const DialUpConnection& c : list) {
+            DialUpStatus status;
+            const std::int32_t code = line.readStatus(c.handle, status);
+            parts << QStringLiteral("%1#%2=%3")
+                         .arg(c.entryName)
+                         .arg(c.handle)
+                         .arg(code == 0 ? status.state : -code);
+        }
+        return parts.join(u' ');
+    }
+
+    QTemporaryDir root;
+    QString proc = root.filePath(QStringLiteral("proc"));
+    QString peers = root.filePath(QStringLiteral("peers"));
+    QString run = root.filePath(QStringLiteral("run"));
+    FakeClock clock;
+};
+
+TEST_F(PppdDialUpTest, ListsThePeerFilesSorted) {
+    for (const char* name : {"b-isp", "a-isp", "デモ回線", ".hidden", "old~", "isp.dpkg-old"})
+        writeFile(peers + u'/' + QString::fromUtf8(name), "noauth\n");
+    QDir().mkpath(peers + QStringLiteral("/folder"));
+    PppdDialUp line(clock, paths());
+    QStringList names;
+    EXPECT_EQ(line.listEntries(names), 0);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a-isp"), QStringLiteral("b-isp"),
+                                  QStringLiteral("デモ回線")}));
+}
+
+TEST_F(PppdDialUpTest, AMissingPeersFolderIsAnEmptyPhoneBook) {
+    PppdDialUp line(clock, {root.filePath(QStringLiteral("none")), {run}, proc});
+    QStringList names{QStringLiteral("stale")};
+    EXPECT_EQ(line.listEntries(names), DialUpCode::kCannotOpenPhonebook);
+    EXPECT_TRUE(names.isEmpty());
+}
+
+TEST_F(PppdDialUpTest, FindsThePppdOfEachEntryOnly) {
+    addProcess(101, "pppd", {"/usr/sbin/pppd", "call", "A"});
+    addProcess(102, "pppd", {"pppd", "file", (peers + QStringLiteral("/B")).toUtf8()});
+    addProcess(103, "pppd",
+               {"pppd", "call", "A", "ipparam", "/org/freedesktop/NetworkManager/PPP/1"});
+    addProcess(104, "sleep", {"pppd", "call", "A"});
+    addProcess(105, "pppd", {"pppd", "/dev/ttyS0", "nodetach"});
+    addProcess(106, "pppd", {"pppd", "call", "../A"});
+    addProcess(9, "pppd", {"pppd", "call", "C"});
+    writeFile(proc + QStringLiteral("/9/stat"), "9 (pppd) broken");
+    QDir().mkpath(proc + QStringLiteral("/self"));
+    QDir().mkpath(proc + QStringLiteral("/0"));
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QStringLiteral("A#101=2 B#102=2"));
+}
+
+TEST_F(PppdDialUpTest, OneLookAtTheSystemServesATick) {
+    addProcess(101, "pppd", {"pppd", "call", "A"});
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QStringLiteral("A#101=2"));
+    removeProcess(101);
+    writeFile(run + QStringLiteral("/ppp-A.pid"), "101\nppp0\n");
+    clock.advanceMs(PppdDialUp::kSnapshotMs - 1);
+    EXPECT_EQ(connections(line), QStringLiteral("A#101=2"));
+    clock.advanceMs(1);
+    EXPECT_EQ(connections(line), QString());
+    DialUpStatus status;
+    EXPECT_EQ(line.readStatus(101, status), DialUpCode::kInvalidHandle);
+}
+
+struct PidFileCase {
+    const char* name;
+    const char* fileName; // "" for no pid file
+    QByteArray contents;
+    std::int32_t state;
+};
+
+class PppdDialUpStates : public PppdDialUpTest,
+                         public ::testing::WithParamInterface<PidFileCase> {};
+
+TEST_P(PppdDialUpStates, FollowThePidFileAndTheInterface) {
+    if (GetParam().state == DialUpState::kConnected) {
+        const std::optional<NetInterfaceTable> table = NetInterfaceTable::read();
+        const NetInterfaceTable::Interface* lo = table ? table->find("lo") : nullptr;
+        if (lo == nullptr || !lo->up || !lo->running || !lo->ipv4)
+            GTEST_SKIP() << "needs the loopback interface up with an IPv4 address";
+    }
+    addProcess(101, "pppd", {"pppd", "call", "A"});
+    if (*GetParam().fileName != '\0')
+        writeFile(run + u'/' + QString::fromUtf8(GetParam().fileName), GetParam().contents);
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QStringLiteral("A#101=%1").arg(GetParam().state));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PppdDialUpStates,
+    ::testing::Values(PidFileCase{"NoPidFile", "", "", 2},
+                      PidFileCase{"LinkFileBeforeConnect", "ppp-A.pid", "101\n", 2},
+                      PidFileCase{"InterfaceNotThere", "ppp-A.pid", "101\nppp97\n", 2},
+                      PidFileCase{"UnitNotThere", "ppp97.pid", "101\n", 2},
+                      PidFileCase{"OtherProcess", "ppp-A.pid", "102\nlo\n", 2},
+                      PidFileCase{"InterfaceUpWithAddress", "ppp-A.pid", "101\nlo\n", 8192}),
+    [](const ::testing::TestParamInfo<PidFileCase>& info) { return info.param.name; });
+
+QByteArray uniqueEntry() {
+    return "tessa-test-" + QByteArray::number(::getpid());
+}
+
+TEST_F(PppdDialUpTest, HangUpSendsSigtermToTheRealPppd) {
+    StandIn pppd({"call", uniqueEntry(), "nodetach"});
+    ASSERT_TRUE(pppd.started());
+    PppdDialUp line(clock, {peers, {run}, QStringLiteral("/proc")});
+    std::vector<DialUpConnection> list;
+    line.enumConnections(list);
+    const auto ours = [](const std::vector<DialUpConnection>& all) {
+        return std::count_if(all.begin(), all.end(), [](const DialUpConnection& c) {
+            return c.entryName == QString::fromUtf8(uniqueEntry());
+        });
+    };
+    ASSERT_EQ(ours(list), 1);
+    const auto it = std::find_if(list.begin(), list.end(), [](const DialUpConnection& c) {
+        return c.entryName == QString::fromUtf8(uniqueEntry());
+    });
+    EXPECT_EQ(it->handle, pppd.pid());
+
+    EXPECT_EQ(line.hangUp(pppd.pid()), 0);
+    EXPECT_TRUE(pppd.receivedTerm(5000));
+    ASSERT_TRUE(pppd.waitForExit(5000));
+    // The hang-up dropped the look taken before it, without the clock moving.
+    line.enumConnections(list);
+    EXPECT_EQ(ours(list), 0);
+}
+
+struct Change {
+    const char* name;
+    std::function<void(PppdDialUpTest&, std::uint32_t)> apply;
+    bool signalled;
+};
+
+class PppdDialUpHangUp : public PppdDialUpTest, public ::testing::WithParamInterface<Change> {};
+
+// The id seen at the last look is checked again just before the signal: a
+// process that is no longer that entry's pppd is left alone.
+TEST_P(PppdDialUpHangUp, ChecksTheProcessAgain) {
+    StandIn target({"call", "elsewhere"});
+    ASSERT_TRUE(target.started());
+    addProcess(target.pid(), "pppd", {"pppd", "call", "A"}, 7000);
+    PppdDialUp line(clock, paths());
+    ASSERT_EQ(connections(line), QStringLiteral("A#%1=2").arg(target.pid()));
+    GetParam().apply(*this, target.pid());
+    EXPECT_EQ(line.hangUp(target.pid()),
+              GetParam().signalled ? DialUpCode::kSuccess : DialUpCode::kInvalidHandle);
+    EXPECT_EQ(target.receivedTerm(GetParam().signalled ? 5000 : 300), GetParam().signalled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PppdDialUpHangUp,
+    ::testing::Values(
+        Change{"Unchanged", [](PppdDialUpTest&, std::uint32_t) {}, true},
+        Change{"IdReused",
+               [](PppdDialUpTest& t, std::uint32_t pid) {
+                   t.addProcess(pid, "pppd", {"pppd", "call", "A"}, 7001);
+               },
+               false},
+        Change{"OtherProgram",
+               [](PppdDialUpTest& t, std::uint32_t pid) {
+                   t.addProcess(pid, "bash", {"pppd", "call", "A"}, 7000);
+               },
+               false},
+        Change{"OtherEntry",
+               [](PppdDialUpTest& t, std::uint32_t pid) {
+                   t.addProcess(pid, "pppd", {"pppd", "call", "B"}, 7000);
+               },
+               false},
+        Change{"Ended", [](PppdDialUpTest& t, std::uint32_t pid) { t.removeProcess(pid); }, false}),
+    [](const ::testing::TestParamInfo<Change>& info) { return info.param.name; });
+
+TEST_F(PppdDialUpTest, NoHandleOrAnUnknownOneIsRefused) {
+    addProcess(101, "pppd", {"pppd", "call", "A"});
+    PppdDialUp line(clock, paths());
+    DialUpStatus status;
+    EXPECT_EQ(line.readStatus(0, status), DialUpCode::kInvalidHandle);
+    EXPECT_EQ(line.readStatus(202, status), DialUpCode::kInvalidHandle);
+    EXPECT_EQ(line.hangUp(0), DialUpCode::kInvalidHandle);
+    EXPECT_EQ(line.hangUp(202), DialUpCode::kInvalidHandle);
+}
+
+TEST(PppdDialUpPaths, TakeTheEnvironment) {
+    qputenv("TESSA_PPP_PEERS", "/opt/peers");
+    qputenv("TESSA_PPP_RUN", "/a:/b/c:");
+    const PppdDialUp::Paths set = PppdDialUp::Paths::fromEnvironment();
+    qunsetenv("TESSA_PPP_PEERS");
+    qunsetenv("TESSA_PPP_RUN");
+    EXPECT_EQ(set.peersDir, QStringLiteral("/opt/peers"));
+    EXPECT_EQ(set.runDirs, (QStringList{QStringLiteral("/a"), QStringLiteral("/b/c")}));
+    const PppdDialUp::Paths unset = PppdDialUp::Paths::fromEnvironment();
+    EXPECT_EQ(unset.peersDir, QStringLiteral("/etc/ppp/peers"));
+    EXPECT_EQ(unset.runDirs, (QStringList{QStringLiteral("/run"), QStringLiteral("/run/pppd")}));
+    EXPECT_EQ(unset.procRoot, QStringLiteral("/proc"));
+}
+
+} // namespace
