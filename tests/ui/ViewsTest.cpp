@@ -206,6 +206,45 @@ TYPED_TEST(BothViews, ClosingSavesAndDropsTopmost)
     EXPECT_TRUE(host.iniText().contains(QStringLiteral("Connect=0")));
 }
 
+// Every figure, at its longest usual text, lies inside its frame and clear of
+// its caption, whatever widths the desktop's fonts have.
+TEST(NormalView, FiguresFitTheirFramesBesideTheirCaptions)
+{
+    FakeViewHost host;
+    frmNMain view(host);
+    view.ViewCtrlLeft("0000:00:00", "9999:59:59", "0123:45:06");
+    view.ViewCtrlRight("40000", "30000", "20000");
+    const struct {
+        const char* figure;
+        const char* caption;
+    } pairs[] = {{"lblOut0", "lbl1"}, {"lblOut1", "lbl2"}, {"lblOut2", "lbl3"},
+                 {"lblOut3", "lbl5"}, {"lblOut4", "lbl4"}, {"lblOut5", "lbl6"}};
+    for (const auto& p : pairs) {
+        auto* figure = view.findChild<QLabel*>(p.figure);
+        auto* caption = view.findChild<QLabel*>(p.caption);
+        ASSERT_TRUE(figure && caption) << p.figure;
+        const QRect frame = figure->parentWidget()->rect().adjusted(2, 0, -2, 0);
+        EXPECT_TRUE(frame.contains(figure->geometry())) << p.figure;
+        EXPECT_TRUE(frame.contains(caption->geometry())) << p.caption;
+        EXPECT_LE(caption->geometry().right(), figure->geometry().left()) << p.figure;
+        EXPECT_GE(figure->width(), figure->sizeHint().width()) << p.figure;
+    }
+}
+
+TEST(EasyView, FiguresFitTheirFrames)
+{
+    FakeViewHost host;
+    frmEMain view(host);
+    view.ViewCtrlLeft("9999:59:59", "9999:59:59");
+    for (const char* name : {"lblOut0", "lblOut1"}) {
+        auto* figure = view.findChild<QLabel*>(name);
+        ASSERT_NE(figure, nullptr);
+        EXPECT_TRUE(
+            figure->parentWidget()->rect().adjusted(2, 0, -2, 0).contains(figure->geometry()))
+            << name;
+    }
+}
+
 TEST(NormalView, NamesItself)
 {
     FakeViewHost host;
