@@ -19,7 +19,7 @@ variant() { # $1 output, $2 glint polygon or "none"
     if [ "$2" = none ]; then
         cp "$tmp/shade.png" "$tmp/fill.png"
     else
-        convert "$tmp/shade.png" -fill '#f4f9ff' -draw "polygon $2" "$tmp/fill.png"
+        convert "$tmp/shade.png" -fill '#ffc21a' -draw "polygon $2" "$tmp/fill.png"
     fi
     convert "$tmp/fill.png" "$tmp/letters.png" -compose Multiply -composite -type TrueColor "$1"
 }

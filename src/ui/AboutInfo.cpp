@@ -5,32 +5,42 @@
 
 namespace AboutInfo {
 
-QString versionText(int major, int minor, int revision) {
+QString versionText(int major, int minor, int revision)
+{
     return QStringLiteral("Version %1.%2.%3")
         .arg(major)
         .arg(minor, 2, 10, QLatin1Char('0'))
         .arg(revision, 4, 10, QLatin1Char('0'));
 }
 
-QString programVersionText() {
+QString programVersionText()
+{
     return versionText(TESSA_VERSION_MAJOR, TESSA_VERSION_MINOR, TESSA_VERSION_PATCH);
 }
 
-QString documentationPath(const QString& programDir) {
+QString documentationPath(const QString& programDir)
+{
     const QString installed = QDir(programDir).filePath(QStringLiteral("README.md"));
     if (QFileInfo(installed).isFile())
         return installed;
-    const QString source = QStringLiteral(TESSA_SOURCE_README);
+    const QString source = sourceDocumentationPath();
     if (QFileInfo(source).isFile())
         return source;
     return installed;
 }
 
-QUrl homePageUrl(const QString& programDir) {
+QString sourceDocumentationPath()
+{
+    return QStringLiteral(TESSA_SOURCE_README);
+}
+
+QUrl homePageUrl(const QString& programDir)
+{
     return QUrl::fromLocalFile(documentationPath(programDir));
 }
 
-QUrl mailUrl() {
+QUrl mailUrl()
+{
     return QUrl(QStringLiteral("mailto:") + kMailAddress);
 }
 

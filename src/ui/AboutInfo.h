@@ -18,6 +18,8 @@ QString programVersionText();
 // one of the source tree the program was built from. The path beside the
 // program when neither exists.
 QString documentationPath(const QString& programDir);
+// The README.md of the source tree this program was built from.
+QString sourceDocumentationPath();
 QUrl homePageUrl(const QString& programDir);
 QUrl mailUrl();
 

@@ -6,13 +6,15 @@
 #include <QSvgRenderer>
 
 // The resources live in a static library; they must be registered by hand.
-static void initTessaResources() {
+static void initTessaResources()
+{
     Q_INIT_RESOURCE(tessa);
 }
 
 namespace {
 
-void ensureResources() {
+void ensureResources()
+{
     static const bool done = [] {
         initTessaResources();
         return true;
@@ -20,7 +22,8 @@ void ensureResources() {
     (void)done;
 }
 
-QImage renderSvg(const QString& path, QSize size) {
+QImage renderSvg(const QString& path, QSize size)
+{
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer renderer(path);
@@ -31,7 +34,8 @@ QImage renderSvg(const QString& path, QSize size) {
 
 // Drawn once per size, so the tray's small sizes stay crisp and no icon
 // engine plug-in is needed.
-QIcon buildIcon(const QString& path) {
+QIcon buildIcon(const QString& path)
+{
     QIcon icon;
     for (int size : {16, 20, 22, 24, 32, 40, 44, 48, 64, 96, 128})
         icon.addPixmap(QPixmap::fromImage(renderSvg(path, QSize(size, size))));
@@ -40,7 +44,8 @@ QIcon buildIcon(const QString& path) {
 
 // The icons are asked for at every tick. They are dropped with the
 // application object, since pixmaps must not outlive it.
-QHash<int, QIcon>& iconCache() {
+QHash<int, QIcon>& iconCache()
+{
     static QHash<int, QIcon> cache;
     static const bool registered = [] {
         qAddPostRoutine([] { iconCache().clear(); });
@@ -54,7 +59,8 @@ QHash<int, QIcon>& iconCache() {
 
 namespace Pictures {
 
-QIcon icon(int id) {
+QIcon icon(int id)
+{
     if (id != NotConnected && id != Connected && id != ConnectedBlink)
         return {};
     ensureResources();
@@ -65,7 +71,8 @@ QIcon icon(int id) {
     return *it;
 }
 
-QImage splashImage(qreal devicePixelRatio) {
+QImage splashImage(qreal devicePixelRatio)
+{
     ensureResources();
     const QSize logical(276, 110);
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
@@ -74,7 +81,8 @@ QImage splashImage(qreal devicePixelRatio) {
     return image;
 }
 
-QImage titleStrips() {
+QImage titleStrips()
+{
     ensureResources();
     return QImage(QStringLiteral(":/tessa/title-strips.png")).convertToFormat(QImage::Format_RGB32);
 }

@@ -4,20 +4,24 @@
 
 TitleAnimation::TitleAnimation(QImage strips, QSize canvas, QRgb background, unsigned seed)
     : m_strips(strips.convertToFormat(QImage::Format_RGB32)),
-      m_canvas(canvas, QImage::Format_RGB32), m_random(seed) {
+      m_canvas(canvas, QImage::Format_RGB32), m_random(seed)
+{
     m_canvas.fill(background);
 }
 
-int TitleAnimation::pickStrip() {
+int TitleAnimation::pickStrip()
+{
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     return std::clamp(int(unit(m_random) * 3), 0, 2);
 }
 
-void TitleAnimation::drawFrame(int r) {
+void TitleAnimation::drawFrame(int r)
+{
     compose(m_canvas, m_strips, r);
 }
 
-void TitleAnimation::compose(QImage& dest, const QImage& strips, int r) {
+void TitleAnimation::compose(QImage& dest, const QImage& strips, int r)
+{
     if (dest.format() != QImage::Format_RGB32)
         dest = dest.convertToFormat(QImage::Format_RGB32);
     const QImage src = strips.format() == QImage::Format_RGB32

@@ -11,21 +11,26 @@ namespace Twips {
 constexpr int kPerPixel = 15;
 
 // To the nearest pixel, halves away from zero.
-constexpr int toPixels(int twips) {
+constexpr int toPixels(int twips)
+{
     return twips >= 0 ? (twips + kPerPixel / 2) / kPerPixel
                       : -((-twips + kPerPixel / 2) / kPerPixel);
 }
-constexpr int fromPixels(int pixels) {
+constexpr int fromPixels(int pixels)
+{
     return pixels * kPerPixel;
 }
 
-inline QPoint point(int left, int top) {
+inline QPoint point(int left, int top)
+{
     return {toPixels(left), toPixels(top)};
 }
-inline QSize size(int width, int height) {
+inline QSize size(int width, int height)
+{
     return {toPixels(width), toPixels(height)};
 }
-inline QRect rect(int left, int top, int width, int height) {
+inline QRect rect(int left, int top, int width, int height)
+{
     return {point(left, top), size(width, height)};
 }
 

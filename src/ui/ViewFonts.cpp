@@ -5,7 +5,8 @@
 
 namespace {
 
-QFont make(const QStringList& families, QFont::StyleHint hint, qreal points, bool bold) {
+QFont make(const QStringList& families, QFont::StyleHint hint, qreal points, bool bold)
+{
     QFont font;
     font.setFamilies(families);
     font.setStyleHint(hint);
@@ -18,16 +19,19 @@ QFont make(const QStringList& families, QFont::StyleHint hint, qreal points, boo
 
 namespace ViewFonts {
 
-int pixelsForPoints(qreal points) {
+int pixelsForPoints(qreal points)
+{
     return int(std::lround(points * 96.0 / 72.0));
 }
 
-QFont fixedJapanese(qreal points, bool bold) {
+QFont fixedJapanese(qreal points, bool bold)
+{
     return make({QStringLiteral("IPAGothic"), QStringLiteral("monospace")}, QFont::Monospace,
                 points, bold);
 }
 
-QFont proportionalJapanese(qreal points, bool bold) {
+QFont proportionalJapanese(qreal points, bool bold)
+{
     return make({QStringLiteral("IPAPGothic"), QStringLiteral("sans-serif")}, QFont::SansSerif,
                 points, bold);
 }

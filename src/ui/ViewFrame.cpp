@@ -4,20 +4,23 @@
 
 ViewFrame::ViewFrame(QWidget* parent, const QString& name, const QString& caption,
                      const QRect& geometry, const QFont& font)
-    : QWidget(parent), m_caption(caption) {
+    : QWidget(parent), m_caption(caption)
+{
     setObjectName(name);
     setFont(font);
     setGeometry(geometry);
 }
 
-void ViewFrame::setCaption(const QString& caption) {
+void ViewFrame::setCaption(const QString& caption)
+{
     if (caption == m_caption)
         return;
     m_caption = caption;
     update();
 }
 
-void ViewFrame::paintEvent(QPaintEvent*) {
+void ViewFrame::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     const QFontMetrics fm(font());
     const int lineTop = fm.height() / 2;

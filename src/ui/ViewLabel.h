@@ -4,13 +4,15 @@
 
 // A label of a view that sizes itself to its text. A right-anchored label
 // keeps its right edge, so figures of changing length stay aligned; a fixed
-// label keeps its width and cuts what does not fit.
+// label keeps its width and sets a text too long for it a little smaller,
+// cutting only what still does not fit.
 class ViewLabel : public QLabel {
 public:
     enum class Anchor { Left, Right, Fixed };
 
     // topLeft in pixels of the parent; width is the least width (the width of
-    // a fixed label).
+    // a fixed label); a right-anchored label ends at topLeft + width, or at
+    // the end of its first text when no width is given.
     ViewLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
               QPoint topLeft, int width, Anchor anchor);
 
@@ -22,6 +24,7 @@ public:
 private:
     void fit();
 
+    QFont m_font;
     Anchor m_anchor;
     int m_left;
     int m_right;

@@ -2,7 +2,8 @@
 
 namespace ViewMouse {
 
-Action onPress(Area area, Qt::MouseButton button, Qt::MouseButtons held) {
+Action onPress(Area area, Qt::MouseButton button, Qt::MouseButtons held)
+{
     const Qt::MouseButtons involved = held | button;
     if (area == Area::Icon) {
         if (involved & Qt::RightButton)

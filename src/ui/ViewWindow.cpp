@@ -26,7 +26,8 @@ constexpr int kDragStart = 3;
 ViewWindow::ViewWindow(ViewHost& host, const QString& name, const Keys& keys, QSize clientTwips,
                        QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_host(host), m_keys(keys),
-      m_client(new QWidget(this)) {
+      m_client(new QWidget(this))
+{
     setObjectName(name);
     setWindowTitle(QString());
     const QSize clientSize = Twips::size(clientTwips.width(), clientTwips.height());
@@ -38,14 +39,16 @@ ViewWindow::ViewWindow(ViewHost& host, const QString& name, const Keys& keys, QS
 
 ViewWindow::~ViewWindow() = default;
 
-QComboBox* ViewWindow::addCombo(QWidget* parent, QPoint topLeft, int width) {
+QComboBox* ViewWindow::addCombo(QWidget* parent, QPoint topLeft, int width)
+{
     m_combo = new QComboBox(parent);
     m_combo->setObjectName(QStringLiteral("Combo1"));
     m_combo->setGeometry(topLeft.x(), topLeft.y(), width, 20);
     return m_combo;
 }
 
-QLabel* ViewWindow::addIcon(QWidget* parent, const QRect& geometry) {
+QLabel* ViewWindow::addIcon(QWidget* parent, const QRect& geometry)
+{
     m_icon = new QLabel(parent);
     m_icon->setObjectName(QStringLiteral("imgIcon"));
     m_icon->setGeometry(geometry);
@@ -54,32 +57,38 @@ QLabel* ViewWindow::addIcon(QWidget* parent, const QRect& geometry) {
     return m_icon;
 }
 
-void ViewWindow::watch(QWidget* w, ViewMouse::Area area) {
+void ViewWindow::watch(QWidget* w, ViewMouse::Area area)
+{
     m_areas.insert(w, area);
     w->installEventFilter(this);
 }
 
-int ViewWindow::comboListIndex() const {
+int ViewWindow::comboListIndex() const
+{
     return m_combo ? m_combo->currentIndex() : -1;
 }
 
-void ViewWindow::setComboListIndex(int index) {
+void ViewWindow::setComboListIndex(int index)
+{
     if (m_combo && index >= -1 && index < m_combo->count())
         m_combo->setCurrentIndex(index);
 }
 
-void ViewWindow::Refresh() {
+void ViewWindow::Refresh()
+{
     update();
 }
 
-void ViewWindow::CvIcon() {
+void ViewWindow::CvIcon()
+{
     const QIcon icon = m_host.currentIcon();
     setWindowIcon(icon);
     if (m_icon)
         m_icon->setPixmap(icon.pixmap(m_icon->size(), devicePixelRatio()));
 }
 
-void ViewWindow::LoadSub() {
+void ViewWindow::LoadSub()
+{
     SettingsStore& store = m_host.settings();
     const int top = store.getWhole(kSection, m_keys.top, 0);
     const int left = store.getWhole(kSection, m_keys.left, 0);
@@ -88,7 +97,8 @@ void ViewWindow::LoadSub() {
     vx3defmd::SetTopMost(this, m_host.wndPos());
 }
 
-void ViewWindow::SaveSub() {
+void ViewWindow::SaveSub()
+{
     SettingsStore& store = m_host.settings();
     store.PutIniString(kSection, m_keys.top, ValueText::wholeText(Twips::fromPixels(y())));
     store.PutIniString(kSection, m_keys.left, ValueText::wholeText(Twips::fromPixels(x())));
@@ -99,7 +109,8 @@ void ViewWindow::showPanelMenu(const QPoint&) {}
 
 void ViewWindow::doubleClicked(QWidget*) {}
 
-void ViewWindow::closeEvent(QCloseEvent* event) {
+void ViewWindow::closeEvent(QCloseEvent* event)
+{
     SaveSub();
     // Hidden first: the window is going anyway, and a topmost change on a
     // visible window would show it again.
@@ -108,13 +119,15 @@ void ViewWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void ViewWindow::paintEvent(QPaintEvent*) {
+void ViewWindow::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.setPen(palette().color(QPalette::Shadow));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-bool ViewWindow::eventFilter(QObject* watched, QEvent* event) {
+bool ViewWindow::eventFilter(QObject* watched, QEvent* event)
+{
     const auto area = m_areas.constFind(watched);
     if (area == m_areas.cend())
         return QWidget::eventFilter(watched, event);
@@ -150,7 +163,8 @@ bool ViewWindow::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void ViewWindow::press(QWidget* w, QMouseEvent* event) {
+void ViewWindow::press(QWidget* w, QMouseEvent* event)
+{
     const QPoint global = event->globalPosition().toPoint();
     m_dragArmed = false;
     switch (ViewMouse::onPress(m_areas.value(w), event->button(), event->buttons())) {

@@ -19,12 +19,14 @@
 
 namespace {
 
-QSize canvasSize() {
+QSize canvasSize()
+{
     // The picture box's border takes two pixels on each side.
     return Twips::size(1935, 255) - QSize(4, 4);
 }
 
-unsigned seedFrom(const Clock& clock) {
+unsigned seedFrom(const Clock& clock)
+{
     const DateTime now = clock.now();
     return unsigned(now.minute() + now.second());
 }
@@ -37,7 +39,8 @@ frmAbout::frmAbout(UrlOpener& opener, const Clock& clock, std::function<void(boo
                           Qt::WindowCloseButtonHint),
       m_opener(opener), m_setViewTag(std::move(setViewTag)), m_programDir(programDir),
       m_animation(Pictures::titleStrips(), canvasSize(),
-                  QGuiApplication::palette().color(QPalette::Window).rgb(), seedFrom(clock)) {
+                  QGuiApplication::palette().color(QPalette::Window).rgb(), seedFrom(clock))
+{
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Version Info."));
     const QFont font = ViewFonts::proportionalJapanese(9);
@@ -55,21 +58,25 @@ frmAbout::frmAbout(UrlOpener& opener, const Clock& clock, std::function<void(boo
     m_picTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_picTitle->setGeometry(Twips::rect(180, 240, 1935, 255));
 
-    addLabel(frame, 2, QStringLiteral("ダイヤルアップ接続の監視"), {150, 18});
+    addLabel(frame, 2, QStringLiteral("PPP 接続の監視"), {150, 18});
     m_lblVersion = addLabel(frame, 4, QStringLiteral("Version "), {12, 38});
     addLabel(frame, 3, QStringLiteral("for Linux desktops"), {150, 38});
     const QUrl home = AboutInfo::homePageUrl(m_programDir);
     m_lblHomePage =
         addLabel(frame, 8, QStringLiteral("HomePage : ") + QFileInfo(home.toLocalFile()).fileName(),
-                 {12, 56});
+                 {12, 57});
     m_lblHomePage->setToolTip(home.toLocalFile());
     m_lblMail =
         addLabel(frame, 7, QStringLiteral("Mail to : ") + AboutInfo::kMailAddress, {12, 72});
     m_lblMail->setToolTip(AboutInfo::mailUrl().toString());
-    addLabel(frame, 5, QStringLiteral("Copyright © Tessa maintainers"), {12, 90});
+    addLabel(frame, 5, QStringLiteral("© Tessa maintainers"), {12, 90});
     addLabel(frame, 6, QStringLiteral("Qt %1 / C++20").arg(QString::fromLatin1(qVersion())),
              {150, 90});
+    // The links a size smaller, so the whole mail address fits the frame.
+    const QFont linkFont = ViewFonts::proportionalJapanese(8.25);
     for (QLabel* link : {m_lblHomePage, m_lblMail}) {
+        link->setFont(linkFont);
+        link->adjustSize();
         QPalette pal = link->palette();
         pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
         link->setPalette(pal);
@@ -100,17 +107,20 @@ frmAbout::frmAbout(UrlOpener& opener, const Clock& clock, std::function<void(boo
     m_tmrAnim.start();
 }
 
-frmAbout::~frmAbout() {
+frmAbout::~frmAbout()
+{
     // Dropped without having been closed: the mark must not stay behind.
     if (!m_closed && m_setViewTag)
         m_setViewTag(false);
 }
 
-QString frmAbout::versionText() const {
+QString frmAbout::versionText() const
+{
     return AboutInfo::programVersionText();
 }
 
-QLabel* frmAbout::addLabel(QWidget* parent, int index, const QString& text, QPoint at) {
+QLabel* frmAbout::addLabel(QWidget* parent, int index, const QString& text, QPoint at)
+{
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("Label1_%1").arg(index));
     label->setTextFormat(Qt::PlainText);
@@ -122,12 +132,14 @@ QLabel* frmAbout::addLabel(QWidget* parent, int index, const QString& text, QPoi
     return label;
 }
 
-void frmAbout::tmrAnim_Timer() {
+void frmAbout::tmrAnim_Timer()
+{
     m_animation.nextFrame();
     m_picTitle->setPixmap(QPixmap::fromImage(m_animation.canvas()));
 }
 
-void frmAbout::setUnderline(QLabel* link, bool on) {
+void frmAbout::setUnderline(QLabel* link, bool on)
+{
     QFont f = link->font();
     if (f.underline() == on)
         return;
@@ -135,7 +147,8 @@ void frmAbout::setUnderline(QLabel* link, bool on) {
     link->setFont(f);
 }
 
-void frmAbout::hover(QLabel* label) {
+void frmAbout::hover(QLabel* label)
+{
     if (label == m_lblHomePage || label == m_lblMail) {
         setUnderline(label, true);
         setUnderline(label == m_lblHomePage ? m_lblMail : m_lblHomePage, false);
@@ -145,7 +158,8 @@ void frmAbout::hover(QLabel* label) {
     }
 }
 
-bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+bool frmAbout::eventFilter(QObject* watched, QEvent* event)
+{
     auto* label = qobject_cast<QLabel*>(watched);
     if (!label || !m_labels.contains(label))
         return QDialog::eventFilter(watched, event);
@@ -163,7 +177,8 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmAbout::done(int result) {
+void frmAbout::done(int result)
+{
     if (!m_closed) {
         m_closed = true;
         m_tmrAnim.stop();

@@ -16,7 +16,8 @@ const QString kZeroTime = QStringLiteral("0000:00:00");
 frmEMain::frmEMain(ViewHost& host, QWidget* parent)
     : ViewWindow(host, QStringLiteral("frmEMain"),
                  {QStringLiteral("eFormTop"), QStringLiteral("eFormLeft")}, QSize(1725, 1470),
-                 parent) {
+                 parent)
+{
     const QFont font = ViewFonts::proportionalJapanese(9);
     const QFont fixed = ViewFonts::fixedJapanese(9);
     setFont(font);
@@ -56,7 +57,8 @@ frmEMain::frmEMain(ViewHost& host, QWidget* parent)
     load();
 }
 
-void frmEMain::load() {
+void frmEMain::load()
+{
     LoadSub();
     host().fillEntryCombo(*combo(), loadedEntryIndex(), false);
     m_lblOut0->setCaption(QString());
@@ -64,18 +66,21 @@ void frmEMain::load() {
     CvIcon();
 }
 
-void frmEMain::ViewCtrlLeft(const QString& s0, const QString& s1, const QString&) {
+void frmEMain::ViewCtrlLeft(const QString& s0, const QString& s1, const QString&)
+{
     if (!s0.isEmpty())
         m_lblOut0->setCaption(s0);
     if (!s1.isEmpty())
         m_lblOut1->setCaption(s1);
 }
 
-void frmEMain::cTmmResponce(const QString& MsgString) {
+void frmEMain::cTmmResponce(const QString& MsgString)
+{
     m_fraTime->setCaption(kTimeCaption + MsgString);
 }
 
-void frmEMain::doubleClicked(QWidget* w) {
+void frmEMain::doubleClicked(QWidget* w)
+{
     if (w == m_lblAlarm)
         host().extendAlarm();
 }

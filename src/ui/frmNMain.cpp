@@ -15,30 +15,66 @@ namespace {
 const QString kTimeCaption = QStringLiteral("接続時間");
 const QString kZeroTime = QStringLiteral("0000:00:00");
 
-QFont viewFont() {
+QFont viewFont()
+{
     return ViewFonts::proportionalJapanese(9);
 }
 
-void setIfGiven(ViewLabel* label, const QString& text) {
+void setIfGiven(ViewLabel* label, const QString& text)
+{
     if (!text.isEmpty())
         label->setCaption(text);
 }
 
-// Right-aligned captions of one column end where the longest one ends.
-void alignRight(std::initializer_list<ViewLabel*> labels) {
+// The desktop's Japanese fonts run wider than the ones this layout was made
+// for. The figures keep the fixed-pitch face, which gives every digit the same
+// width so a column of times stays aligned; their captions take a size smaller
+// so that caption and figure fit their frame side by side. The panels take the
+// proportional face, whose full stops read as such in an address.
+QFont figureFont()
+{
+    return ViewFonts::fixedJapanese(9);
+}
+
+QFont captionFont()
+{
+    return ViewFonts::proportionalJapanese(8.25);
+}
+
+QFont panelFont()
+{
+    return ViewFonts::proportionalJapanese(8.25);
+}
+
+// A column of figures ends just inside its frame; the right-aligned captions
+// beside it end where the longest one ends, or where the figures begin.
+void alignColumns(QWidget* frame, const std::array<ViewLabel*, 3>& captions,
+                  const std::array<ViewLabel*, 3>& figures)
+{
+    int figuresLeft = frame->width();
+    for (ViewLabel* f : figures) {
+        f->anchorRightAt(frame->width() - 4);
+        figuresLeft = std::min(figuresLeft, f->x());
+    }
     int right = 0;
-    for (ViewLabel* l : labels)
-        right = std::max(right, l->x() + l->width());
-    for (ViewLabel* l : labels)
-        l->anchorRightAt(right);
+    for (ViewLabel* c : captions)
+        right = std::max(right, c->x() + c->width());
+    for (ViewLabel* c : captions)
+        c->anchorRightAt(std::min(right, figuresLeft));
+}
+
+// The smaller caption font sits one pixel lower so both share a baseline.
+QPoint captionAt(int left, int top)
+{
+    return Twips::point(left, top) + QPoint(0, 1);
 }
 
 } // namespace
 
 frmNMain::frmNMain(ViewHost& host, QWidget* parent)
     : ViewWindow(host, QStringLiteral("frmNMain"),
-                 {QStringLiteral("FormTop"), QStringLiteral("FormLeft")}, QSize(5115, 1410),
-                 parent) {
+                 {QStringLiteral("FormTop"), QStringLiteral("FormLeft")}, QSize(5115, 1410), parent)
+{
     setFont(viewFont());
     buildTitle();
     buildTimeFrame();
@@ -48,7 +84,8 @@ frmNMain::frmNMain(ViewHost& host, QWidget* parent)
     load();
 }
 
-void frmNMain::buildTitle() {
+void frmNMain::buildTitle()
+{
     QWidget* c = client();
     addIcon(c, Twips::rect(60, 60, 375, 375));
     const QFont bold = ViewFonts::proportionalJapanese(9, true);
@@ -62,7 +99,8 @@ void frmNMain::buildTitle() {
     addCombo(c, Twips::point(120, 720), Twips::toPixels(1335));
 }
 
-void frmNMain::buildTimeFrame() {
+void frmNMain::buildTimeFrame()
+{
     m_fraTime = new ViewFrame(client(), QStringLiteral("fra0"), kTimeCaption,
                               Twips::rect(1500, 60, 1935, 1000), viewFont());
     watch(m_fraTime);
@@ -75,17 +113,18 @@ void frmNMain::buildTimeFrame() {
     for (int i = 0; i < 3; ++i) {
         captions[i] = new ViewLabel(
             m_fraTime, QStringLiteral("lbl%1").arg(i + 1), QString::fromUtf8(rows[i].caption),
-            viewFont(), Twips::point(rows[i].left, rows[i].top), 0, ViewLabel::Anchor::Right);
+            captionFont(), captionAt(rows[i].left, rows[i].top), 0, ViewLabel::Anchor::Right);
         watch(captions[i]);
         m_lblOut[i] = new ViewLabel(m_fraTime, QStringLiteral("lblOut%1").arg(i), kZeroTime,
-                                    viewFont(), Twips::point(1050, rows[i].top),
+                                    figureFont(), Twips::point(1050, rows[i].top),
                                     Twips::toPixels(780), ViewLabel::Anchor::Right);
         watch(m_lblOut[i]);
     }
-    alignRight({captions[0], captions[1], captions[2]});
+    alignColumns(m_fraTime, captions, {m_lblOut[0], m_lblOut[1], m_lblOut[2]});
 }
 
-void frmNMain::buildChargeFrame() {
+void frmNMain::buildChargeFrame()
+{
     auto* frame = new ViewFrame(client(), QStringLiteral("fra1"), QStringLiteral("金額概算"),
                                 Twips::rect(3480, 60, 1575, 1000), viewFont());
     watch(frame);
@@ -102,18 +141,19 @@ void frmNMain::buildChargeFrame() {
     for (int i = 0; i < 3; ++i) {
         captions[i] = new ViewLabel(
             frame, QStringLiteral("lbl%1").arg(rows[i].label), QString::fromUtf8(rows[i].caption),
-            viewFont(), Twips::point(rows[i].left, rows[i].top), 0, ViewLabel::Anchor::Right);
+            captionFont(), captionAt(rows[i].left, rows[i].top), 0, ViewLabel::Anchor::Right);
         watch(captions[i]);
         m_lblOut[3 + i] = new ViewLabel(frame, QStringLiteral("lblOut%1").arg(3 + i),
-                                        QString::fromLatin1(rows[i].sample), viewFont(),
+                                        QString::fromLatin1(rows[i].sample), figureFont(),
                                         Twips::point(1020, rows[i].top), Twips::toPixels(450),
                                         ViewLabel::Anchor::Right);
         watch(m_lblOut[3 + i]);
     }
-    alignRight({captions[0], captions[1], captions[2]});
+    alignColumns(frame, captions, {m_lblOut[3], m_lblOut[4], m_lblOut[5]});
 }
 
-void frmNMain::buildPanels() {
+void frmNMain::buildPanels()
+{
     const struct {
         int left;
         int width;
@@ -128,13 +168,14 @@ void frmNMain::buildPanels() {
         // The text is cut inside the frame rather than running over its edge.
         const QPoint at = Twips::point(60, 120);
         m_Panels[i] = new ViewLabel(frame, QStringLiteral("Panels%1").arg(i),
-                                    QString::fromLatin1(panels[i].sample), viewFont(), at,
+                                    QString::fromLatin1(panels[i].sample), panelFont(), at,
                                     box.width() - at.x() - 2, ViewLabel::Anchor::Fixed);
         watch(m_Panels[i], ViewMouse::Area::Panel);
     }
 }
 
-void frmNMain::buildIpMenu() {
+void frmNMain::buildIpMenu()
+{
     m_mnuPopUp_IP = new QMenu(this);
     m_mnuPopUp_IP->setObjectName(QStringLiteral("mnuPopUp_IP"));
     m_mnuShowIP = m_mnuPopUp_IP->addAction(QStringLiteral("IP/LocalHostを表示"));
@@ -148,7 +189,8 @@ void frmNMain::buildIpMenu() {
     connect(list, &QAction::triggered, this, [this] { host().showEnumIP(this); });
 }
 
-void frmNMain::load() {
+void frmNMain::load()
+{
     LoadSub();
     const QString fill = host().fillEntryCombo(*combo(), loadedEntryIndex(), true);
     ViewCtrlLeft(QStringLiteral(" "), kZeroTime, host().cumulativeTimeText());
@@ -158,35 +200,41 @@ void frmNMain::load() {
     CvIcon();
 }
 
-void frmNMain::ViewCtrlLeft(const QString& s0, const QString& s1, const QString& s2) {
+void frmNMain::ViewCtrlLeft(const QString& s0, const QString& s1, const QString& s2)
+{
     setIfGiven(m_lblOut[0], s0);
     setIfGiven(m_lblOut[1], s1);
     setIfGiven(m_lblOut[2], s2);
 }
 
-void frmNMain::ViewCtrlRight(const QString& s3, const QString& s4, const QString& s5) {
+void frmNMain::ViewCtrlRight(const QString& s3, const QString& s4, const QString& s5)
+{
     setIfGiven(m_lblOut[3], s3);
     setIfGiven(m_lblOut[4], s4);
     setIfGiven(m_lblOut[5], s5);
 }
 
-void frmNMain::ViewCtrlPanel(const QString& p0, const QString& p1, const QString& p2) {
+void frmNMain::ViewCtrlPanel(const QString& p0, const QString& p1, const QString& p2)
+{
     setIfGiven(m_Panels[0], p0);
     setIfGiven(m_Panels[1], p1);
     setIfGiven(m_Panels[2], p2);
 }
 
-void frmNMain::cTmmResponce(const QString& MsgString) {
+void frmNMain::cTmmResponce(const QString& MsgString)
+{
     m_fraTime->setCaption(kTimeCaption + MsgString);
 }
 
-void frmNMain::showPanelMenu(const QPoint& globalPos) {
+void frmNMain::showPanelMenu(const QPoint& globalPos)
+{
     m_mnuShowIP->setChecked(host().getIP());
     const int width = m_mnuPopUp_IP->sizeHint().width();
     m_mnuPopUp_IP->popup(globalPos - QPoint(width, 0));
 }
 
-void frmNMain::mnuIPONOFF_Toggled(bool checked) {
+void frmNMain::mnuIPONOFF_Toggled(bool checked)
+{
     host().setGetIP(checked);
     if (checked) {
         // The next tick fills them.

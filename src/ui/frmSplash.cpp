@@ -20,7 +20,8 @@ constexpr int kTextRight = 262;
 } // namespace
 
 frmSplash::frmSplash(AppOptionsRecord& options, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_options(options) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_options(options)
+{
     setObjectName(QStringLiteral("frmSplash"));
     const QSize size = Twips::size(4140, 1650);
     setFixedSize(size);
@@ -51,8 +52,10 @@ frmSplash::frmSplash(AppOptionsRecord& options, QWidget* parent)
     m_lblVersion->move(kTextRight - m_lblVersion->width(), Twips::toPixels(480));
     addLabel(m_Picture1, QStringLiteral("lblMaker"), QStringLiteral("Tessa maintainers"), font)
         ->move(56, 44);
-    addLabel(m_Picture1, QStringLiteral("lblRights"), QStringLiteral("© Tessa maintainers"), font)
-        ->move(56, 57);
+    addLabel(m_Picture1, QStringLiteral("lblRights"),
+             QStringLiteral("No warranty; use at your own risk."),
+             ViewFonts::proportionalJapanese(8.25))
+        ->move(56, 58);
 
     m_Check1 = new QCheckBox(QStringLiteral("次回からスプラッシュを表示しない"), this);
     m_Check1->setObjectName(QStringLiteral("Check1"));
@@ -60,6 +63,7 @@ frmSplash::frmSplash(AppOptionsRecord& options, QWidget* parent)
     m_Check1->setAutoFillBackground(true);
     pal = m_Check1->palette();
     pal.setColor(QPalette::Window, m_background);
+    pal.setColor(QPalette::Button, m_background); // what a button fills its background with
     pal.setColor(QPalette::WindowText, Qt::black);
     m_Check1->setPalette(pal);
     m_Check1->move(Twips::point(600, 1260));
@@ -74,7 +78,8 @@ frmSplash::frmSplash(AppOptionsRecord& options, QWidget* parent)
 }
 
 QLabel* frmSplash::addLabel(QWidget* parent, const QString& name, const QString& text,
-                            const QFont& font) {
+                            const QFont& font)
+{
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
@@ -87,7 +92,8 @@ QLabel* frmSplash::addLabel(QWidget* parent, const QString& name, const QString&
     return label;
 }
 
-void frmSplash::Timer1_Timer() {
+void frmSplash::Timer1_Timer()
+{
     if (++m_ticks < 3)
         return;
     m_Timer1.stop();
@@ -95,18 +101,21 @@ void frmSplash::Timer1_Timer() {
     close();
 }
 
-void frmSplash::showEvent(QShowEvent* event) {
+void frmSplash::showEvent(QShowEvent* event)
+{
     QWidget::showEvent(event);
     activateWindow(); // keys reach it without a click first
 }
 
-void frmSplash::closeEvent(QCloseEvent* event) {
+void frmSplash::closeEvent(QCloseEvent* event)
+{
     m_Timer1.stop();
     event->accept();
     emit closed();
 }
 
-bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
+bool frmSplash::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() == QEvent::KeyPress) {
         close();
         return true;
