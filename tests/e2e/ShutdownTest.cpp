@@ -92,3 +92,21 @@ TEST(Shutdown, KilledWhileSavingTheFileIsEitherOldOrComplete)
         EXPECT_TRUE(now.contains("[CTIME]\r\nCount=3\r\nSum=1900/01/02 06:00:00\r\n")) << delayUs;
     }
 }
+
+TEST(Shutdown, ASecondStartHandsOverAndEndsWithoutSaving)
+{
+    QTemporaryDir home;
+    const QString ini = home.filePath("tsDef.ini");
+    writeFile(ini, kPrepared);
+    TessaProcess first(home.path());
+    ASSERT_TRUE(first.waitUntilReady());
+    TessaProcess second(home.path());
+    ASSERT_TRUE(second.waitForExit());
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(readFile(ini), kPrepared); // neither has saved yet
+    first.signal(SIGTERM);
+    ASSERT_TRUE(first.waitForExit());
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_NE(readFile(ini), kPrepared);
+}
