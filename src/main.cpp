@@ -24,7 +24,8 @@
 
 namespace {
 
-AfxSys::Windows controllerWindows(MdMain& md) {
+AfxSys::Windows controllerWindows(MdMain& md)
+{
     AfxSys::Windows w;
     w.createView = [](bool easy, ViewHost& host) -> std::unique_ptr<ViewForm> {
         if (easy)
@@ -47,7 +48,8 @@ AfxSys::Windows controllerWindows(MdMain& md) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessa"));
     QApplication::setApplicationVersion(QStringLiteral(TESSA_VERSION));

@@ -9,25 +9,30 @@ namespace {
 constexpr int kWindowSeconds = 5;
 constexpr int kWarnSeconds = 300;
 
-int timeOfDay(DateTime t) {
+int timeOfDay(DateTime t)
+{
     return static_cast<int>(t - t.date());
 }
 
-bool inWindow(int t, int moment) {
+bool inWindow(int t, int moment)
+{
     const int d = t - moment;
     return d >= 0 && d < kWindowSeconds;
 }
 
 } // namespace
 
-DailyBand::DailyBand(InfoPopups& popups, Texts texts)
-    : m_popups(popups), m_texts(std::move(texts)) {}
+DailyBand::DailyBand(InfoPopups& popups, Texts texts) : m_popups(popups), m_texts(std::move(texts))
+{
+}
 
-int DailyBand::clampHour(int hour) {
+int DailyBand::clampHour(int hour)
+{
     return std::clamp(hour, 0, 23);
 }
 
-void DailyBand::refresh(int startHour, int endHour) {
+void DailyBand::refresh(int startHour, int endHour)
+{
     m_startHour = startHour;
     m_endHour = endHour;
     m_bandIn = m_startHour * 3600;
@@ -35,20 +40,23 @@ void DailyBand::refresh(int startHour, int endHour) {
     m_bandWarn = m_bandOut - kWarnSeconds;
 }
 
-bool DailyBand::contains(int t) const {
+bool DailyBand::contains(int t) const
+{
     if (m_endHour >= m_startHour)
         return m_bandIn <= t && t < m_bandOut; // equal hours: empty
     return t >= m_bandIn || t < m_bandOut;     // across midnight
 }
 
-void DailyBand::popUpOnce(const QString& text) {
+void DailyBand::popUpOnce(const QString& text)
+{
     if (m_popShown)
         return;
     m_popups.showNotice(text, kPopUpSeconds);
     m_popShown = true;
 }
 
-bool DailyBand::check(DateTime now, int startHour, int endHour, bool popUp) {
+bool DailyBand::check(DateTime now, int startHour, int endHour, bool popUp)
+{
     startHour = clampHour(startHour);
     endHour = clampHour(endHour);
     const bool gateOpen = popUp && startHour + endHour != 0;
@@ -75,7 +83,8 @@ bool DailyBand::check(DateTime now, int startHour, int endHour, bool popUp) {
     return inBand;
 }
 
-std::optional<std::int64_t> DailyBand::secondsToEnd(DateTime now) const {
+std::optional<std::int64_t> DailyBand::secondsToEnd(DateTime now) const
+{
     const int t = timeOfDay(now);
     if (!contains(t))
         return std::nullopt;

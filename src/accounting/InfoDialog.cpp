@@ -3,7 +3,8 @@
 #include <QPushButton>
 
 InfoDialog::InfoDialog(SoundService& sound, QWidget* parent)
-    : PopupDialog(sound, parent, 3405, 1335), m_ok(new QPushButton(QStringLiteral("OK"), this)) {
+    : PopupDialog(sound, parent, 3405, 1335), m_ok(new QPushButton(QStringLiteral("OK"), this))
+{
     placeContent(twipsRect(60, 120, 480, 480), twipsRect(660, 180, 2595, 615));
     m_ok->setGeometry(twipsRect(1035, 900, 1335, 315));
     m_ok->setAutoDefault(false);

@@ -8,7 +8,8 @@ InfoDialog2::InfoDialog2(SoundService& sound, QWidget* parent,
                          std::weak_ptr<AlarmDialogActions> actions)
     : PopupDialog(sound, parent, 4005, 1815), m_actions(std::move(actions)),
       m_disconnect(new QPushButton(QStringLiteral("切断する"), this)),
-      m_extend(new QPushButton(QStringLiteral("時間延長"), this)) {
+      m_extend(new QPushButton(QStringLiteral("時間延長"), this))
+{
     placeContent(twipsRect(120, 180, 480, 480), twipsRect(720, 240, 2835, 795));
     m_disconnect->setGeometry(twipsRect(660, 1320, 1215, 375));
     m_extend->setGeometry(twipsRect(2220, 1320, 1215, 375));
@@ -23,7 +24,8 @@ InfoDialog2::InfoDialog2(SoundService& sound, QWidget* parent,
             [this] { answer(&AlarmDialogActions::extendPressed); });
 }
 
-void InfoDialog2::answer(void (AlarmDialogActions::*what)()) {
+void InfoDialog2::answer(void (AlarmDialogActions::*what)())
+{
     if (!beginAnswer())
         return;
     if (const auto actions = m_actions.lock())
@@ -31,7 +33,8 @@ void InfoDialog2::answer(void (AlarmDialogActions::*what)()) {
     finish();
 }
 
-void InfoDialog2::timedOut() {
+void InfoDialog2::timedOut()
+{
     if (const auto actions = m_actions.lock())
         actions->timedOut();
 }

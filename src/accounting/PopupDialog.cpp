@@ -11,7 +11,8 @@
 
 PopupDialog::PopupDialog(SoundService& sound, QWidget* parent, int widthTwips, int heightTwips)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_sound(sound),
-      m_image(new QLabel(this)), m_label(new QLabel(this)) {
+      m_image(new QLabel(this)), m_label(new QLabel(this))
+{
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFixedSize(px(widthTwips), px(heightTwips));
@@ -23,21 +24,25 @@ PopupDialog::PopupDialog(SoundService& sound, QWidget* parent, int widthTwips, i
     connect(&m_timer, &QTimer::timeout, this, &PopupDialog::countDown);
 }
 
-QRect PopupDialog::twipsRect(int left, int top, int width, int height) {
+QRect PopupDialog::twipsRect(int left, int top, int width, int height)
+{
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-void PopupDialog::placeContent(QRect image, QRect text) {
+void PopupDialog::placeContent(QRect image, QRect text)
+{
     m_image->setGeometry(image);
     m_label->setGeometry(text);
 }
 
-QString PopupDialog::text() const {
+QString PopupDialog::text() const
+{
     return m_label->text();
 }
 
 void PopupDialog::SetDlgItems(const QString& ViewText, const QString& TitleText, int TimeOutSec,
-                              int mvLeft, int mvTop) {
+                              int mvLeft, int mvTop)
+{
     QString shown = ViewText;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_label->setText(shown);
@@ -57,7 +62,8 @@ void PopupDialog::SetDlgItems(const QString& ViewText, const QString& TitleText,
     vx3defmd::PlayBeep(m_sound, SoundService::Information);
 }
 
-void PopupDialog::countDown() {
+void PopupDialog::countDown()
+{
     ++m_tickCount;
     if (m_tickCount < m_timeOutSec)
         return;
@@ -68,7 +74,8 @@ void PopupDialog::countDown() {
     finish();
 }
 
-bool PopupDialog::beginAnswer() {
+bool PopupDialog::beginAnswer()
+{
     m_timer.stop();
     if (m_answered)
         return false;
@@ -76,7 +83,8 @@ bool PopupDialog::beginAnswer() {
     return true;
 }
 
-void PopupDialog::finish() {
+void PopupDialog::finish()
+{
     m_timer.stop();
     if (m_closing)
         return;
@@ -84,7 +92,8 @@ void PopupDialog::finish() {
     close();
 }
 
-void PopupDialog::closeEvent(QCloseEvent* event) {
+void PopupDialog::closeEvent(QCloseEvent* event)
+{
     // The title bar and the window manager cannot close the window.
     if (m_closing)
         event->accept();

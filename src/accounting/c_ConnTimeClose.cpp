@@ -19,7 +19,8 @@ const QString kSection = QStringLiteral("CTCLOSE");
 constexpr double kLongestSeconds = 100.0 * 366 * 86400;
 constexpr std::int64_t kNightEndLead = 60;
 
-std::int64_t unitSeconds(const QString& unit) {
+std::int64_t unitSeconds(const QString& unit)
+{
     if (unit == u"h")
         return 3600;
     if (unit == u"s")
@@ -27,14 +28,16 @@ std::int64_t unitSeconds(const QString& unit) {
     return 60;
 }
 
-std::int64_t wholeSeconds(double value, std::int64_t perUnit) {
+std::int64_t wholeSeconds(double value, std::int64_t perUnit)
+{
     const double s = value * static_cast<double>(perUnit);
     if (std::isnan(s))
         return 0;
     return std::llround(std::clamp(s, -kLongestSeconds, kLongestSeconds));
 }
 
-std::int64_t hourNumber(DateTime t) {
+std::int64_t hourNumber(DateTime t)
+{
     const std::int64_t s = t.seconds();
     return s >= 0 ? s / 3600 : -((-s + 3599) / 3600);
 }
@@ -48,7 +51,8 @@ public:
     explicit DialogActions(c_ConnTimeClose& alarm) : m_alarm(alarm) {}
     void disconnectPressed() override { m_alarm.m_disconnectAll(); }
     void extendPressed() override { m_alarm.ChkInitialize(true, true); }
-    void timedOut() override {
+    void timedOut() override
+    {
         if (!m_alarm.m_reDialog)
             m_alarm.m_disconnectAll();
     }
@@ -61,22 +65,26 @@ c_ConnTimeClose::c_ConnTimeClose(SettingsStore& store, Clock& clock, c_CostTEL& 
                                  InfoPopups& popups, std::function<void()> disconnectAll)
     : m_store(store), m_clock(clock), m_tel(tel), m_popups(popups),
       m_disconnectAll(std::move(disconnectAll)),
-      m_dialogActions(std::make_shared<DialogActions>(*this)) {
+      m_dialogActions(std::make_shared<DialogActions>(*this))
+{
     if (!m_disconnectAll)
         m_disconnectAll = [] {};
     m_chkStart = m_chkEnd = m_clock.now();
     SettingLoad();
 }
 
-c_ConnTimeClose::~c_ConnTimeClose() {
+c_ConnTimeClose::~c_ConnTimeClose()
+{
     SettingSave();
 }
 
-std::int64_t c_ConnTimeClose::intervalSeconds() const {
+std::int64_t c_ConnTimeClose::intervalSeconds() const
+{
     return wholeSeconds(m_value, unitSeconds(m_unit));
 }
 
-void c_ConnTimeClose::ChkInitialize(bool bStartInit, bool NextInterval) {
+void c_ConnTimeClose::ChkInitialize(bool bStartInit, bool NextInterval)
+{
     if (bStartInit)
         m_chkStart = m_clock.now();
     if (NextInterval && m_next != 0)
@@ -86,7 +94,8 @@ void c_ConnTimeClose::ChkInitialize(bool bStartInit, bool NextInterval) {
     m_fired = false;
 }
 
-QString c_ConnTimeClose::ChkQuery(std::int32_t RetFlag) {
+QString c_ConnTimeClose::ChkQuery(std::int32_t RetFlag)
+{
     const DateTime now = m_clock.now();
     if (m_nightEndDisconnect)
         checkNightEnd(now);
@@ -110,7 +119,8 @@ QString c_ConnTimeClose::ChkQuery(std::int32_t RetFlag) {
     return text;
 }
 
-void c_ConnTimeClose::checkNightEnd(DateTime now) {
+void c_ConnTimeClose::checkNightEnd(DateTime now)
+{
     m_tel.IsTELEHOTime(false); // brings the band times up to date
     const auto left = m_tel.nightBand().secondsToEnd(now);
     if (!left || *left > kNightEndLead)
@@ -124,13 +134,15 @@ void c_ConnTimeClose::checkNightEnd(DateTime now) {
                         kNightEndNoticeSeconds);
 }
 
-void c_ConnTimeClose::FireAlarm() {
+void c_ConnTimeClose::FireAlarm()
+{
     if (m_quietAtNight && m_tel.IsTELEHOTime(false))
         return; // used up silently (or re-armed under automatic extension)
     ShowAlarm();
 }
 
-QString c_ConnTimeClose::alarmText() const {
+QString c_ConnTimeClose::alarmText() const
+{
     if (m_alarmCount == 1) {
         QString word;
         if (m_unit == u"h")
@@ -146,7 +158,8 @@ QString c_ConnTimeClose::alarmText() const {
            QStringLiteral("分が経過しました！");
 }
 
-void c_ConnTimeClose::ShowAlarm() {
+void c_ConnTimeClose::ShowAlarm()
+{
     ++m_alarmCount;
     m_alarmText = alarmText();
     switch (m_action) {
@@ -167,7 +180,8 @@ void c_ConnTimeClose::ShowAlarm() {
     }
 }
 
-void c_ConnTimeClose::ChangeEndInterval(std::int32_t IntervalFlag, double IntValue) {
+void c_ConnTimeClose::ChangeEndInterval(std::int32_t IntervalFlag, double IntValue)
+{
     if (IntervalFlag == 0)
         m_unit = QStringLiteral("h");
     else if (IntervalFlag == 1)
@@ -189,7 +203,8 @@ void c_ConnTimeClose::ChangeEndInterval(std::int32_t IntervalFlag, double IntVal
     ChkInitialize(true, false);
 }
 
-std::int32_t c_ConnTimeClose::IntervalFlagV() const {
+std::int32_t c_ConnTimeClose::IntervalFlagV() const
+{
     if (m_unit == u"n")
         return 1;
     if (m_unit == u"s")
@@ -197,13 +212,15 @@ std::int32_t c_ConnTimeClose::IntervalFlagV() const {
     return 0;
 }
 
-std::int32_t c_ConnTimeClose::IntervalValue() const {
+std::int32_t c_ConnTimeClose::IntervalValue() const
+{
     const double r = std::nearbyint(m_value); // halves to even
     return static_cast<std::int32_t>(std::clamp<double>(r, std::numeric_limits<std::int32_t>::min(),
                                                         std::numeric_limits<std::int32_t>::max()));
 }
 
-void c_ConnTimeClose::SettingLoad() {
+void c_ConnTimeClose::SettingLoad()
+{
     m_quietAtNight = m_store.getFlag(kSection, "ConTuinfo", false);
     m_nightEndDisconnect = m_store.getFlag(kSection, "ConTuinfoFORTH", false);
     m_reDialog = m_store.getFlag(kSection, "ReDialog", false);
@@ -215,7 +232,8 @@ void c_ConnTimeClose::SettingLoad() {
     m_next = m_store.getReal(kSection, "ArIvNext", 10);
 }
 
-void c_ConnTimeClose::SettingSave() {
+void c_ConnTimeClose::SettingSave()
+{
     m_store.putFlag(kSection, "ConTuinfo", m_quietAtNight);
     m_store.putFlag(kSection, "ConTuinfoFORTH", m_nightEndDisconnect);
     m_store.putFlag(kSection, "ReDialog", m_reDialog);

@@ -11,7 +11,8 @@
 namespace {
 const QString kSection = QStringLiteral("CPRB");
 
-DailyBand::Texts fixedTexts() {
+DailyBand::Texts fixedTexts()
+{
     const QString head = QStringLiteral("プロバイダ料金\r\n");
     return {head + QStringLiteral("固定時間に入ったよ。"),
             head + QStringLiteral("固定時間終了五分前！"),
@@ -20,35 +21,42 @@ DailyBand::Texts fixedTexts() {
 } // namespace
 
 c_CostPRB::c_CostPRB(SettingsStore& store, Clock& clock, InfoPopups& popups)
-    : m_store(store), m_clock(clock), m_band(popups, fixedTexts()) {
+    : m_store(store), m_clock(clock), m_band(popups, fixedTexts())
+{
     SettingLoad();
 }
 
-c_CostPRB::~c_CostPRB() {
+c_CostPRB::~c_CostPRB()
+{
     SettingSave();
 }
 
-bool c_CostPRB::IsFixCostTime(bool m_PopUp) {
+bool c_CostPRB::IsFixCostTime(bool m_PopUp)
+{
     return m_band.check(m_clock.now(), m_fixIn, m_fixOut, m_PopUp);
 }
 
-bool c_CostPRB::inFixedBand(DateTime now) {
+bool c_CostPRB::inFixedBand(DateTime now)
+{
     return m_band.check(now, m_fixIn, m_fixOut, false);
 }
 
-void c_CostPRB::countUnit() {
+void c_CostPRB::countUnit()
+{
     m_limitMem += static_cast<std::int64_t>(m_unitMin) * 60;
     // The unit that crosses the included hours is charged; reaching them exactly is not.
     if (m_limitMem > static_cast<std::int64_t>(m_baseLimit) * 3600)
         m_cost = Yen::add(m_cost, m_unitYen);
 }
 
-void c_CostPRB::startUnitClock(DateTime from) {
+void c_CostPRB::startUnitClock(DateTime from)
+{
     m_unitStart = from;
     m_unitEnd = from.addSeconds(static_cast<std::int64_t>(m_unitMin) * 60);
 }
 
-void c_CostPRB::StartCostCount() {
+void c_CostPRB::StartCostCount()
+{
     const DateTime now = m_clock.now();
     m_cost = 0;
     switch (m_mode) {
@@ -69,7 +77,8 @@ void c_CostPRB::StartCostCount() {
     startUnitClock(now);
 }
 
-void c_CostPRB::QueryCostCount() {
+void c_CostPRB::QueryCostCount()
+{
     if (m_mode == Fixed) {
         m_cost = 0;
         return;
@@ -90,7 +99,8 @@ void c_CostPRB::QueryCostCount() {
     m_unitCharged = true;
 }
 
-void c_CostPRB::TerminateCostCount() {
+void c_CostPRB::TerminateCostCount()
+{
     switch (m_mode) {
     case Fixed:
         m_sumCost = 0;
@@ -112,7 +122,8 @@ void c_CostPRB::TerminateCostCount() {
     m_cost = 0;
 }
 
-void c_CostPRB::SetLimitMemInit(const QString& sH, const QString& sM, const QString& sS) {
+void c_CostPRB::SetLimitMemInit(const QString& sH, const QString& sM, const QString& sS)
+{
     const double h = ValueText::leadingNumber(sH);
     const double m = ValueText::leadingNumber(sM);
     const double s = ValueText::leadingNumber(sS);
@@ -123,7 +134,8 @@ void c_CostPRB::SetLimitMemInit(const QString& sH, const QString& sM, const QStr
     m_limitMem = std::max<std::int64_t>(0, std::llround(h * 3600 + m * 60 + s));
 }
 
-void c_CostPRB::SettingLoad() {
+void c_CostPRB::SettingLoad()
+{
     m_mode = m_store.getWhole(kSection, "Mode", 1);
     m_unitMin = m_store.getWhole(kSection, "AddMin", 3);
     m_unitYen = m_store.getWhole(kSection, "AddCost", 10);
@@ -137,7 +149,8 @@ void c_CostPRB::SettingLoad() {
     m_limitMem = std::max<std::int64_t>(0, m_store.getDateTime(kSection, "LimitMem", zero) - zero);
 }
 
-void c_CostPRB::SettingSave() {
+void c_CostPRB::SettingSave()
+{
     m_store.putWhole(kSection, "Mode", m_mode);
     m_store.putWhole(kSection, "AddMin", m_unitMin);
     m_store.putWhole(kSection, "AddCost", m_unitYen);

@@ -7,45 +7,53 @@
 namespace {
 const QString kSection = QStringLiteral("CTEL");
 
-DailyBand::Texts nightTexts() {
+DailyBand::Texts nightTexts()
+{
     return {QStringLiteral("深夜時間に入ったよ。"), QStringLiteral("深夜時間終了五分前！"),
             QStringLiteral("深夜時間終了～。")};
 }
 } // namespace
 
 c_CostTEL::c_CostTEL(SettingsStore& store, Clock& clock, InfoPopups& popups)
-    : m_store(store), m_clock(clock), m_band(popups, nightTexts()) {
+    : m_store(store), m_clock(clock), m_band(popups, nightTexts())
+{
     // Before the settings are read the band is empty, so this is day; the band
     // times are computed again from the settings at the next check.
     m_wasNight = IsTELEHOTime(false);
     SettingLoad();
 }
 
-c_CostTEL::~c_CostTEL() {
+c_CostTEL::~c_CostTEL()
+{
     SettingSave();
 }
 
-bool c_CostTEL::IsTELEHOTime(bool m_PopUp) {
+bool c_CostTEL::IsTELEHOTime(bool m_PopUp)
+{
     return m_band.check(m_clock.now(), m_nightIn, m_nightOut, m_PopUp);
 }
 
-bool c_CostTEL::isNight(DateTime now) {
+bool c_CostTEL::isNight(DateTime now)
+{
     return m_band.check(now, m_nightIn, m_nightOut, false);
 }
 
-void c_CostTEL::startUnit(DateTime from, bool night) {
+void c_CostTEL::startUnit(DateTime from, bool night)
+{
     m_unitStart = from;
     m_unitEnd = from.addSeconds(static_cast<std::int64_t>(unitMinutes(night)) * 60);
 }
 
-void c_CostTEL::StartCostCount() {
+void c_CostTEL::StartCostCount()
+{
     const DateTime now = m_clock.now();
     const bool night = isNight(now);
     m_cost = Yen::add(m_cost, unitPrice(night)); // the first unit is charged at once
     startUnit(now, night);
 }
 
-void c_CostTEL::QueryCostCount() {
+void c_CostTEL::QueryCostCount()
+{
     const DateTime now = m_clock.now();
     const bool night = isNight(now);
     if (night == m_wasNight) {
@@ -66,16 +74,19 @@ void c_CostTEL::QueryCostCount() {
     m_wasNight = night;
 }
 
-void c_CostTEL::TerminateCostCount() {
+void c_CostTEL::TerminateCostCount()
+{
     m_sumCost = Yen::add(m_sumCost, m_cost);
     m_cost = 0;
 }
 
-void c_CostTEL::NoConnectQuery() {
+void c_CostTEL::NoConnectQuery()
+{
     m_wasNight = IsTELEHOTime(false);
 }
 
-void c_CostTEL::SettingLoad() {
+void c_CostTEL::SettingLoad()
+{
     m_mode = m_store.getWhole(kSection, "Mode", 4);
     m_dayMin = m_store.getWhole(kSection, "AddMin", 3);
     m_dayYen = m_store.getWhole(kSection, "AddMoney", 10);
@@ -86,7 +97,8 @@ void c_CostTEL::SettingLoad() {
     m_sumCost = m_store.getWhole(kSection, "Sum", 0);
 }
 
-void c_CostTEL::SettingSave() {
+void c_CostTEL::SettingSave()
+{
     m_store.putWhole(kSection, "Mode", m_mode);
     m_store.putWhole(kSection, "AddMin", m_dayMin);
     m_store.putWhole(kSection, "AddMoney", m_dayYen);

@@ -17,12 +17,16 @@ c_Time::c_Time(SettingsStore& store, Clock& clock) : m_store(store), m_clock(clo
     SettingLoad();
 }
 
-c_Time::~c_Time() { SettingSave(); }
+c_Time::~c_Time()
+{
+    SettingSave();
+}
 
 void c_Time::StartQueryTick(double SetTimeLagMSec)
 {
     const std::int64_t lag =
-        SetTimeLagMSec <= 0 ? 0 : static_cast<std::int64_t>(std::floor(SetTimeLagMSec / 1000 + 0.5));
+        SetTimeLagMSec <= 0 ? 0
+                            : static_cast<std::int64_t>(std::floor(SetTimeLagMSec / 1000 + 0.5));
     const DateTime now = m_clock.now();
     m_accFinish = now;
     m_accStart = now.addSeconds(-lag);
@@ -66,7 +70,10 @@ void c_Time::SetAccSumInit(const QString& sH, const QString& sM, const QString& 
     m_accSum = std::max<std::int64_t>(0, std::llround(h * 3600 + m * 60 + s));
 }
 
-QString c_Time::strAcc_Sum() const { return ValueText::timeText(m_accSum); }
+QString c_Time::strAcc_Sum() const
+{
+    return ValueText::timeText(m_accSum);
+}
 
 void c_Time::SettingLoad()
 {

@@ -6,7 +6,7 @@ class SettingsStore;
 
 // The user's general choices, read once at start-up and written once at the end.
 struct AppOptionsRecord {
-    bool Splash = false;  // true: no splash window at start-up
+    bool Splash = false; // true: no splash window at start-up
     bool Log = false;
     QString LogFN;
     bool WndPos = false;

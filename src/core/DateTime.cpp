@@ -55,9 +55,8 @@ QString two(int v)
 
 DateTime DateTime::fromCivil(int year, int month, int day, int hour, int minute, int second)
 {
-    const std::int64_t days = daysFromCivil(year, static_cast<unsigned>(month),
-                                            static_cast<unsigned>(day)) -
-                              kZeroDays;
+    const std::int64_t days =
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kZeroDays;
     return DateTime(days * kDay + hour * 3600 + minute * 60 + second);
 }
 
@@ -87,13 +86,34 @@ DateTime::Civil DateTime::civil() const
     return c;
 }
 
-std::int64_t DateTime::dayNumber() const { return floorDiv(m_s, kDay); }
-int DateTime::year() const { return civil().y; }
-int DateTime::month() const { return civil().m; }
-int DateTime::day() const { return civil().d; }
-int DateTime::hour() const { return static_cast<int>((m_s - dayNumber() * kDay) / 3600); }
-int DateTime::minute() const { return static_cast<int>((m_s - dayNumber() * kDay) % 3600 / 60); }
-int DateTime::second() const { return static_cast<int>((m_s - dayNumber() * kDay) % 60); }
+std::int64_t DateTime::dayNumber() const
+{
+    return floorDiv(m_s, kDay);
+}
+int DateTime::year() const
+{
+    return civil().y;
+}
+int DateTime::month() const
+{
+    return civil().m;
+}
+int DateTime::day() const
+{
+    return civil().d;
+}
+int DateTime::hour() const
+{
+    return static_cast<int>((m_s - dayNumber() * kDay) / 3600);
+}
+int DateTime::minute() const
+{
+    return static_cast<int>((m_s - dayNumber() * kDay) % 3600 / 60);
+}
+int DateTime::second() const
+{
+    return static_cast<int>((m_s - dayNumber() * kDay) % 60);
+}
 
 int DateTime::dayOfWeek() const
 {
@@ -107,7 +127,10 @@ int DateTime::daysInMonth() const
     return monthLength(c.y, c.m);
 }
 
-DateTime DateTime::date() const { return DateTime(dayNumber() * kDay); }
+DateTime DateTime::date() const
+{
+    return DateTime(dayNumber() * kDay);
+}
 
 DateTime DateTime::addMonths(int n) const
 {
@@ -125,7 +148,10 @@ QString DateTime::toDateText() const
     return QString::number(c.y).rightJustified(4, u'0') + u'/' + two(c.m) + u'/' + two(c.d);
 }
 
-QString DateTime::toHourMinute() const { return two(hour()) + u':' + two(minute()); }
+QString DateTime::toHourMinute() const
+{
+    return two(hour()) + u':' + two(minute());
+}
 
 QString DateTime::toText() const
 {

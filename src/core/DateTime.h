@@ -16,8 +16,8 @@ public:
     // "yyyy/mm/dd hh:nn:ss" or "yyyy/mm/dd" (midnight); one-digit fields and "-" are accepted.
     static std::optional<DateTime> parse(const QString& text);
 
-    static DateTime zero() { return fromCivil(1899, 12, 30); }       // the date type's zero
-    static DateTime sumEpoch() { return fromCivil(1900, 1, 1); }     // epoch of stored sums
+    static DateTime zero() { return fromCivil(1899, 12, 30); }   // the date type's zero
+    static DateTime sumEpoch() { return fromCivil(1900, 1, 1); } // epoch of stored sums
 
     constexpr std::int64_t seconds() const { return m_s; }
     constexpr DateTime addSeconds(std::int64_t s) const { return DateTime(m_s + s); }
@@ -30,14 +30,14 @@ public:
     int hour() const;
     int minute() const;
     int second() const;
-    int dayOfWeek() const;     // 1 = Sunday ... 7 = Saturday
+    int dayOfWeek() const; // 1 = Sunday ... 7 = Saturday
     int daysInMonth() const;
     std::int64_t dayNumber() const;  // whole days since the zero
     DateTime date() const;           // midnight of the same day
     DateTime addMonths(int n) const; // day clamped to the month's length
 
-    QString toText() const;     // yyyy/mm/dd hh:nn:ss
-    QString toDateText() const; // yyyy/mm/dd
+    QString toText() const;       // yyyy/mm/dd hh:nn:ss
+    QString toDateText() const;   // yyyy/mm/dd
     QString toHourMinute() const; // hh:nn
 
 private:

@@ -22,11 +22,14 @@
 MdMain::MdMain(Platform p, const QString& appDir, std::unique_ptr<InfoPopups> popups)
     : platform(p), Store(std::make_unique<SettingsStore>(p.profile, appDir, p.user.loginName(),
                                                          AppOptions.UserDEF)),
-      Popups(std::move(popups)) {}
+      Popups(std::move(popups))
+{
+}
 
 MdMain::~MdMain() = default;
 
-void MdMain::Main(const Windows& windows) {
+void MdMain::Main(const Windows& windows)
+{
     AppOptionsLoad();
     const std::int64_t startMark = platform.clock.tickMs();
     const bool splash = !AppOptions.Splash && windows.showSplash;
@@ -45,7 +48,8 @@ void MdMain::Main(const Windows& windows) {
         windows.createController();
 }
 
-void MdMain::createServices() {
+void MdMain::createServices()
+{
     Time = std::make_unique<c_Time>(*Store, platform.clock);
     CostTEL = std::make_unique<c_CostTEL>(*Store, platform.clock, *Popups);
     CostPRB = std::make_unique<c_CostPRB>(*Store, platform.clock, *Popups);
@@ -62,15 +66,18 @@ void MdMain::createServices() {
     Ip = std::make_unique<ip_>(platform.sockets, platform.messageBox);
 }
 
-void MdMain::AppOptionsLoad() {
+void MdMain::AppOptionsLoad()
+{
     AppOptions.load(*Store);
 }
 
-void MdMain::AppOptionsSave() {
+void MdMain::AppOptionsSave()
+{
     AppOptions.save(*Store, platform.clock.now().toText());
 }
 
-void MdMain::ReleaseAll() {
+void MdMain::ReleaseAll()
+{
     if (m_released)
         return;
     m_released = true;

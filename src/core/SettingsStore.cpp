@@ -25,7 +25,10 @@ SettingsStore::SettingsStore(ProfileService& profile, QString appDir, QString lo
         m_appDir += u'/';
 }
 
-QString SettingsStore::commonFile() const { return m_appDir + kFileName; }
+QString SettingsStore::commonFile() const
+{
+    return m_appDir + kFileName;
+}
 
 QString SettingsStore::currentFile() const
 {
@@ -49,7 +52,10 @@ void SettingsStore::PutIniString(const QString& section, const QString& key, con
         FlushIni();
 }
 
-void SettingsStore::FlushIni() { m_profile.flush(); }
+void SettingsStore::FlushIni()
+{
+    m_profile.flush();
+}
 
 bool SettingsStore::getFlag(const QString& section, const QString& key, bool def) const
 {
@@ -69,8 +75,7 @@ double SettingsStore::getReal(const QString& section, const QString& key, double
         .value_or(def);
 }
 
-DateTime SettingsStore::getDateTime(const QString& section, const QString& key,
-                                    DateTime def) const
+DateTime SettingsStore::getDateTime(const QString& section, const QString& key, DateTime def) const
 {
     return DateTime::parse(GetIniString(section, key, def.toText())).value_or(def);
 }

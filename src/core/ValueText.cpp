@@ -35,14 +35,21 @@ std::optional<std::int32_t> parseWhole(const QString& text)
     if (!n)
         return std::nullopt;
     const double r = std::nearbyint(*n); // default rounding mode: halves to even
-    if (r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max())
+    if (r < std::numeric_limits<std::int32_t>::min() ||
+        r > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(r);
 }
 
-QString flagText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
-QString wholeText(std::int64_t value) { return QString::number(value); }
+QString wholeText(std::int64_t value)
+{
+    return QString::number(value);
+}
 
 QString realText(double value)
 {

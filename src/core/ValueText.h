@@ -8,14 +8,14 @@
 // text they cannot convert, so the caller's default applies.
 namespace ValueText {
 
-std::optional<bool> parseFlag(const QString& text);       // True/False any case, or a number
-std::optional<double> parseNumber(const QString& text);   // a decimal number, blanks allowed
+std::optional<bool> parseFlag(const QString& text);          // True/False any case, or a number
+std::optional<double> parseNumber(const QString& text);      // a decimal number, blanks allowed
 std::optional<std::int32_t> parseWhole(const QString& text); // rounded, halves to even
 
-QString flagText(bool value);              // "True" / "False"
-QString wholeText(std::int64_t value);     // "-12"
-QString realText(double value);            // shortest form, up to 15 significant digits
-QString positionText(double value);        // single precision, up to 7 significant digits
+QString flagText(bool value);          // "True" / "False"
+QString wholeText(std::int64_t value); // "-12"
+QString realText(double value);        // shortest form, up to 15 significant digits
+QString positionText(double value);    // single precision, up to 7 significant digits
 
 // The leading numeric part of a text ("12abc" is 12, "" and "x" are 0).
 double leadingNumber(const QString& text);

@@ -118,6 +118,9 @@ int ApiMsgBox(MessageBoxService& boxes, const QString& text, int style, const QS
     return r;
 }
 
-void PlayBeep(SoundService& sound, int type) { sound.play(type); }
+void PlayBeep(SoundService& sound, int type)
+{
+    sound.play(type);
+}
 
 } // namespace vx3defmd

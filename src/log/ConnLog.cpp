@@ -9,7 +9,8 @@ namespace ConnLog {
 
 namespace {
 
-bool folderExists(const QString& path) {
+bool folderExists(const QString& path)
+{
     if (!QDir::isAbsolutePath(path))
         return false;
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -19,7 +20,8 @@ bool folderExists(const QString& path) {
 
 } // namespace
 
-QString checkedPath(const QString& logFN, const QString& defaultPath) {
+QString checkedPath(const QString& logFN, const QString& defaultPath)
+{
     QString path = folderExists(logFN) ? logFN : defaultPath;
     const QString ending = path.right(4);
     if (ending.compare(QLatin1String(".log"), Qt::CaseInsensitive) != 0 &&
@@ -29,12 +31,14 @@ QString checkedPath(const QString& logFN, const QString& defaultPath) {
 }
 
 QString lineText(const QString& start, const QString& end, const QString& duration,
-                 const QString& total) {
+                 const QString& total)
+{
     return QStringLiteral("開始[ ") + start + QStringLiteral(" ]-終了[ ") + end +
            QStringLiteral(" ] : 今回時間\u3000") + duration + QStringLiteral(" // 累計 : ") + total;
 }
 
-QByteArray record(const QString& text, const Codepage& codepage) {
+QByteArray record(const QString& text, const Codepage& codepage)
+{
     return codepage.encode(u'"' + text + QStringLiteral("\"\r\n"));
 }
 

@@ -34,15 +34,18 @@ private:
 c_Log::c_Log(SettingsStore& store, AppOptionsRecord& options, Clock& clock, ProfileService& profile,
              Codepage codepage, Totals totals, MsgBox msgBox)
     : m_store(store), m_options(options), m_clock(clock), m_profile(profile),
-      m_codepage(std::move(codepage)), m_totals(totals), m_msgBox(std::move(msgBox)) {
+      m_codepage(std::move(codepage)), m_totals(totals), m_msgBox(std::move(msgBox))
+{
     GetcLogSetting();
 }
 
-c_Log::~c_Log() {
+c_Log::~c_Log()
+{
     SavecLogSetting();
 }
 
-void c_Log::GetcLogSetting() {
+void c_Log::GetcLogSetting()
+{
     const DateTime today = m_clock.now().date();
     const auto stored =
         DateTime::parse(m_store.GetIniString(kSection, "ODate", today.toDateText()));
@@ -62,7 +65,8 @@ void c_Log::GetcLogSetting() {
     m_prbResetDay = m_store.getWhole(kSection, "PCloseDay", 0);
 }
 
-void c_Log::SavecLogSetting() {
+void c_Log::SavecLogSetting()
+{
     // The day of the last check rather than the present moment: a month that
     // changed during a connection, with no check since, is still closed at the
     // next start.
@@ -76,21 +80,24 @@ void c_Log::SavecLogSetting() {
     m_store.putWhole(kSection, "PCloseDay", m_prbResetDay);
 }
 
-std::optional<DateTime> c_Log::TELCloseDue(DateTime today) const {
+std::optional<DateTime> c_Log::TELCloseDue(DateTime today) const
+{
     if (!m_options.MnthLog)
         return std::nullopt;
     return m_telLastDay ? ClosingDay::monthEndDue(m_lastCheck, today)
                         : ClosingDay::fixedDayDue(m_lastCheck, today, m_telResetDay);
 }
 
-std::optional<DateTime> c_Log::PRBCloseDue(DateTime today) const {
+std::optional<DateTime> c_Log::PRBCloseDue(DateTime today) const
+{
     if (!m_options.MnthLog)
         return std::nullopt;
     return m_prbLastDay ? ClosingDay::monthEndDue(m_lastCheck, today)
                         : ClosingDay::fixedDayDue(m_lastCheck, today, m_prbResetDay);
 }
 
-void c_Log::LogClose() {
+void c_Log::LogClose()
+{
     // The timers keep running while a question is open; a check started then
     // must not ask again.
     if (m_asking)
@@ -110,7 +117,8 @@ void c_Log::LogClose() {
 }
 
 void c_Log::closeOne(const std::optional<DateTime>& due, bool& asked, const QString& question,
-                     const QString& declined, bool telephone) {
+                     const QString& declined, bool telephone)
+{
     if (!due) {
         asked = false;
         return;
@@ -127,15 +135,18 @@ void c_Log::closeOne(const std::optional<DateTime>& due, bool& asked, const QStr
     asked = true;
 }
 
-bool c_Log::TELLogDraw() {
+bool c_Log::TELLogDraw()
+{
     return draw(true, ClosingDay::monthKey(m_clock.now()));
 }
 
-bool c_Log::PRBLogDraw() {
+bool c_Log::PRBLogDraw()
+{
     return draw(false, ClosingDay::monthKey(m_clock.now()));
 }
 
-bool c_Log::draw(bool telephone, const QString& section) {
+bool c_Log::draw(bool telephone, const QString& section)
+{
     bool ok = true;
     // Exactly one of the two closings carries the connection time and count.
     if (telephone == m_timeWithTel) {
@@ -172,17 +183,20 @@ bool c_Log::draw(bool telephone, const QString& section) {
     return ok;
 }
 
-QString c_Log::MnLogPath() const {
+QString c_Log::MnLogPath() const
+{
     return m_store.GetAppDir() + QStringLiteral("MnLog.ini");
 }
 
-bool c_Log::WriteMnLog(const QString& section, const QString& key, const QString& value) {
+bool c_Log::WriteMnLog(const QString& section, const QString& key, const QString& value)
+{
     if (section.isEmpty() || key.isEmpty())
         return true;
     return m_profile.write(MnLogPath(), section, key, value.toUpper());
 }
 
-bool c_Log::WriteConnLog(const QString& startText, const QString& endText) {
+bool c_Log::WriteConnLog(const QString& startText, const QString& endText)
+{
     m_options.LogFN =
         ConnLog::checkedPath(m_options.LogFN, AppOptionsRecord::defaultLogFile(m_store));
     if (!m_options.Log)

@@ -43,7 +43,8 @@ const QString kZeroTime = QStringLiteral("0000:00:00");
 
 AfxSys::AfxSys(MdMain& md, InstanceChannel& channel, Windows windows, QObject* parent)
     : QObject(parent), m_md(md), m_channel(channel), m_windows(std::move(windows)),
-      m_combo(std::make_unique<QComboBox>()), m_menu(new PopupMenu(this)) {
+      m_combo(std::make_unique<QComboBox>()), m_menu(new PopupMenu(this))
+{
     m_tmr.setInterval(500);
     m_tmrEntry.setInterval(1022);
     connect(&m_tmr, &QTimer::timeout, this, &AfxSys::tmr_Timer);
@@ -61,7 +62,8 @@ AfxSys::AfxSys(MdMain& md, InstanceChannel& channel, Windows windows, QObject* p
 
 AfxSys::~AfxSys() = default;
 
-bool AfxSys::Form_Initialize() {
+bool AfxSys::Form_Initialize()
+{
     if (m_channel.claim())
         return true;
     m_channel.send(QStringLiteral("exec"), 1000);
@@ -69,7 +71,8 @@ bool AfxSys::Form_Initialize() {
     return false;
 }
 
-void AfxSys::Form_Load() {
+void AfxSys::Form_Load()
+{
     m_channel.listen([this](const QString& command) { return LinkExecute(command); });
     m_ConnectIndex = m_md.Store->getWhole("DEF", "Connect", 0);
     Md_Tsl::FillEntryCombo(*m_md.Ras, *m_combo, m_ConnectIndex, true);
@@ -84,7 +87,8 @@ void AfxSys::Form_Load() {
     m_tmr.start();
 }
 
-void AfxSys::FunctionSetUp() {
+void AfxSys::FunctionSetUp()
+{
     vx3defmd::SetTopMost(m_view->window(), m_md.AppOptions.WndPos);
     m_md.Log->LogClose();
     if (!isNormalView())
@@ -97,14 +101,16 @@ void AfxSys::FunctionSetUp() {
     m_view->ViewCtrlPanel({}, m_state.SetUpTime, m_state.SetUpDate);
 }
 
-void AfxSys::tmr_Timer() {
+void AfxSys::tmr_Timer()
+{
     if (m_busy > 0 || m_closed)
         return; // a tick never runs inside another, a message box or a hang-up wait
     BusyScope busy(m_busy);
     tick();
 }
 
-void AfxSys::tick() {
+void AfxSys::tick()
+{
     QString status;
     int state = 0;
     double lag = 0;
@@ -134,7 +140,8 @@ void AfxSys::tick() {
         m_view->CvIcon();
 }
 
-void AfxSys::tickConnected(const QString& status) {
+void AfxSys::tickConnected(const QString& status)
+{
     m_state.TimeText = m_md.Time->QueryTickQuery(m_state.TimeWord);
     m_md.CostTEL->QueryCostCount();
     m_md.CostPRB->QueryCostCount();
@@ -162,7 +169,8 @@ void AfxSys::tickConnected(const QString& status) {
     modifyTray(m_state.TimeText);
 }
 
-void AfxSys::tickFirst(const QString& status, double lag) {
+void AfxSys::tickFirst(const QString& status, double lag)
+{
     m_md.Time->StartQueryTick(lag);
     m_md.ConnTimeClose->ChkInitialize(true, false);
     m_md.CostTEL->StartCostCount();
@@ -185,7 +193,8 @@ void AfxSys::tickFirst(const QString& status, double lag) {
     modifyTray(kZeroTime);
 }
 
-void AfxSys::tickEnded(const QString& status) {
+void AfxSys::tickEnded(const QString& status)
+{
     m_view->ViewCtrlPanel(status);
     QCoreApplication::processEvents();
     m_md.Time->EndQueryTick();
@@ -208,14 +217,16 @@ void AfxSys::tickEnded(const QString& status) {
     m_view->Refresh();
 }
 
-void AfxSys::tickIdle() {
+void AfxSys::tickIdle()
+{
     m_view->ViewCtrlPanel(kNotConnected, timeOfDay(), dateToday());
     modifyTray(QStringLiteral("未接続 // 累計時間：") + m_md.Time->strAcc_Sum());
     m_md.CostTEL->NoConnectQuery();
     m_md.CostPRB->NoConnectQuery();
 }
 
-void AfxSys::tmrEntry_Timer() {
+void AfxSys::tmrEntry_Timer()
+{
     if (m_busy > 0 || m_closed)
         return;
     BusyScope busy(m_busy);
@@ -235,7 +246,8 @@ void AfxSys::tmrEntry_Timer() {
     m_md.CostPRB->IsFixCostTime(false);
 }
 
-bool AfxSys::LinkExecute(const QString& command) {
+bool AfxSys::LinkExecute(const QString& command)
+{
     if (command.left(4).toLower() != QStringLiteral("exec"))
         return false;
     if (m_view && m_view->Tag() != QStringLiteral("xx")) {
@@ -247,7 +259,8 @@ bool AfxSys::LinkExecute(const QString& command) {
     return true;
 }
 
-bool AfxSys::QueryUnload(CloseReason reason) {
+bool AfxSys::QueryUnload(CloseReason reason)
+{
     if (m_closed)
         return true;
     if (reason == CloseReason::WindowClose) {
@@ -286,13 +299,15 @@ bool AfxSys::QueryUnload(CloseReason reason) {
     return true;
 }
 
-void AfxSys::createView(bool easy) {
+void AfxSys::createView(bool easy)
+{
     m_view = m_windows.createView(easy, *this);
     m_md.CurView = m_view.get();
     m_view->window()->show();
 }
 
-void AfxSys::closeView() {
+void AfxSys::closeView()
+{
     if (!m_view)
         return;
     m_view->window()->hide();
@@ -300,7 +315,8 @@ void AfxSys::closeView() {
     vx3defmd::SetTopMost(m_view->window(), false);
 }
 
-void AfxSys::switchView() {
+void AfxSys::switchView()
+{
     const bool toEasy = isNormalView();
     closeView();
     m_md.CurView = nullptr;
@@ -308,17 +324,20 @@ void AfxSys::switchView() {
     createView(toEasy);
 }
 
-void AfxSys::toggleTopMost(bool checked) {
+void AfxSys::toggleTopMost(bool checked)
+{
     m_md.AppOptions.WndPos = checked;
     vx3defmd::SetTopMost(m_view->window(), checked);
 }
 
-void AfxSys::disconnectAll() {
+void AfxSys::disconnectAll()
+{
     BusyScope busy(m_busy);
     Md_Tsl::DisconnectAll(*m_md.Ras, m_view.get(), true);
 }
 
-void AfxSys::quit() {
+void AfxSys::quit()
+{
     vx3defmd::SetTopMost(m_view->window(), false);
     // The view is closed but kept, so the close request's last calls act on its
     // last state and the stored position is the one it had at quit.
@@ -326,32 +345,38 @@ void AfxSys::quit() {
     QueryUnload(CloseReason::ProgramUnload);
 }
 
-void AfxSys::ViewOpt() {
+void AfxSys::ViewOpt()
+{
     if (!m_windows.showOptions)
         return;
     m_windows.showOptions(m_view->window());
     FunctionSetUp();
 }
 
-void AfxSys::ViewVerDialog() {
+void AfxSys::ViewVerDialog()
+{
     if (m_windows.showVersion)
         m_windows.showVersion(m_view->window());
 }
 
-void AfxSys::FuncInTray() {
+void AfxSys::FuncInTray()
+{
     setViewVisible(false);
 }
 
-void AfxSys::extendAlarm() {
+void AfxSys::extendAlarm()
+{
     m_md.ConnTimeClose->ChkInitialize(true, false);
 }
 
-void AfxSys::showEnumIP(QWidget* owner) {
+void AfxSys::showEnumIP(QWidget* owner)
+{
     if (m_windows.showEnumIP)
         m_windows.showEnumIP(owner);
 }
 
-void AfxSys::trayLeftPress() {
+void AfxSys::trayLeftPress()
+{
     prepareMenu();
     if (!m_view || m_view->Tag() == QStringLiteral("xx"))
         return;
@@ -360,70 +385,87 @@ void AfxSys::trayLeftPress() {
     vx3defmd::SetTopMost(m_view->window(), visible);
 }
 
-void AfxSys::trayRightPress(const QPoint& globalPos) {
+void AfxSys::trayRightPress(const QPoint& globalPos)
+{
     showPopupMenu(globalPos);
 }
 
-void AfxSys::showPopupMenu(const QPoint& globalPos) {
+void AfxSys::showPopupMenu(const QPoint& globalPos)
+{
     prepareMenu();
     m_menu->popupAt(globalPos);
 }
 
-void AfxSys::prepareMenu() {
+void AfxSys::prepareMenu()
+{
     m_menu->prepare(m_md.AppOptions.WndPos, m_md.Time->AccChk(),
                     m_view && m_view->window()->isVisible());
 }
 
-int AfxSys::entryListIndex() const {
+int AfxSys::entryListIndex() const
+{
     return m_combo->currentIndex();
 }
 
-QIcon AfxSys::currentIcon() const {
+QIcon AfxSys::currentIcon() const
+{
     return m_windows.icon ? m_windows.icon(m_iconId) : QIcon();
 }
 
-QString AfxSys::fillEntryCombo(QComboBox& list, int index, bool reportEmpty) {
+QString AfxSys::fillEntryCombo(QComboBox& list, int index, bool reportEmpty)
+{
     return Md_Tsl::FillEntryCombo(*m_md.Ras, list, index, reportEmpty);
 }
 
-QString AfxSys::cumulativeTimeText() const {
+QString AfxSys::cumulativeTimeText() const
+{
     return m_md.Time->strAcc_Sum();
 }
 
-QString AfxSys::providerTotalText() const {
+QString AfxSys::providerTotalText() const
+{
     return QString::number(static_cast<qint64>(m_md.CostPRB->PRB_SumCost()) +
                            m_md.CostPRB->cc_PRBBaseCost());
 }
 
-QString AfxSys::telephoneTotalText() const {
+QString AfxSys::telephoneTotalText() const
+{
     return QString::number(m_md.CostTEL->TEL_SumCost());
 }
 
-bool AfxSys::wndPos() const {
+bool AfxSys::wndPos() const
+{
     return m_md.AppOptions.WndPos;
 }
-bool AfxSys::getIP() const {
+bool AfxSys::getIP() const
+{
     return m_md.AppOptions.GetIP;
 }
-void AfxSys::setGetIP(bool on) {
+void AfxSys::setGetIP(bool on)
+{
     m_md.AppOptions.GetIP = on;
 }
-DateTime AfxSys::now() const {
+DateTime AfxSys::now() const
+{
     return m_md.platform.clock.now();
 }
-SettingsStore& AfxSys::settings() {
+SettingsStore& AfxSys::settings()
+{
     return *m_md.Store;
 }
 
-bool AfxSys::isNormalView() const {
+bool AfxSys::isNormalView() const
+{
     return m_view && m_view->Name() == kNormal;
 }
 
-void AfxSys::setIcon(int id) {
+void AfxSys::setIcon(int id)
+{
     m_iconId = id;
 }
 
-void AfxSys::modifyTray(const QString& tip) {
+void AfxSys::modifyTray(const QString& tip)
+{
     QObject* window = nullptr; // zero keeps what the icon was added with
     std::int32_t id = 0;
     std::int32_t icon = m_iconId;
@@ -431,14 +473,17 @@ void AfxSys::modifyTray(const QString& tip) {
     m_md.Ntfy->sniModify(window, id, icon, tips);
 }
 
-void AfxSys::setViewVisible(bool visible) {
+void AfxSys::setViewVisible(bool visible)
+{
     if (m_view)
         m_view->window()->setVisible(visible);
 }
 
-QString AfxSys::timeOfDay() const {
+QString AfxSys::timeOfDay() const
+{
     return now().toHourMinute();
 }
-QString AfxSys::dateToday() const {
+QString AfxSys::dateToday() const
+{
     return now().toDateText();
 }

@@ -8,7 +8,8 @@
 
 namespace Md_Tsl {
 
-QString FillEntryCombo(Ras_& ras, QComboBox& list, int index, bool reportEmpty) {
+QString FillEntryCombo(Ras_& ras, QComboBox& list, int index, bool reportEmpty)
+{
     list.clear();
     list.setEditText(QString());
     const int count = ras.EntryCount();
@@ -26,7 +27,8 @@ QString FillEntryCombo(Ras_& ras, QComboBox& list, int index, bool reportEmpty) 
     return QString();
 }
 
-void DisconnectAll(Ras_& ras, ViewForm* view, bool showProgress) {
+void DisconnectAll(Ras_& ras, ViewForm* view, bool showProgress)
+{
     const int count = ras.EntryCount();
     for (int i = 0; i < count; ++i) {
         int state = 0;
@@ -46,7 +48,8 @@ void DisconnectAll(Ras_& ras, ViewForm* view, bool showProgress) {
     }
 }
 
-void SetViewTag(ViewForm* view, bool open) {
+void SetViewTag(ViewForm* view, bool open)
+{
     if (view)
         view->setTag(open ? QStringLiteral("xx") : QString());
 }

@@ -9,7 +9,8 @@ namespace {
 constexpr qsizetype kTipLimit = 63;
 
 // What a tip shows: its text up to a NUL, as the tray's record ended it there.
-QString shownTip(const QString& tip) {
+QString shownTip(const QString& tip)
+{
     const qsizetype nul = tip.indexOf(QChar(u'\0'));
     return nul < 0 ? tip : tip.left(nul);
 }
@@ -17,7 +18,8 @@ QString shownTip(const QString& tip) {
 } // namespace
 
 NtfyIcon::NtfyIcon(TrayService& tray, IconSource icons, QObject* parent)
-    : QObject(parent), m_tray(tray), m_icons(std::move(icons)) {
+    : QObject(parent), m_tray(tray), m_icons(std::move(icons))
+{
     connect(&m_tray, &TrayService::leftPressed, this, [this](quintptr owner, int id) {
         if (isOurs(owner, id))
             emit leftPressed();
@@ -30,7 +32,8 @@ NtfyIcon::NtfyIcon(TrayService& tray, IconSource icons, QObject* parent)
     connect(&m_tray, &TrayService::trayAppeared, this, &NtfyIcon::onTrayAppeared);
 }
 
-NtfyIcon::~NtfyIcon() {
+NtfyIcon::~NtfyIcon()
+{
     if (!m_Deleted) {
         QObject* owner = nullptr;
         std::int32_t id = 0;
@@ -38,7 +41,8 @@ NtfyIcon::~NtfyIcon() {
     }
 }
 
-QString NtfyIcon::tipRule(const QString& tip) {
+QString NtfyIcon::tipRule(const QString& tip)
+{
     if (tip.size() <= kTipLimit)
         return tip;
     // A character outside the basic plane is not split in two.
@@ -46,20 +50,24 @@ QString NtfyIcon::tipRule(const QString& tip) {
     return tip.left(pairCut ? kTipLimit - 1 : kTipLimit);
 }
 
-bool NtfyIcon::trayAvailable() const {
+bool NtfyIcon::trayAvailable() const
+{
     return m_tray.isAvailable();
 }
 
-bool NtfyIcon::isOurs(quintptr owner, int id) const {
+bool NtfyIcon::isOurs(quintptr owner, int id) const
+{
     return !m_Deleted && m_Hwnd && owner == key(m_Hwnd) && id == m_UID;
 }
 
-bool NtfyIcon::waitingAs(const QObject* owner, std::int32_t id) const {
+bool NtfyIcon::waitingAs(const QObject* owner, std::int32_t id) const
+{
     return m_waiting && owner == m_Hwnd && id == m_UID;
 }
 
 std::int32_t NtfyIcon::sniAdd(QObject* sniHwnd, std::int32_t sniUID, std::int32_t sniHIcon,
-                              QString sniTips) {
+                              QString sniTips)
+{
     if (!sniHwnd)
         return 0;
     sniTips = tipRule(sniTips);
@@ -86,7 +94,8 @@ std::int32_t NtfyIcon::sniAdd(QObject* sniHwnd, std::int32_t sniUID, std::int32_
 }
 
 std::int32_t NtfyIcon::sniModify(QObject*& sniHwnd, std::int32_t& sniUID, std::int32_t& sniHIcon,
-                                 QString& sniTips) {
+                                 QString& sniTips)
+{
     if (!sniHwnd)
         sniHwnd = m_Hwnd;
     if (sniUID == 0)
@@ -106,7 +115,8 @@ std::int32_t NtfyIcon::sniModify(QObject*& sniHwnd, std::int32_t& sniUID, std::i
     return m_tray.modify(key(sniHwnd), sniUID, m_icons(sniHIcon), shownTip(sniTips)) ? 1 : 0;
 }
 
-std::int32_t NtfyIcon::sniDelete(QObject*& sniHwnd, std::int32_t& sniUID) {
+std::int32_t NtfyIcon::sniDelete(QObject*& sniHwnd, std::int32_t& sniUID)
+{
     if (!sniHwnd)
         sniHwnd = m_Hwnd;
     if (sniUID == 0)
@@ -120,7 +130,8 @@ std::int32_t NtfyIcon::sniDelete(QObject*& sniHwnd, std::int32_t& sniUID) {
     return result;
 }
 
-void NtfyIcon::onTrayAppeared() {
+void NtfyIcon::onTrayAppeared()
+{
     if (m_waiting && !m_Deleted) {
         m_waiting = false;
         m_tray.add(key(m_Hwnd), m_UID, m_icons(m_waitIcon), shownTip(m_waitTips));

@@ -2,7 +2,8 @@
 
 #include <QAction>
 
-PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique<QMenu>()) {
+PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique<QMenu>())
+{
     m_menu->setTitle(QStringLiteral("PopUp"));
     QMenu* m = m_menu.get();
     mnuConClose = m->addAction(QStringLiteral("切断"), this, &PopupMenu::disconnectChosen);
@@ -29,20 +30,23 @@ PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique
 
 PopupMenu::~PopupMenu() = default;
 
-void PopupMenu::prepare(bool wndPos, bool counting, bool viewVisible) {
+void PopupMenu::prepare(bool wndPos, bool counting, bool viewVisible)
+{
     mnuWTop->setChecked(wndPos);
     mnuConClose->setVisible(counting);
     mnuInTray->setVisible(viewVisible);
 }
 
-void PopupMenu::setAvailable(bool options, bool version, bool shell) {
+void PopupMenu::setAvailable(bool options, bool version, bool shell)
+{
     mnuFuncOptions->setEnabled(options);
     mnuFuncVersion->setEnabled(version);
     mnuSh->setEnabled(shell);
     mnuSh2->setEnabled(shell);
 }
 
-void PopupMenu::popupAt(const QPoint& globalPos) {
+void PopupMenu::popupAt(const QPoint& globalPos)
+{
     m_menu->ensurePolished();
     m_menu->adjustSize();
     m_menu->popup(QPoint(globalPos.x() - m_menu->sizeHint().width(), globalPos.y()));

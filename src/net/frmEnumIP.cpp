@@ -32,7 +32,8 @@ frmEnumIP::frmEnumIP(SocketService& sockets, MessageBoxService& boxes, QWidget* 
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       List1(new QListWidget(this)), cmdReChk(new QPushButton(QStringLiteral("再チェック"), this)),
-      cmdOK(new QPushButton(QStringLiteral("OK"), this)) {
+      cmdOK(new QPushButton(QStringLiteral("OK"), this))
+{
     setObjectName(QStringLiteral("frmEnumIP"));
     setWindowTitle(QStringLiteral("IPアドレスの列挙"));
     setFixedSize(kClient);
@@ -60,7 +61,8 @@ frmEnumIP::frmEnumIP(SocketService& sockets, MessageBoxService& boxes, QWidget* 
 frmEnumIP::~frmEnumIP() = default;
 
 frmEnumIP* frmEnumIP::showFor(QPointer<frmEnumIP>& open, QWidget* owner, SocketService& sockets,
-                              MessageBoxService& boxes) {
+                              MessageBoxService& boxes)
+{
     if (!open) {
         if (!owner)
             return nullptr;
@@ -74,14 +76,16 @@ frmEnumIP* frmEnumIP::showFor(QPointer<frmEnumIP>& open, QWidget* owner, SocketS
     return open;
 }
 
-QStringList frmEnumIP::listItems(const QString& addressList) {
+QStringList frmEnumIP::listItems(const QString& addressList)
+{
     QStringList items = addressList.split(QLatin1Char(','));
     if (!items.isEmpty() && items.last().isEmpty())
         items.removeLast();
     return items;
 }
 
-void frmEnumIP::cmdReChk_Click() {
+void frmEnumIP::cmdReChk_Click()
+{
     if (!m_ip)
         return;
     const WaitCursor wait;
@@ -99,7 +103,8 @@ void frmEnumIP::cmdReChk_Click() {
     List1->setToolTip(m_ip->LastErrorText());
 }
 
-void frmEnumIP::closeEvent(QCloseEvent* event) {
+void frmEnumIP::closeEvent(QCloseEvent* event)
+{
     m_ip.reset();
     QDialog::closeEvent(event);
 }

@@ -15,7 +15,8 @@ const QString kErr = QStringLiteral("Err");
 const QString kOldVersion = QStringLiteral("Winsock.dll のバージョンが古い可能性があります。");
 
 // Trims blanks only, as the host name may not carry them at either end.
-QByteArray trimBlanks(QByteArray s) {
+QByteArray trimBlanks(QByteArray s)
+{
     qsizetype begin = 0;
     qsizetype end = s.size();
     while (begin < end && s[begin] == ' ')
@@ -27,11 +28,13 @@ QByteArray trimBlanks(QByteArray s) {
 
 } // namespace
 
-ip_::ip_(SocketService& sockets, MessageBoxService& boxes) : m_sockets(sockets), m_boxes(boxes) {
+ip_::ip_(SocketService& sockets, MessageBoxService& boxes) : m_sockets(sockets), m_boxes(boxes)
+{
     startUp();
 }
 
-void ip_::startUp() {
+void ip_::startUp()
+{
     using vx3defmd::ApiMsgBox;
     SocketService::StartupData data;
     if (m_sockets.startup(kVersion11, data) != 0) {
@@ -62,7 +65,8 @@ void ip_::startUp() {
     ApiMsgBox(m_boxes, QStringLiteral("エラーにより初期化に失敗。"), MessageBoxService::Stop);
 }
 
-ip_::~ip_() {
+ip_::~ip_()
+{
     const int v = m_sockets.cleanup();
     if (v == 0)
         return;
@@ -74,7 +78,8 @@ ip_::~ip_() {
                         MessageBoxService::Stop);
 }
 
-bool ip_::localHostName(QString& name, QByteArray& raw) {
+bool ip_::localHostName(QString& name, QByteArray& raw)
+{
     QByteArray buffer;
     if (m_sockets.gethostname(buffer, kHostNameBuffer) != 0) {
         m_lastErrorText = ErrorText(m_sockets.lastError());
@@ -87,7 +92,8 @@ bool ip_::localHostName(QString& name, QByteArray& raw) {
     return true;
 }
 
-void ip_::Get_ip(QString& GetHostNameBuf, QString& GetipBuf) {
+void ip_::Get_ip(QString& GetHostNameBuf, QString& GetipBuf)
+{
     QString name;
     QByteArray raw;
     if (!localHostName(name, raw)) {
@@ -99,7 +105,8 @@ void ip_::Get_ip(QString& GetHostNameBuf, QString& GetipBuf) {
     GetipBuf = found && !found->isEmpty() ? AddressText(found->first()) : kErr;
 }
 
-std::int32_t ip_::Enum_ip(QString& GetHostNameBuf, QString& GetipBuf) {
+std::int32_t ip_::Enum_ip(QString& GetHostNameBuf, QString& GetipBuf)
+{
     QString name;
     QByteArray raw;
     if (!localHostName(name, raw)) {
@@ -119,14 +126,16 @@ std::int32_t ip_::Enum_ip(QString& GetHostNameBuf, QString& GetipBuf) {
     return static_cast<std::int32_t>(found->size());
 }
 
-QString ip_::AddressText(const QByteArray& address) {
+QString ip_::AddressText(const QByteArray& address)
+{
     QStringList parts;
     for (const char byte : address)
         parts.append(QString::number(static_cast<unsigned char>(byte)));
     return parts.join(QLatin1Char('.'));
 }
 
-QString ip_::ErrorText(int code) {
+QString ip_::ErrorText(int code)
+{
     switch (code) {
     case SocketService::Fault:
         return QStringLiteral("取得用文字列変数のサイズが小さいか，有効なアドレスにありません。");

@@ -13,14 +13,16 @@ namespace {
 class Fd {
 public:
     explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
+    ~Fd()
+    {
         if (m_fd >= 0)
             ::close(m_fd);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return m_fd; }
-    int close() {
+    int close()
+    {
         const int fd = m_fd;
         m_fd = -1;
         return ::close(fd);
@@ -30,13 +32,15 @@ private:
     int m_fd;
 };
 
-AppendFile::Failure failure(int code, const char* step) {
+AppendFile::Failure failure(int code, const char* step)
+{
     return {code, QString::fromLatin1(step), qt_error_string(code)};
 }
 
 // Writes everything or reports the error; a short write with no error (no room
 // left) counts as a full disk.
-int writeAll(int fd, const QByteArray& data) {
+int writeAll(int fd, const QByteArray& data)
+{
     const char* p = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
@@ -58,7 +62,8 @@ int writeAll(int fd, const QByteArray& data) {
 
 namespace AppendFile {
 
-std::optional<Failure> append(const QString& path, const QByteArray& record) {
+std::optional<Failure> append(const QString& path, const QByteArray& record)
+{
     Fd fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
                  0666));
     if (fd.get() < 0)

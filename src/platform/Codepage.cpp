@@ -30,8 +30,7 @@ private:
 bool isUtf8Name(const QByteArray& n)
 {
     const QByteArray u = n.toUpper();
-    return u == "UTF-8" || u == "UTF8" || u == "ANSI_X3.4-1968" || u == "ASCII" ||
-           u == "US-ASCII";
+    return u == "UTF-8" || u == "UTF8" || u == "ANSI_X3.4-1968" || u == "ASCII" || u == "US-ASCII";
 }
 
 } // namespace

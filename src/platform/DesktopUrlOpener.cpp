@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 
-bool DesktopUrlOpener::open(const QUrl& url) {
+bool DesktopUrlOpener::open(const QUrl& url)
+{
     return QDesktopServices::openUrl(url);
 }

@@ -17,8 +17,7 @@ const QByteArray kCrLf("\r\n");
 
 } // namespace
 
-IniDocument::IniDocument(const QByteArray& content, const Codepage& codepage)
-    : m_codepage(codepage)
+IniDocument::IniDocument(const QByteArray& content, const Codepage& codepage) : m_codepage(codepage)
 {
     qsizetype pos = 0;
     while (pos < content.size()) {

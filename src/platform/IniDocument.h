@@ -23,8 +23,8 @@ public:
 
 private:
     struct Line {
-        QByteArray text;       // without its line end
-        QByteArray end;        // "\r\n", "\n" or empty on an unterminated last line
+        QByteArray text; // without its line end
+        QByteArray end;  // "\r\n", "\n" or empty on an unterminated last line
     };
     std::optional<QString> sectionName(const Line& line) const;
     bool keyMatches(const Line& line, const QString& key, qsizetype* eq) const;

@@ -90,8 +90,8 @@ bool replaceFile(const QString& path, const QByteArray& data)
 
 IniProfile::IniProfile(Codepage codepage) : m_codepage(std::move(codepage)) {}
 
-QString IniProfile::valueFrom(const QByteArray& content, const Codepage& cp,
-                              const QString& section, const QString& key, const QString& def)
+QString IniProfile::valueFrom(const QByteArray& content, const Codepage& cp, const QString& section,
+                              const QString& key, const QString& def)
 {
     const auto raw = IniDocument(content, cp).value(section, key);
     if (!raw)

@@ -14,7 +14,8 @@ namespace {
 const QString kSocket = QStringLiteral("/instance.sock");
 const QString kLock = QStringLiteral("/instance.lock");
 
-bool peerIsThisUser(qintptr fd) {
+bool peerIsThisUser(qintptr fd)
+{
     ucred cred{};
     socklen_t len = sizeof cred;
     return ::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
@@ -24,21 +25,26 @@ bool peerIsThisUser(qintptr fd) {
 } // namespace
 
 LocalInstanceChannel::LocalInstanceChannel(const QString& folder, QObject* parent)
-    : QObject(parent), m_folder(folder) {}
+    : QObject(parent), m_folder(folder)
+{
+}
 
-LocalInstanceChannel::~LocalInstanceChannel() {
+LocalInstanceChannel::~LocalInstanceChannel()
+{
     if (m_server)
         m_server->close();
 }
 
-QString LocalInstanceChannel::defaultFolder() {
+QString LocalInstanceChannel::defaultFolder()
+{
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists())
         return runtime + QStringLiteral("/tessa");
     return QStringLiteral("/tmp/tessa-%1").arg(::getuid());
 }
 
-bool LocalInstanceChannel::folderIsPrivate() const {
+bool LocalInstanceChannel::folderIsPrivate() const
+{
     struct stat st {};
     const QByteArray path = QFile::encodeName(m_folder);
     if (::lstat(path.constData(), &st) != 0 && errno == ENOENT)
@@ -48,7 +54,8 @@ bool LocalInstanceChannel::folderIsPrivate() const {
            (st.st_mode & 077) == 0;
 }
 
-bool LocalInstanceChannel::claim() {
+bool LocalInstanceChannel::claim()
+{
     if (!folderIsPrivate()) {
         qWarning("Tessa: %s is not a private folder; not checking for another instance",
                  qPrintable(m_folder));
@@ -64,7 +71,8 @@ bool LocalInstanceChannel::claim() {
     return true;
 }
 
-void LocalInstanceChannel::listen(Handler handler) {
+void LocalInstanceChannel::listen(Handler handler)
+{
     if (!m_lock || !m_lock->isLocked())
         return;
     m_handler = std::move(handler);
@@ -78,7 +86,8 @@ void LocalInstanceChannel::listen(Handler handler) {
     connect(m_server, &QLocalServer::newConnection, this, &LocalInstanceChannel::onConnection);
 }
 
-void LocalInstanceChannel::onConnection() {
+void LocalInstanceChannel::onConnection()
+{
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!peerIsThisUser(socket->socketDescriptor())) {
@@ -89,7 +98,8 @@ void LocalInstanceChannel::onConnection() {
     }
 }
 
-void LocalInstanceChannel::onReadyRead(QLocalSocket* socket) {
+void LocalInstanceChannel::onReadyRead(QLocalSocket* socket)
+{
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > 4096) // no command is that long
             socket->disconnectFromServer();
@@ -102,7 +112,8 @@ void LocalInstanceChannel::onReadyRead(QLocalSocket* socket) {
     socket->disconnectFromServer();
 }
 
-bool LocalInstanceChannel::send(const QString& command, int timeoutMs) {
+bool LocalInstanceChannel::send(const QString& command, int timeoutMs)
+{
     QLocalSocket socket;
     socket.connectToServer(m_folder + kSocket);
     if (!socket.waitForConnected(timeoutMs))

@@ -9,7 +9,14 @@ class QWidget;
 // 6 Yes, 7 No, 0 when no box could be shown.
 class MessageBoxService {
 public:
-    enum Style { OkOnly = 0, YesNo = 4, Stop = 16, Question = 32, Exclamation = 48, Information = 64 };
+    enum Style {
+        OkOnly = 0,
+        YesNo = 4,
+        Stop = 16,
+        Question = 32,
+        Exclamation = 48,
+        Information = 64
+    };
     enum Answer { Failed = 0, Ok = 1, Yes = 6, No = 7 };
 
     virtual ~MessageBoxService() = default;

@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::uint16_t kVersion11 = 0x0101;
 
-int hostNameError(int err) {
+int hostNameError(int err)
+{
     switch (err) {
     case EFAULT:
     case EINVAL:
@@ -35,7 +36,8 @@ int hostNameError(int err) {
     }
 }
 
-int lookupError(int eai) {
+int lookupError(int eai)
+{
     switch (eai) {
     case EAI_NONAME:
 #ifdef EAI_NODATA
@@ -52,12 +54,14 @@ int lookupError(int eai) {
     }
 }
 
-QByteArray addressBytes(const sockaddr* sa) {
+QByteArray addressBytes(const sockaddr* sa)
+{
     const auto* in = reinterpret_cast<const sockaddr_in*>(sa);
     return QByteArray(reinterpret_cast<const char*>(&in->sin_addr.s_addr), 4);
 }
 
-std::int16_t supportedSockets() {
+std::int16_t supportedSockets()
+{
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return INT16_MAX;
@@ -70,7 +74,8 @@ PosixSockets::PosixSockets() : PosixSockets(systemSources()) {}
 
 PosixSockets::PosixSockets(Sources sources) : m_sources(std::move(sources)) {}
 
-int PosixSockets::startup(std::uint16_t requestedVersion, StartupData& data) {
+int PosixSockets::startup(std::uint16_t requestedVersion, StartupData& data)
+{
     const int major = requestedVersion & 0xFF;
     const int minor = requestedVersion >> 8;
     if (major < 1 || (major == 1 && minor < 1)) {
@@ -83,7 +88,8 @@ int PosixSockets::startup(std::uint16_t requestedVersion, StartupData& data) {
     return 0;
 }
 
-int PosixSockets::cleanup() {
+int PosixSockets::cleanup()
+{
     if (m_started == 0) {
         m_lastError = NotInitialised;
         return -1;
@@ -92,7 +98,8 @@ int PosixSockets::cleanup() {
     return 0;
 }
 
-int PosixSockets::gethostname(QByteArray& buffer, int size) {
+int PosixSockets::gethostname(QByteArray& buffer, int size)
+{
     buffer.fill('\0', std::max(size, 0));
     if (m_started == 0) {
         m_lastError = NotInitialised;
@@ -111,7 +118,8 @@ int PosixSockets::gethostname(QByteArray& buffer, int size) {
     return 0;
 }
 
-std::optional<QList<QByteArray>> PosixSockets::resolve(const QByteArray& name) {
+std::optional<QList<QByteArray>> PosixSockets::resolve(const QByteArray& name)
+{
     if (m_started == 0) {
         m_lastError = NotInitialised;
         return std::nullopt;
@@ -128,12 +136,14 @@ std::optional<QList<QByteArray>> PosixSockets::resolve(const QByteArray& name) {
     return chooseAddresses(*found, m_sources.interfaces());
 }
 
-bool PosixSockets::isLoopback(const QByteArray& address) {
+bool PosixSockets::isLoopback(const QByteArray& address)
+{
     return !address.isEmpty() && static_cast<unsigned char>(address[0]) == 127;
 }
 
 QList<QByteArray> PosixSockets::chooseAddresses(const QList<QByteArray>& resolved,
-                                                const QList<Interface>& interfaces) {
+                                                const QList<Interface>& interfaces)
+{
     if (!std::all_of(resolved.begin(), resolved.end(), isLoopback))
         return resolved;
     QList<QByteArray> links;
@@ -149,7 +159,8 @@ QList<QByteArray> PosixSockets::chooseAddresses(const QList<QByteArray>& resolve
     return links.isEmpty() ? resolved : links;
 }
 
-PosixSockets::Sources PosixSockets::systemSources() {
+PosixSockets::Sources PosixSockets::systemSources()
+{
     Sources s;
     s.hostName = [](char* buffer, int size) {
         return ::gethostname(buffer, static_cast<size_t>(size)) == 0 ? 0 : errno;

@@ -11,11 +11,20 @@ int QtMessageBox::show(const QString& text, int style, const QString& title, QWi
     box.setWindowTitle(title);
     box.setText(text);
     switch (style & 0x70) {
-    case Stop: box.setIcon(QMessageBox::Critical); break;
-    case Question: box.setIcon(QMessageBox::Question); break;
-    case Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Information: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     const bool yesNo = (style & 0x0F) == YesNo;
     if (yesNo) {

@@ -3,7 +3,8 @@
 #include <QCursor>
 #include <QSystemTrayIcon>
 
-QtTray::QtTray(QObject* parent, int pollMs) : TrayService(parent) {
+QtTray::QtTray(QObject* parent, int pollMs) : TrayService(parent)
+{
     m_poll.setInterval(pollMs);
     connect(&m_poll, &QTimer::timeout, this, &QtTray::poll);
     isAvailable();
@@ -11,7 +12,8 @@ QtTray::QtTray(QObject* parent, int pollMs) : TrayService(parent) {
 
 QtTray::~QtTray() = default;
 
-bool QtTray::isAvailable() const {
+bool QtTray::isAvailable() const
+{
     const bool available = QSystemTrayIcon::isSystemTrayAvailable();
     // Whoever finds no tray will want to know when one comes (back).
     if (!available && !m_poll.isActive())
@@ -19,14 +21,16 @@ bool QtTray::isAvailable() const {
     return available;
 }
 
-void QtTray::poll() {
+void QtTray::poll()
+{
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     m_poll.stop();
     emit trayAppeared();
 }
 
-bool QtTray::add(quintptr owner, int id, const QIcon& icon, const QString& tip) {
+bool QtTray::add(quintptr owner, int id, const QIcon& icon, const QString& tip)
+{
     const Key key{owner, id};
     if (m_icons.count(key) || !isAvailable())
         return false;
@@ -46,7 +50,8 @@ bool QtTray::add(quintptr owner, int id, const QIcon& icon, const QString& tip) 
     return true;
 }
 
-bool QtTray::modify(quintptr owner, int id, const QIcon& icon, const QString& tip) {
+bool QtTray::modify(quintptr owner, int id, const QIcon& icon, const QString& tip)
+{
     const auto it = m_icons.find(Key{owner, id});
     if (it == m_icons.end())
         return false;
@@ -59,7 +64,8 @@ bool QtTray::modify(quintptr owner, int id, const QIcon& icon, const QString& ti
     return true;
 }
 
-bool QtTray::remove(quintptr owner, int id) {
+bool QtTray::remove(quintptr owner, int id)
+{
     const auto it = m_icons.find(Key{owner, id});
     if (it == m_icons.end())
         return false;

@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QThread>
 
-SystemClock::SystemClock() { m_timer.start(); }
+SystemClock::SystemClock()
+{
+    m_timer.start();
+}
 
 DateTime SystemClock::now() const
 {
@@ -13,7 +16,10 @@ DateTime SystemClock::now() const
     return DateTime::fromCivil(d.year(), d.month(), d.day(), h.hour(), h.minute(), h.second());
 }
 
-std::int64_t SystemClock::tickMs() const { return m_timer.elapsed(); }
+std::int64_t SystemClock::tickMs() const
+{
+    return m_timer.elapsed();
+}
 
 void SystemClock::sleepMs(int ms)
 {

@@ -18,11 +18,14 @@ SystemPlatform::SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<Dia
       m_dialUp(std::move(dialUp)), m_tray(std::make_unique<QtTray>()),
       m_sockets(std::make_unique<PosixSockets>()),
       m_instance(std::make_unique<LocalInstanceChannel>()),
-      m_urls(std::make_unique<DesktopUrlOpener>()) {}
+      m_urls(std::make_unique<DesktopUrlOpener>())
+{
+}
 
 SystemPlatform::~SystemPlatform() = default;
 
-Platform SystemPlatform::services() const {
+Platform SystemPlatform::services() const
+{
     return {*m_clock,  *m_messageBox, *m_sound,   *m_user,     *m_profile,
             *m_dialUp, *m_tray,       *m_sockets, *m_instance, *m_urls};
 }

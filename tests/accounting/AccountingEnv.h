@@ -9,7 +9,8 @@
 #include <ostream>
 
 // Texts in failure messages as text, not as bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
+inline void PrintTo(const QString& text, std::ostream* os)
+{
     *os << '"' << text.toStdString() << '"';
 }
 
@@ -23,16 +24,19 @@ struct AccountingEnv {
     SettingsStore store{profile, QStringLiteral("/opt/tessa"), QStringLiteral("taro"), userDef};
     FakeInfoPopups popups{clock};
 
-    static DateTime at(int h, int m, int s = 0, int dayOffset = 0) {
+    static DateTime at(int h, int m, int s = 0, int dayOffset = 0)
+    {
         return DateTime::fromCivil(2026, 1, 5 + dayOffset, h, m, s);
     }
     void setTime(int h, int m, int s = 0) { clock.set(at(h, m, s)); }
     void poll() { clock.advanceMs(500); }
-    void put(const QString& section, const QString& key, const QString& value) {
+    void put(const QString& section, const QString& key, const QString& value)
+    {
         store.PutIniString(section, key, value);
         profile.log.clear();
     }
-    QString stored(const QString& section, const QString& key) const {
+    QString stored(const QString& section, const QString& key) const
+    {
         return store.GetIniString(section, key, QStringLiteral("<missing>"));
     }
 };

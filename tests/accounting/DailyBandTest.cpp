@@ -7,12 +7,14 @@
 
 namespace {
 
-DailyBand::Texts texts() {
+DailyBand::Texts texts()
+{
     return {"in", "warn", "out"};
 }
 
 // Every half second of a whole day from midnight, a check with pop-ups asked for.
-template <class Check> void runDay(AccountingEnv& env, Check check) {
+template <class Check> void runDay(AccountingEnv& env, Check check)
+{
     env.clock.set(AccountingEnv::at(0, 0));
     for (int i = 0; i < 2 * 86400; ++i) {
         check();
@@ -30,7 +32,8 @@ struct BandCase {
 
 class DailyBandMembership : public ::testing::TestWithParam<BandCase> {};
 
-TEST_P(DailyBandMembership, HoldsFromItsStartHourUpToTheSecondBeforeItsEndHour) {
+TEST_P(DailyBandMembership, HoldsFromItsStartHourUpToTheSecondBeforeItsEndHour)
+{
     const BandCase& c = GetParam();
     AccountingEnv env;
     DailyBand band(env.popups, texts());
@@ -56,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(DailyBand, DailyBandMembership,
                              BandCase{25, 8, 23, 0, 0, true}, BandCase{25, 8, 22, 59, 59, false},
                              BandCase{22, -3, 23, 59, 59, true}, BandCase{22, -3, 0, 0, 0, false}));
 
-TEST(DailyBand, WarningLiesFiveMinutesBeforeTheEndAndIsNegativeForAMidnightEnd) {
+TEST(DailyBand, WarningLiesFiveMinutesBeforeTheEndAndIsNegativeForAMidnightEnd)
+{
     AccountingEnv env;
     DailyBand band(env.popups, texts());
     band.check(AccountingEnv::at(12, 0), 23, 8, true);
@@ -67,7 +71,8 @@ TEST(DailyBand, WarningLiesFiveMinutesBeforeTheEndAndIsNegativeForAMidnightEnd) 
     EXPECT_EQ(band.BandWarn(), -300);
 }
 
-TEST(DailyBand, WithoutPopUpsNewHoursTakeEffectOnlyWhileTheBandStartsAtMidnight) {
+TEST(DailyBand, WithoutPopUpsNewHoursTakeEffectOnlyWhileTheBandStartsAtMidnight)
+{
     AccountingEnv env;
     DailyBand band(env.popups, texts());
     EXPECT_TRUE(band.check(AccountingEnv::at(23, 30), 23, 8, false));
@@ -85,7 +90,8 @@ TEST(DailyBand, WithoutPopUpsNewHoursTakeEffectOnlyWhileTheBandStartsAtMidnight)
         << "BandIn 0 is computed afresh at every check";
 }
 
-TEST(DailyBand, SecondsToEndCountsAcrossMidnight) {
+TEST(DailyBand, SecondsToEndCountsAcrossMidnight)
+{
     AccountingEnv env;
     DailyBand band(env.popups, texts());
     band.check(AccountingEnv::at(12, 0), 23, 8, false);
@@ -94,7 +100,8 @@ TEST(DailyBand, SecondsToEndCountsAcrossMidnight) {
     EXPECT_EQ(band.secondsToEnd(AccountingEnv::at(8, 0)), std::nullopt);
 }
 
-TEST(DailyBand, NightPopUpsComeOnceEachADayWithTheDefaults) {
+TEST(DailyBand, NightPopUpsComeOnceEachADayWithTheDefaults)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     runDay(env, [&] { tel.IsTELEHOTime(true); });
@@ -108,14 +115,16 @@ TEST(DailyBand, NightPopUpsComeOnceEachADayWithTheDefaults) {
     }
 }
 
-TEST(DailyBand, NoPopUpsUnlessAskedFor) {
+TEST(DailyBand, NoPopUpsUnlessAskedFor)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     runDay(env, [&] { tel.IsTELEHOTime(false); });
     EXPECT_TRUE(env.popups.shown.isEmpty());
 }
 
-TEST(DailyBand, EqualHoursShowOnlyTheEndPopUpAndBothZeroShowNothing) {
+TEST(DailyBand, EqualHoursShowOnlyTheEndPopUpAndBothZeroShowNothing)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     tel.set_cc_TELInMidnightTime(5);
@@ -131,7 +140,8 @@ TEST(DailyBand, EqualHoursShowOnlyTheEndPopUpAndBothZeroShowNothing) {
     EXPECT_TRUE(env.popups.shown.isEmpty());
 }
 
-TEST(DailyBand, AMissedFirstFiveSecondsMeansNoPopUp) {
+TEST(DailyBand, AMissedFirstFiveSecondsMeansNoPopUp)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     env.setTime(22, 59, 59);
@@ -144,7 +154,8 @@ TEST(DailyBand, AMissedFirstFiveSecondsMeansNoPopUp) {
     EXPECT_EQ(env.popups.texts(), QStringList({"深夜時間に入ったよ。"}));
 }
 
-TEST(DailyBand, ABandEndingAtMidnightGivesNoWarning) {
+TEST(DailyBand, ABandEndingAtMidnightGivesNoWarning)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     tel.set_cc_TELInMidnightTime(22);
@@ -153,7 +164,8 @@ TEST(DailyBand, ABandEndingAtMidnightGivesNoWarning) {
     EXPECT_EQ(env.popups.texts(), QStringList({"深夜時間終了～。", "深夜時間に入ったよ。"}));
 }
 
-TEST(DailyBand, FixedChargePopUpsComeUnderEveryPlanWithTheProviderHeading) {
+TEST(DailyBand, FixedChargePopUpsComeUnderEveryPlanWithTheProviderHeading)
+{
     AccountingEnv env;
     c_CostPRB prb(env.store, env.clock, env.popups);
     prb.set_cc_Mode(0);
@@ -167,7 +179,8 @@ TEST(DailyBand, FixedChargePopUpsComeUnderEveryPlanWithTheProviderHeading) {
               QStringList({"2026/01/05 07:00:00", "2026/01/05 21:55:00", "2026/01/05 22:00:00"}));
 }
 
-TEST(DailyBand, FixedChargeBandWithBothHoursZeroIsSilent) {
+TEST(DailyBand, FixedChargeBandWithBothHoursZeroIsSilent)
+{
     AccountingEnv env;
     c_CostPRB prb(env.store, env.clock, env.popups);
     runDay(env, [&] { EXPECT_FALSE(prb.IsFixCostTime(true)); });

@@ -22,25 +22,29 @@ public:
 
     explicit FakeInfoPopups(const Clock& clock) : m_clock(clock) {}
 
-    void showNotice(const QString& text, int timeOutSec) override {
+    void showNotice(const QString& text, int timeOutSec) override
+    {
         shown.append({text, timeOutSec, false, m_clock.now(), {}});
         if (onShow)
             onShow();
     }
     void showAlarmDialog(const QString& text, int timeOutSec,
-                         std::weak_ptr<AlarmDialogActions> actions) override {
+                         std::weak_ptr<AlarmDialogActions> actions) override
+    {
         shown.append({text, timeOutSec, true, m_clock.now(), std::move(actions)});
         if (onShow)
             onShow();
     }
 
-    QStringList texts() const {
+    QStringList texts() const
+    {
         QStringList t;
         for (const Shown& s : shown)
             t.append(s.text);
         return t;
     }
-    QStringList times() const {
+    QStringList times() const
+    {
         QStringList t;
         for (const Shown& s : shown)
             t.append(s.at.toText());

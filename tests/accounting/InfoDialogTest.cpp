@@ -17,11 +17,13 @@
 
 namespace {
 
-void deleteClosed() {
+void deleteClosed()
+{
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void tick(PopupDialog* w, int times) {
+void tick(PopupDialog* w, int times)
+{
     for (int i = 0; i < times; ++i)
         w->countDown();
     deleteClosed();
@@ -41,7 +43,8 @@ struct PopupEnv : AccountingEnv {
                           }};
 
     // Raises the alarm dialog (30 seconds after 20:00:00) and returns it.
-    InfoDialog2* raiseDialog() {
+    InfoDialog2* raiseDialog()
+    {
         alarm.set_DialogOptions(c_ConnTimeClose::DialogCanDisconnect);
         alarm.ChangeEndInterval(2, 30);
         setTime(20, 0);
@@ -55,7 +58,8 @@ struct PopupEnv : AccountingEnv {
 
 } // namespace
 
-TEST(InfoDialog, ShowsCentredOnTopWithTheTitleAndABeep) {
+TEST(InfoDialog, ShowsCentredOnTopWithTheTitleAndABeep)
+{
     FakeSound sound;
     InfoDialogPopups windows(sound);
     windows.showNotice("プロバイダ料金\r\n固定時間に入ったよ。 & more", 20);
@@ -75,7 +79,8 @@ TEST(InfoDialog, ShowsCentredOnTopWithTheTitleAndABeep) {
     EXPECT_TRUE(w->counting());
 }
 
-TEST(InfoDialog, AnExplicitPlaceIsGivenInTwips) {
+TEST(InfoDialog, AnExplicitPlaceIsGivenInTwips)
+{
     FakeSound sound;
     InfoDialog w(sound, nullptr);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -83,7 +88,8 @@ TEST(InfoDialog, AnExplicitPlaceIsGivenInTwips) {
     EXPECT_EQ(w.pos(), QPoint(100, 200));
 }
 
-TEST(InfoDialog, EachWindowCountsItsOwnTimeOut) {
+TEST(InfoDialog, EachWindowCountsItsOwnTimeOut)
+{
     FakeSound sound;
     InfoDialogPopups windows(sound);
     windows.showNotice("alarm", 5);
@@ -104,7 +110,8 @@ TEST(InfoDialog, EachWindowCountsItsOwnTimeOut) {
     EXPECT_TRUE(windows.openWindows().isEmpty());
 }
 
-TEST(InfoDialog, ItsOwnTimerClosesIt) {
+TEST(InfoDialog, ItsOwnTimerClosesIt)
+{
     FakeSound sound;
     InfoDialogPopups windows(sound);
     windows.showNotice("soon", 1);
@@ -112,7 +119,8 @@ TEST(InfoDialog, ItsOwnTimerClosesIt) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }, 5000));
 }
 
-TEST(InfoDialog, OnlyItsButtonEnterOrTheTimeOutCloseIt) {
+TEST(InfoDialog, OnlyItsButtonEnterOrTheTimeOutCloseIt)
+{
     FakeSound sound;
     InfoDialogPopups windows(sound);
     windows.showNotice("stay", 5);
@@ -130,7 +138,8 @@ TEST(InfoDialog, OnlyItsButtonEnterOrTheTimeOutCloseIt) {
     EXPECT_TRUE(w.isNull());
 }
 
-TEST(InfoDialog, TheOkButtonClosesIt) {
+TEST(InfoDialog, TheOkButtonClosesIt)
+{
     FakeSound sound;
     InfoDialogPopups windows(sound);
     windows.showNotice("ok", 5);
@@ -140,7 +149,8 @@ TEST(InfoDialog, TheOkButtonClosesIt) {
     EXPECT_TRUE(w.isNull());
 }
 
-TEST(InfoDialog2, ShowsTheAlarmTextWithTwoButtonsAtItsSize) {
+TEST(InfoDialog2, ShowsTheAlarmTextWithTwoButtonsAtItsSize)
+{
     PopupEnv env;
     InfoDialog2* w = env.raiseDialog();
     ASSERT_NE(w, nullptr);
@@ -155,7 +165,8 @@ TEST(InfoDialog2, ShowsTheAlarmTextWithTwoButtonsAtItsSize) {
     EXPECT_EQ(env.sound.played, QList<int>({64}));
 }
 
-TEST(InfoDialog2, LeftAloneItDisconnectsOnlyWithoutAutomaticExtension) {
+TEST(InfoDialog2, LeftAloneItDisconnectsOnlyWithoutAutomaticExtension)
+{
     for (const bool repeat : {false, true}) {
         PopupEnv env;
         env.alarm.set_ReDialog(repeat);
@@ -171,7 +182,8 @@ TEST(InfoDialog2, LeftAloneItDisconnectsOnlyWithoutAutomaticExtension) {
     }
 }
 
-TEST(InfoDialog2, EnterDisconnectsWhereverTheFocusIs) {
+TEST(InfoDialog2, EnterDisconnectsWhereverTheFocusIs)
+{
     for (const bool focusOnExtend : {false, true}) {
         PopupEnv env;
         QPointer<InfoDialog2> w = env.raiseDialog();
@@ -185,7 +197,8 @@ TEST(InfoDialog2, EnterDisconnectsWhereverTheFocusIs) {
     }
 }
 
-TEST(InfoDialog2, TheExtendButtonReArmsTheAlarmFromNow) {
+TEST(InfoDialog2, TheExtendButtonReArmsTheAlarmFromNow)
+{
     PopupEnv env;
     QPointer<InfoDialog2> w = env.raiseDialog();
     ASSERT_FALSE(w.isNull());
@@ -198,7 +211,8 @@ TEST(InfoDialog2, TheExtendButtonReArmsTheAlarmFromNow) {
     EXPECT_EQ(env.alarm.ChkEnd(), AccountingEnv::at(20, 10, 34));
 }
 
-TEST(InfoDialog2, EscapeAndTheWindowManagerCannotCloseIt) {
+TEST(InfoDialog2, EscapeAndTheWindowManagerCannotCloseIt)
+{
     PopupEnv env;
     QPointer<InfoDialog2> w = env.raiseDialog();
     ASSERT_FALSE(w.isNull());
@@ -210,7 +224,8 @@ TEST(InfoDialog2, EscapeAndTheWindowManagerCannotCloseIt) {
     EXPECT_EQ(env.disconnects, 0);
 }
 
-TEST(InfoDialog2, AnAnswerIsGivenOnceEvenWhenTheHangUpLetsTheCountDownRun) {
+TEST(InfoDialog2, AnAnswerIsGivenOnceEvenWhenTheHangUpLetsTheCountDownRun)
+{
     PopupEnv env;
     QPointer<InfoDialog2> w = env.raiseDialog();
     ASSERT_FALSE(w.isNull());
@@ -225,7 +240,8 @@ TEST(InfoDialog2, AnAnswerIsGivenOnceEvenWhenTheHangUpLetsTheCountDownRun) {
     EXPECT_TRUE(w.isNull());
 }
 
-TEST(InfoDialog2, ADialogThatOutlivesItsAlarmOnlyCloses) {
+TEST(InfoDialog2, ADialogThatOutlivesItsAlarmOnlyCloses)
+{
     FakeSound sound;
     InfoDialogPopups windows(sound);
     QPointer<InfoDialog2> w;
@@ -248,7 +264,8 @@ TEST(InfoDialog2, ADialogThatOutlivesItsAlarmOnlyCloses) {
     EXPECT_EQ(disconnects, 0);
 }
 
-TEST(InfoDialogPopups, SeveralNoticesAreSeveralWindowsClosedWithTheService) {
+TEST(InfoDialogPopups, SeveralNoticesAreSeveralWindowsClosedWithTheService)
+{
     FakeSound sound;
     QPointer<PopupDialog> first;
     {

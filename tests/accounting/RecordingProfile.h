@@ -9,15 +9,18 @@
 class RecordingProfile final : public ProfileService {
 public:
     QString read(const QString& path, const QString& section, const QString& key,
-                 const QString& def) override {
+                 const QString& def) override
+    {
         return files.read(path, section, key, def);
     }
     bool write(const QString& path, const QString& section, const QString& key,
-               const QString& value) override {
+               const QString& value) override
+    {
         log.append(section + u'/' + key + u'=' + value);
         return files.write(path, section, key, value);
     }
-    bool flush() override {
+    bool flush() override
+    {
         log.append(QStringLiteral("flush"));
         return files.flush();
     }

@@ -9,7 +9,8 @@ namespace {
 // The alarm with the telephone estimator it asks about the night band; every
 // hang-up and every pop-up lands in one event list, in order.
 struct AlarmEnv : AccountingEnv {
-    AlarmEnv() {
+    AlarmEnv()
+    {
         popups.onShow = [this] { events.append("popup " + popups.shown.last().text); };
     }
     c_CostTEL tel{store, clock, popups};
@@ -22,7 +23,8 @@ struct AlarmEnv : AccountingEnv {
 
     // Polls every half second up to and including the given moment, as the
     // controller does while connected; returns the last alarm text.
-    QString pollUntil(DateTime until, int retFlag = 0) {
+    QString pollUntil(DateTime until, int retFlag = 0)
+    {
         QString text;
         while (clock.now() <= until) {
             text = alarm.ChkQuery(retFlag);
@@ -30,7 +32,8 @@ struct AlarmEnv : AccountingEnv {
         }
         return text;
     }
-    void connectAt(int h, int m, int s = 0) {
+    void connectAt(int h, int m, int s = 0)
+    {
         setTime(h, m, s);
         alarm.ChkInitialize(true, false);
     }
@@ -40,7 +43,8 @@ const QString kDisconnectQuestion = QStringLiteral("\r\n切断しますか？");
 
 } // namespace
 
-TEST(c_ConnTimeClose, DefaultsWhenNothingIsStored) {
+TEST(c_ConnTimeClose, DefaultsWhenNothingIsStored)
+{
     AlarmEnv env;
     EXPECT_EQ(env.alarm.ArIvStr(), "n");
     EXPECT_EQ(env.alarm.ArIvValue(), 30);
@@ -53,7 +57,8 @@ TEST(c_ConnTimeClose, DefaultsWhenNothingIsStored) {
     EXPECT_EQ(env.alarm.IntervalValue(), 30);
 }
 
-TEST(c_ConnTimeClose, SettingsAreReadAtStartAndWrittenInOrderWithAFlushAfterTheAction) {
+TEST(c_ConnTimeClose, SettingsAreReadAtStartAndWrittenInOrderWithAFlushAfterTheAction)
+{
     AccountingEnv env;
     env.put("CTCLOSE", "ConTuinfo", "True");
     env.put("CTCLOSE", "ReDialog", "true");
@@ -80,7 +85,8 @@ TEST(c_ConnTimeClose, SettingsAreReadAtStartAndWrittenInOrderWithAFlushAfterTheA
                            "CTCLOSE/ArIvValue=1.5", "CTCLOSE/ArIvNext=0"}));
 }
 
-TEST(c_ConnTimeClose, AnUnknownIntervalUnitCountsAsMissing) {
+TEST(c_ConnTimeClose, AnUnknownIntervalUnitCountsAsMissing)
+{
     AccountingEnv env;
     env.put("CTCLOSE", "ArIvStr", "d");
     c_CostTEL tel(env.store, env.clock, env.popups);
@@ -88,7 +94,8 @@ TEST(c_ConnTimeClose, AnUnknownIntervalUnitCountsAsMissing) {
     EXPECT_EQ(alarm.ArIvStr(), "n");
 }
 
-TEST(c_ConnTimeClose, WorkedExampleDialogExtendedThenLeftAloneDisconnects) {
+TEST(c_ConnTimeClose, WorkedExampleDialogExtendedThenLeftAloneDisconnects)
+{
     AlarmEnv env;
     env.alarm.set_DialogOptions(c_ConnTimeClose::DialogCanDisconnect);
     env.connectAt(20, 0);
@@ -116,7 +123,8 @@ TEST(c_ConnTimeClose, WorkedExampleDialogExtendedThenLeftAloneDisconnects) {
     EXPECT_EQ(env.disconnects, 1);
 }
 
-TEST(c_ConnTimeClose, DialogAnswersDisconnectOnlyWhenAskedOrWhenNotExtendingItself) {
+TEST(c_ConnTimeClose, DialogAnswersDisconnectOnlyWhenAskedOrWhenNotExtendingItself)
+{
     AlarmEnv env;
     env.alarm.set_DialogOptions(c_ConnTimeClose::DialogCanDisconnect);
     env.alarm.ChangeEndInterval(2, 10);
@@ -143,7 +151,8 @@ struct RemainingCase {
 
 class AlarmText : public ::testing::TestWithParam<RemainingCase> {};
 
-TEST_P(AlarmText, ShowsTheRemainingOrTheElapsedTime) {
+TEST_P(AlarmText, ShowsTheRemainingOrTheElapsedTime)
+{
     const RemainingCase& c = GetParam();
     AlarmEnv env;
     env.connectAt(20, 0);
@@ -161,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RemainingCase{"MissedSecondElapsed", 0, 20, 30, 1, "0000:30:01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(c_ConnTimeClose, AMissedAlarmSecondRaisesNothingInThatConnection) {
+TEST(c_ConnTimeClose, AMissedAlarmSecondRaisesNothingInThatConnection)
+{
     AlarmEnv env;
     env.connectAt(20, 0);
     env.pollUntil(AccountingEnv::at(20, 29, 59));
@@ -170,7 +180,8 @@ TEST(c_ConnTimeClose, AMissedAlarmSecondRaisesNothingInThatConnection) {
     EXPECT_TRUE(env.popups.shown.isEmpty());
 }
 
-TEST(c_ConnTimeClose, AfterFiringTheTextShowsTheElapsedTimeEvenWhenTheRemainingIsAsked) {
+TEST(c_ConnTimeClose, AfterFiringTheTextShowsTheElapsedTimeEvenWhenTheRemainingIsAsked)
+{
     AlarmEnv env;
     env.connectAt(20, 0);
     env.pollUntil(AccountingEnv::at(20, 30), 1);
@@ -178,7 +189,8 @@ TEST(c_ConnTimeClose, AfterFiringTheTextShowsTheElapsedTimeEvenWhenTheRemainingI
     EXPECT_EQ(env.alarm.ChkQuery(1), "0000:31:00");
 }
 
-TEST(c_ConnTimeClose, TwoPollsInTheAlarmSecondRaiseOneNotice) {
+TEST(c_ConnTimeClose, TwoPollsInTheAlarmSecondRaiseOneNotice)
+{
     for (const bool repeat : {false, true}) {
         AlarmEnv env;
         env.alarm.set_ReDialog(repeat);
@@ -190,7 +202,8 @@ TEST(c_ConnTimeClose, TwoPollsInTheAlarmSecondRaiseOneNotice) {
     }
 }
 
-TEST(c_ConnTimeClose, NoticeOnlyShowsTheFirstTextForFiveSecondsOnce) {
+TEST(c_ConnTimeClose, NoticeOnlyShowsTheFirstTextForFiveSecondsOnce)
+{
     AlarmEnv env;
     env.connectAt(20, 0);
     env.pollUntil(AccountingEnv::at(21, 30));
@@ -201,7 +214,8 @@ TEST(c_ConnTimeClose, NoticeOnlyShowsTheFirstTextForFiveSecondsOnce) {
     EXPECT_EQ(env.disconnects, 0);
 }
 
-TEST(c_ConnTimeClose, ForcedDisconnectHangsUpFirstThenSaysSo) {
+TEST(c_ConnTimeClose, ForcedDisconnectHangsUpFirstThenSaysSo)
+{
     AlarmEnv env;
     env.alarm.set_DialogOptions(c_ConnTimeClose::ForceDisconnect);
     env.alarm.ChangeEndInterval(0, 2);
@@ -213,7 +227,8 @@ TEST(c_ConnTimeClose, ForcedDisconnectHangsUpFirstThenSaysSo) {
     EXPECT_EQ(env.popups.shown[0].timeOutSec, 5);
 }
 
-TEST(c_ConnTimeClose, AnUnknownActionDoesNothing) {
+TEST(c_ConnTimeClose, AnUnknownActionDoesNothing)
+{
     AlarmEnv env;
     env.alarm.set_DialogOptions(5);
     env.connectAt(20, 0);
@@ -221,7 +236,8 @@ TEST(c_ConnTimeClose, AnUnknownActionDoesNothing) {
     EXPECT_TRUE(env.events.isEmpty());
 }
 
-TEST(c_ConnTimeClose, AutomaticExtensionRepeatsAfterTheExtensionInterval) {
+TEST(c_ConnTimeClose, AutomaticExtensionRepeatsAfterTheExtensionInterval)
+{
     AlarmEnv env;
     env.alarm.set_ReDialog(true);
     env.alarm.ChangeEndInterval(2, 30);
@@ -234,7 +250,8 @@ TEST(c_ConnTimeClose, AutomaticExtensionRepeatsAfterTheExtensionInterval) {
                            "設定時間：10分が経過しました！"}));
 }
 
-TEST(c_ConnTimeClose, ExtensionIntervalZeroRepeatsAtTheFullInterval) {
+TEST(c_ConnTimeClose, ExtensionIntervalZeroRepeatsAtTheFullInterval)
+{
     AlarmEnv env;
     env.alarm.set_ReDialog(true);
     env.alarm.set_IntervalNext(0);
@@ -248,7 +265,8 @@ TEST(c_ConnTimeClose, ExtensionIntervalZeroRepeatsAtTheFullInterval) {
                            "設定時間：0分が経過しました！"}));
 }
 
-TEST(c_ConnTimeClose, TheNextConnectionsFirstNoticeUsesTheLongTextAgain) {
+TEST(c_ConnTimeClose, TheNextConnectionsFirstNoticeUsesTheLongTextAgain)
+{
     AlarmEnv env;
     env.alarm.set_ReDialog(true);
     env.alarm.ChangeEndInterval(2, 20);
@@ -262,7 +280,8 @@ TEST(c_ConnTimeClose, TheNextConnectionsFirstNoticeUsesTheLongTextAgain) {
                            "設定時間：20秒が経過しました！"}));
 }
 
-TEST(c_ConnTimeClose, NightBandSilenceUsesUpTheAlarm) {
+TEST(c_ConnTimeClose, NightBandSilenceUsesUpTheAlarm)
+{
     AlarmEnv env;
     env.alarm.set_ConTimeupInfoTELEHOonoff(true);
     env.connectAt(22, 45);
@@ -272,7 +291,8 @@ TEST(c_ConnTimeClose, NightBandSilenceUsesUpTheAlarm) {
     EXPECT_TRUE(env.popups.shown.isEmpty()) << "it does not come back in that connection";
 }
 
-TEST(c_ConnTimeClose, NightBandSilenceWithRepetitionSpeaksAgainAfterTheBand) {
+TEST(c_ConnTimeClose, NightBandSilenceWithRepetitionSpeaksAgainAfterTheBand)
+{
     AlarmEnv env;
     env.alarm.set_ConTimeupInfoTELEHOonoff(true);
     env.alarm.set_ReDialog(true);
@@ -294,7 +314,8 @@ struct BoundCase {
 
 class ChangeEndIntervalBound : public ::testing::TestWithParam<BoundCase> {};
 
-TEST_P(ChangeEndIntervalBound, KeepsTheIntervalWithinADay) {
+TEST_P(ChangeEndIntervalBound, KeepsTheIntervalWithinADay)
+{
     const BoundCase& c = GetParam();
     AlarmEnv env;
     env.setTime(c.h, c.m, c.s);
@@ -316,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"UnknownUnitKeepsTheOld", 10, 0, 0, 7, 45, "n", 45}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(c_ConnTimeClose, AnAlarmSwitchedOffGivesNoTextAndNeverFires) {
+TEST(c_ConnTimeClose, AnAlarmSwitchedOffGivesNoTextAndNeverFires)
+{
     AlarmEnv env;
     env.alarm.ChangeEndInterval(1, -5);
     env.connectAt(20, 0);
@@ -324,7 +346,8 @@ TEST(c_ConnTimeClose, AnAlarmSwitchedOffGivesNoTextAndNeverFires) {
     EXPECT_TRUE(env.popups.shown.isEmpty());
 }
 
-TEST(c_ConnTimeClose, ApplyingTheOptionsDuringAConnectionRestartsFromThatMoment) {
+TEST(c_ConnTimeClose, ApplyingTheOptionsDuringAConnectionRestartsFromThatMoment)
+{
     AlarmEnv env;
     env.connectAt(20, 0);
     env.pollUntil(AccountingEnv::at(20, 19, 59));
@@ -336,7 +359,8 @@ TEST(c_ConnTimeClose, ApplyingTheOptionsDuringAConnectionRestartsFromThatMoment)
     EXPECT_EQ(env.popups.times(), QStringList({"2026/01/05 20:50:00"}));
 }
 
-TEST(c_ConnTimeClose, AFractionalIntervalIsRoundedToWholeSeconds) {
+TEST(c_ConnTimeClose, AFractionalIntervalIsRoundedToWholeSeconds)
+{
     AlarmEnv env;
     env.alarm.ChangeEndInterval(1, 0.5);
     env.connectAt(20, 0);
@@ -345,7 +369,8 @@ TEST(c_ConnTimeClose, AFractionalIntervalIsRoundedToWholeSeconds) {
     EXPECT_EQ(env.popups.texts(), QStringList({"設定時間：0.5分が経過しました！"}));
 }
 
-TEST(c_ConnTimeClose, AHangUpThatLetsPollsRunRaisesTheAlarmOnce) {
+TEST(c_ConnTimeClose, AHangUpThatLetsPollsRunRaisesTheAlarmOnce)
+{
     AlarmEnv env;
     int nested = 0;
     c_ConnTimeClose alarm(env.store, env.clock, env.tel, env.popups, [&] {
@@ -362,7 +387,8 @@ TEST(c_ConnTimeClose, AHangUpThatLetsPollsRunRaisesTheAlarmOnce) {
 
 // The early disconnect before the night band ends.
 
-TEST(c_ConnTimeClose, NightEndDisconnectsOneMinuteBeforeTheBandEndsAndSaysWhy) {
+TEST(c_ConnTimeClose, NightEndDisconnectsOneMinuteBeforeTheBandEndsAndSaysWhy)
+{
     AlarmEnv env;
     env.alarm.set_ConTimeupInfoFORTH(true);
     env.alarm.ChangeEndInterval(1, 0); // the alarm itself is off
@@ -375,7 +401,8 @@ TEST(c_ConnTimeClose, NightEndDisconnectsOneMinuteBeforeTheBandEndsAndSaysWhy) {
     EXPECT_EQ(env.popups.shown[0].timeOutSec, 20);
 }
 
-TEST(c_ConnTimeClose, NightEndDisconnectCatchesUpAMissedSecondAndActsOncePerBandEnd) {
+TEST(c_ConnTimeClose, NightEndDisconnectCatchesUpAMissedSecondAndActsOncePerBandEnd)
+{
     AlarmEnv env;
     env.alarm.set_ConTimeupInfoFORTH(true);
     env.connectAt(7, 50);
@@ -391,7 +418,8 @@ TEST(c_ConnTimeClose, NightEndDisconnectCatchesUpAMissedSecondAndActsOncePerBand
     EXPECT_EQ(env.disconnects, 2);
 }
 
-TEST(c_ConnTimeClose, NightEndDisconnectNeedsTheFlagAndABand) {
+TEST(c_ConnTimeClose, NightEndDisconnectNeedsTheFlagAndABand)
+{
     {
         AlarmEnv env;
         env.connectAt(7, 58);
@@ -409,7 +437,8 @@ TEST(c_ConnTimeClose, NightEndDisconnectNeedsTheFlagAndABand) {
     }
 }
 
-TEST(c_ConnTimeClose, NightEndDisconnectForABandEndingAtMidnight) {
+TEST(c_ConnTimeClose, NightEndDisconnectForABandEndingAtMidnight)
+{
     AlarmEnv env;
     env.tel.set_cc_TELInMidnightTime(22);
     env.tel.set_cc_TELEndMidnightTime(0);

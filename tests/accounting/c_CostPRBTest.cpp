@@ -9,7 +9,8 @@ constexpr std::int64_t kHour = 3600;
 
 // Drives the estimator as the controller's ticks do; returns the charge of
 // the connection just before it ended.
-std::int32_t runConnection(AccountingEnv& env, c_CostPRB& prb, DateTime start, DateTime end) {
+std::int32_t runConnection(AccountingEnv& env, c_CostPRB& prb, DateTime start, DateTime end)
+{
     env.clock.set(start.addSeconds(-5));
     bool counting = false;
     std::int32_t last = 0;
@@ -37,7 +38,8 @@ std::int32_t runConnection(AccountingEnv& env, c_CostPRB& prb, DateTime start, D
 
 } // namespace
 
-TEST(c_CostPRB, DefaultsWhenNothingIsStored) {
+TEST(c_CostPRB, DefaultsWhenNothingIsStored)
+{
     AccountingEnv env;
     c_CostPRB prb(env.store, env.clock, env.popups);
     EXPECT_EQ(prb.cc_Mode(), 1);
@@ -52,7 +54,8 @@ TEST(c_CostPRB, DefaultsWhenNothingIsStored) {
     EXPECT_EQ(prb.LimitMem(), 0);
 }
 
-TEST(c_CostPRB, SettingsAreReadAtStartAndWrittenInOrderAtTheEnd) {
+TEST(c_CostPRB, SettingsAreReadAtStartAndWrittenInOrderAtTheEnd)
+{
     AccountingEnv env;
     env.put("CPRB", "Mode", "4");
     env.put("CPRB", "FixIN", "7");
@@ -74,9 +77,12 @@ TEST(c_CostPRB, SettingsAreReadAtStartAndWrittenInOrderAtTheEnd) {
                            "CPRB/Sum=250", "CPRB/LimitMem=1899/12/30 15:00:00"}));
 }
 
-TEST(c_CostPRB, LimitMemIsStoredFromTheDateTypesZero) {
+TEST(c_CostPRB, LimitMemIsStoredFromTheDateTypesZero)
+{
     AccountingEnv env;
-    { c_CostPRB prb(env.store, env.clock, env.popups); }
+    {
+        c_CostPRB prb(env.store, env.clock, env.popups);
+    }
     EXPECT_EQ(env.stored("CPRB", "LimitMem"), "1899/12/30 00:00:00");
 }
 
@@ -93,7 +99,8 @@ struct PrbExample {
 
 class PrbWorkedExamples : public ::testing::TestWithParam<PrbExample> {};
 
-TEST_P(PrbWorkedExamples, ChargesTheUnitsOfThePlan) {
+TEST_P(PrbWorkedExamples, ChargesTheUnitsOfThePlan)
+{
     const PrbExample& ex = GetParam();
     AccountingEnv env;
     c_CostPRB prb(env.store, env.clock, env.popups);
@@ -128,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                    AccountingEnv::at(20, 10), 0, 0, 100 * kHour}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(c_CostPRB, ACapOfZeroKeepsNoExcessCharge) {
+TEST(c_CostPRB, ACapOfZeroKeepsNoExcessCharge)
+{
     AccountingEnv env;
     c_CostPRB prb(env.store, env.clock, env.popups);
     prb.set_cc_Mode(2);
@@ -141,14 +149,16 @@ TEST(c_CostPRB, ACapOfZeroKeepsNoExcessCharge) {
     EXPECT_EQ(prb.PRB_SumCost(), 0);
 }
 
-TEST(c_CostPRB, AOneSecondConnectionUsesAWholeUnitOfTheIncludedHours) {
+TEST(c_CostPRB, AOneSecondConnectionUsesAWholeUnitOfTheIncludedHours)
+{
     AccountingEnv env;
     c_CostPRB prb(env.store, env.clock, env.popups);
     EXPECT_EQ(runConnection(env, prb, AccountingEnv::at(20, 0), AccountingEnv::at(20, 0, 1)), 0);
     EXPECT_EQ(prb.LimitMem(), 180);
 }
 
-TEST(c_CostPRB, ReachingTheIncludedHoursExactlyIsNotYetCharged) {
+TEST(c_CostPRB, ReachingTheIncludedHoursExactlyIsNotYetCharged)
+{
     AccountingEnv env;
     c_CostPRB prb(env.store, env.clock, env.popups);
     prb.SetLimitMemInit("14", "57", "00");
@@ -158,7 +168,8 @@ TEST(c_CostPRB, ReachingTheIncludedHoursExactlyIsNotYetCharged) {
     EXPECT_EQ(prb.PRB_Cost(), 0);
 }
 
-TEST(c_CostPRB, AMissedBoundarySecondCountsNoFurtherUnit) {
+TEST(c_CostPRB, AMissedBoundarySecondCountsNoFurtherUnit)
+{
     AccountingEnv env;
     c_CostPRB prb(env.store, env.clock, env.popups);
     prb.set_cc_Mode(3);
@@ -173,7 +184,8 @@ TEST(c_CostPRB, AMissedBoundarySecondCountsNoFurtherUnit) {
     EXPECT_EQ(prb.PRB_Cost(), 10);
 }
 
-TEST(c_CostPRB, TwoPollsInOneBoundarySecondCountOnce) {
+TEST(c_CostPRB, TwoPollsInOneBoundarySecondCountOnce)
+{
     AccountingEnv env;
     c_CostPRB prb(env.store, env.clock, env.popups);
     prb.set_cc_Mode(3);
@@ -185,7 +197,8 @@ TEST(c_CostPRB, TwoPollsInOneBoundarySecondCountOnce) {
     EXPECT_EQ(prb.PRB_Cost(), 20);
 }
 
-TEST(c_CostPRB, AnUnknownPlanChargesNothingAndKeepsTheSum) {
+TEST(c_CostPRB, AnUnknownPlanChargesNothingAndKeepsTheSum)
+{
     AccountingEnv env;
     c_CostPRB prb(env.store, env.clock, env.popups);
     prb.set_cc_Mode(9);
@@ -202,7 +215,8 @@ struct PresetCase {
 
 class PrbPreset : public ::testing::TestWithParam<PresetCase> {};
 
-TEST_P(PrbPreset, SetsTheIncludedTimeUsedUnlessItIsZero) {
+TEST_P(PrbPreset, SetsTheIncludedTimeUsedUnlessItIsZero)
+{
     const PresetCase& c = GetParam();
     AccountingEnv env;
     env.put("CPRB", "LimitMem", "1899/12/30 01:00:00");

@@ -5,7 +5,8 @@
 
 namespace {
 
-QString hms(DateTime t) {
+QString hms(DateTime t)
+{
     return t.toText().mid(11);
 }
 
@@ -18,7 +19,8 @@ struct TelDriver {
     bool popUps = false;
     QStringList charges;
 
-    void tick(bool connected, bool& counting) {
+    void tick(bool connected, bool& counting)
+    {
         tel.IsTELEHOTime(false);
         const std::int32_t before = tel.TEL_Cost();
         if (connected && !counting) {
@@ -39,7 +41,8 @@ struct TelDriver {
     }
 
     // Returns the charge of the connection just before it ended.
-    std::int32_t run(DateTime start, DateTime end) {
+    std::int32_t run(DateTime start, DateTime end)
+    {
         env.clock.set(start.addSeconds(-5));
         bool counting = false;
         std::int32_t last = 0;
@@ -58,7 +61,8 @@ struct TelDriver {
 
 } // namespace
 
-TEST(c_CostTEL, DefaultsWhenNothingIsStored) {
+TEST(c_CostTEL, DefaultsWhenNothingIsStored)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     EXPECT_EQ(tel.cc_Mode(), 4);
@@ -72,7 +76,8 @@ TEST(c_CostTEL, DefaultsWhenNothingIsStored) {
     EXPECT_EQ(tel.TEL_Cost(), 0);
 }
 
-TEST(c_CostTEL, SettingsAreReadAtStartAndWrittenInOrderAtTheEndWithOneFlushAfterSum) {
+TEST(c_CostTEL, SettingsAreReadAtStartAndWrittenInOrderAtTheEndWithOneFlushAfterSum)
+{
     AccountingEnv env;
     env.put("CTEL", "Mode", "7");
     env.put("CTEL", "AddMin", "5");
@@ -93,7 +98,8 @@ TEST(c_CostTEL, SettingsAreReadAtStartAndWrittenInOrderAtTheEndWithOneFlushAfter
                                             "CTEL/MNAddCost=0", "CTEL/Sum=99", "flush"}));
 }
 
-TEST(c_CostTEL, AnUnreadableNumberCountsAsMissing) {
+TEST(c_CostTEL, AnUnreadableNumberCountsAsMissing)
+{
     AccountingEnv env;
     env.put("CTEL", "AddMoney", "ten");
     env.put("CTEL", "Sum", "");
@@ -112,7 +118,8 @@ struct TelExample {
 
 class TelWorkedExamples : public ::testing::TestWithParam<TelExample> {};
 
-TEST_P(TelWorkedExamples, ChargesEveryStartedUnitAtItsPeriodsPrice) {
+TEST_P(TelWorkedExamples, ChargesEveryStartedUnitAtItsPeriodsPrice)
+{
     const TelExample& ex = GetParam();
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
@@ -150,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(c_CostTEL, TelWorkedExamples,
                                                       10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(c_CostTEL, FlatRateNightStartsWithNothingAndADayUnitAtTheChange) {
+TEST(c_CostTEL, FlatRateNightStartsWithNothingAndADayUnitAtTheChange)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     tel.set_cc_TELMidnightCostMin(0);
@@ -168,7 +176,8 @@ TEST(c_CostTEL, FlatRateNightStartsWithNothingAndADayUnitAtTheChange) {
     EXPECT_EQ(tel.TEL_Cost(), 10);
 }
 
-TEST(c_CostTEL, AMissedBoundarySecondChargesNoFurtherUnitUntilThePeriodChanges) {
+TEST(c_CostTEL, AMissedBoundarySecondChargesNoFurtherUnitUntilThePeriodChanges)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     env.setTime(22, 50);
@@ -191,7 +200,8 @@ TEST(c_CostTEL, AMissedBoundarySecondChargesNoFurtherUnitUntilThePeriodChanges) 
     EXPECT_EQ(tel.TEL_Cost(), 30) << "the new period's units run from the change";
 }
 
-TEST(c_CostTEL, TwoPollsInOneBoundarySecondChargeOnce) {
+TEST(c_CostTEL, TwoPollsInOneBoundarySecondChargeOnce)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     env.setTime(10, 0);
@@ -204,7 +214,8 @@ TEST(c_CostTEL, TwoPollsInOneBoundarySecondChargeOnce) {
     EXPECT_EQ(tel.TEL_Cost(), 20);
 }
 
-TEST(c_CostTEL, AConnectionInTheBandsFirstPollIntervalPaysNightThenDayPrice) {
+TEST(c_CostTEL, AConnectionInTheBandsFirstPollIntervalPaysNightThenDayPrice)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     tel.set_cc_TELMidnightCostMoneyPerMin(7);
@@ -220,7 +231,8 @@ TEST(c_CostTEL, AConnectionInTheBandsFirstPollIntervalPaysNightThenDayPrice) {
     EXPECT_EQ(tel.TEL_Cost(), 24);
 }
 
-TEST(c_CostTEL, TerminateAddsTheConnectionToTheSumAndClearsIt) {
+TEST(c_CostTEL, TerminateAddsTheConnectionToTheSumAndClearsIt)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     tel.set_TEL_SumCost(40);
@@ -232,7 +244,8 @@ TEST(c_CostTEL, TerminateAddsTheConnectionToTheSumAndClearsIt) {
     EXPECT_EQ(tel.TEL_SumCost(), 50);
 }
 
-TEST(c_CostTEL, AbsurdPricesStopAtTheLargestSumInsteadOfTurningNegative) {
+TEST(c_CostTEL, AbsurdPricesStopAtTheLargestSumInsteadOfTurningNegative)
+{
     AccountingEnv env;
     c_CostTEL tel(env.store, env.clock, env.popups);
     tel.set_cc_TELAddCostMoneyPerMin(2'000'000'000);

@@ -25,9 +25,11 @@ protected:
 
 TEST_F(c_TimeTest, LagRoundsHalvesUpAndSetsTheStartBack)
 {
-    const std::pair<double, const char*> cases[] = {
-        {0, "0000:00:00"}, {1499, "0000:00:01"}, {1500, "0000:00:02"}, {2600, "0000:00:03"},
-        {3000, "0000:00:03"}};
+    const std::pair<double, const char*> cases[] = {{0, "0000:00:00"},
+                                                    {1499, "0000:00:01"},
+                                                    {1500, "0000:00:02"},
+                                                    {2600, "0000:00:03"},
+                                                    {3000, "0000:00:03"}};
     for (auto [lag, text] : cases) {
         auto t = make();
         t->StartQueryTick(lag);

@@ -20,8 +20,8 @@ TEST(ValueText, Flags)
 
 TEST(ValueText, WholeNumbersRoundHalvesToEven)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"0", 0}, {"-1", -1}, {" 42 ", 42}, {"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"1.49", 1}};
+    const std::pair<const char*, int> cases[] = {{"0", 0},   {"-1", -1},   {" 42 ", 42}, {"2.5", 2},
+                                                 {"3.5", 4}, {"-2.5", -2}, {"1.49", 1}};
     for (auto [text, value] : cases)
         EXPECT_EQ(parseWhole(QString::fromLatin1(text)), value) << text;
     for (const char* bad : {"", "abc", "12abc", "1e20", "nan", "inf"})

@@ -12,12 +12,12 @@ TEST(WindowRoutines, FitInScreenArithmetic)
         QPoint out;
     };
     const Case cases[] = {
-        {{100, 100, 200, 100}, {100, 100}},  // inside: unchanged
-        {{844, 50, 200, 100}, {412, 50}},    // 20 px past the right edge: centred across
-        {{-30, 50, 200, 100}, {512, 50}},    // left edge off: to the middle of the screen
-        {{100, -5, 200, 100}, {100, 384}},   // top edge off
-        {{100, 700, 200, 100}, {100, 334}},  // bottom edge off: centred down
-        {{0, 0, 1100, 100}, {-38, 0}},       // wider than the screen: centred, negative left
+        {{100, 100, 200, 100}, {100, 100}}, // inside: unchanged
+        {{844, 50, 200, 100}, {412, 50}},   // 20 px past the right edge: centred across
+        {{-30, 50, 200, 100}, {512, 50}},   // left edge off: to the middle of the screen
+        {{100, -5, 200, 100}, {100, 384}},  // top edge off
+        {{100, 700, 200, 100}, {100, 334}}, // bottom edge off: centred down
+        {{0, 0, 1100, 100}, {-38, 0}},      // wider than the screen: centred, negative left
     };
     for (const Case& c : cases)
         EXPECT_EQ(vx3defmd::fitInScreenRect(c.in, screen).topLeft(), c.out) << c.in.x();

@@ -74,8 +74,8 @@ bool answer(const QString& display, const QString& key)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 20000) {
-        const QString id = xdotool(display, {"search", "--onlyvisible", "--name", "^Tessa$"})
-                               .section('\n', -1);
+        const QString id =
+            xdotool(display, {"search", "--onlyvisible", "--name", "^Tessa$"}).section('\n', -1);
         if (!id.isEmpty()) {
             xdotool(display, {"windowfocus", "--sync", id});
             QThread::msleep(300);

@@ -4,20 +4,23 @@
 
 namespace {
 
-DateTime day(int y, int m, int d, int h = 0) {
+DateTime day(int y, int m, int d, int h = 0)
+{
     return DateTime::fromCivil(y, m, d, h);
 }
 
 } // namespace
 
-TEST(ClosingDayTest, MonthKeyIsTheCalendarMonthBefore) {
+TEST(ClosingDayTest, MonthKeyIsTheCalendarMonthBefore)
+{
     EXPECT_EQ(ClosingDay::monthKey(day(2000, 3, 5, 13)), "200002");
     EXPECT_EQ(ClosingDay::monthKey(day(2000, 1, 10)), "199912");
     EXPECT_EQ(ClosingDay::monthKey(day(2000, 3, 31)), "200002"); // no day 31 in February
     EXPECT_EQ(ClosingDay::monthKey(day(2001, 11, 1)), "200110");
 }
 
-TEST(ClosingDayTest, MonthEndFallsDueAtTheFirstCheckInAnotherMonth) {
+TEST(ClosingDayTest, MonthEndFallsDueAtTheFirstCheckInAnotherMonth)
+{
     struct Case {
         DateTime last, today;
         bool due;
@@ -38,7 +41,8 @@ TEST(ClosingDayTest, MonthEndFallsDueAtTheFirstCheckInAnotherMonth) {
     }
 }
 
-TEST(ClosingDayTest, ResetDateFollowsTheMonthLength) {
+TEST(ClosingDayTest, ResetDateFollowsTheMonthLength)
+{
     struct Case {
         int year, month, resetDay;
         DateTime expected;
@@ -58,7 +62,8 @@ TEST(ClosingDayTest, ResetDateFollowsTheMonthLength) {
     EXPECT_FALSE(ClosingDay::resetDateIn(2000, 3, -1));
 }
 
-TEST(ClosingDayTest, FixedDayFallsDueOnceAfterEachResetDate) {
+TEST(ClosingDayTest, FixedDayFallsDueOnceAfterEachResetDate)
+{
     // The closing returned is named by its month: the first day of that month.
     struct Case {
         const char* what;

@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(ConnLogTest, PathRules) {
+TEST(ConnLogTest, PathRules)
+{
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("logs"));
     QFile file(dir.filePath("logs/file.txt"));
@@ -36,12 +37,14 @@ TEST(ConnLogTest, PathRules) {
         EXPECT_EQ(ConnLog::checkedPath(c.logFN, fallback), c.expected) << c.logFN.toStdString();
 }
 
-TEST(ConnLogTest, DefaultPathItselfGetsTheExtensionRule) {
+TEST(ConnLogTest, DefaultPathItselfGetsTheExtensionRule)
+{
     EXPECT_EQ(ConnLog::checkedPath("/no/such/dir/x.log", "/no/such/app/MyLog"),
               "/no/such/app/MyLog.log");
 }
 
-TEST(ConnLogTest, LineAsOneQuotedItemInEachCharacterSet) {
+TEST(ConnLogTest, LineAsOneQuotedItemInEachCharacterSet)
+{
     const QString text =
         ConnLog::lineText("2000/03/01 21:15:03", "2000/03/01 22:01:45", "0000:46:42", "0012:34:56");
     const QByteArray utf8 = "\"\xE9\x96\x8B\xE5\xA7\x8B[ 2000/03/01 21:15:03 ]-"

@@ -39,19 +39,22 @@ protected:
     std::unique_ptr<c_CostPRB> prb;
     std::unique_ptr<c_Log> log;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         options.MnthLog = true;
         options.LogFN = appDir + "MyLog.log";
     }
     void TearDown() override { stop(); }
 
     // Boxes go through the common message routine, answered by the fake.
-    c_Log::MsgBox fakeBoxes() {
+    c_Log::MsgBox fakeBoxes()
+    {
         return [this](const QString& text, int style) {
             return vx3defmd::ApiMsgBox(fake.messageBox, text, style);
         };
     }
-    void start(DateTime now, c_Log::MsgBox boxes = {}) {
+    void start(DateTime now, c_Log::MsgBox boxes = {})
+    {
         fake.clock.set(now);
         time = std::make_unique<c_Time>(store, fake.clock);
         tel = std::make_unique<c_CostTEL>(store, fake.clock, popups);
@@ -61,37 +64,44 @@ protected:
                                       boxes ? std::move(boxes) : fakeBoxes());
     }
     // Released in the order of the program's end.
-    void stop() {
+    void stop()
+    {
         time.reset();
         tel.reset();
         prb.reset();
         log.reset();
     }
-    void restart(DateTime now) {
+    void restart(DateTime now)
+    {
         stop();
         start(now);
     }
 
     void stored(const QByteArray& sections) { fake.profile.files[settingsFile] = sections; }
     // 12:34:56 over 7 connections, 1230 yen telephone, 450 yen provider, 16 included hours used.
-    static QByteArray totals() {
+    static QByteArray totals()
+    {
         return "[CTIME]\r\nCount=7\r\nSum=1900/01/01 12:34:56\r\n[CTEL]\r\nSum=1230\r\n"
                "[CPRB]\r\nSum=450\r\nLimitMem=1899/12/30 16:00:00\r\n";
     }
-    QString setting(const QString& key) {
+    QString setting(const QString& key)
+    {
         return fake.profile.read(settingsFile, "CLOG", key, "<missing>");
     }
-    QString history(const QString& section, const QString& key) {
+    QString history(const QString& section, const QString& key)
+    {
         return fake.profile.read(historyFile, section, key, "<missing>");
     }
-    QStringList historyKeys(const QString& section) {
+    QStringList historyKeys(const QString& section)
+    {
         QStringList keys;
         for (const QString& w : fake.profile.writes)
             if (w.startsWith(historyFile + u'|' + section + u'|'))
                 keys.append(w.section(u'|', 2));
         return keys;
     }
-    QStringList boxTexts() const {
+    QStringList boxTexts() const
+    {
         QStringList texts;
         for (const auto& b : fake.messageBox.shown)
             texts.append(b.text);
@@ -99,6 +109,7 @@ protected:
     }
 };
 
-inline DateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
+inline DateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
+{
     return DateTime::fromCivil(y, m, d, h, mi, s);
 }

@@ -9,12 +9,14 @@ namespace {
 
 class WriteConnLogTest : public LogFixture {
 protected:
-    QByteArray content(const QString& path) const {
+    QByteArray content(const QString& path) const
+    {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // One connection from 21:15:03 to 22:01:45 that brings the total to 12:34:56.
-    void connection() {
+    void connection()
+    {
         fake.clock.set(at(2000, 3, 1, 21, 15, 3));
         time->StartQueryTick(0);
         fake.clock.set(at(2000, 3, 1, 22, 1, 45));
@@ -25,7 +27,8 @@ protected:
 
 } // namespace
 
-TEST_F(WriteConnLogTest, TheLineByteForByteInEachCharacterSet) {
+TEST_F(WriteConnLogTest, TheLineByteForByteInEachCharacterSet)
+{
     struct Case {
         const char* codepage;
         QByteArray line;
@@ -61,7 +64,8 @@ TEST_F(WriteConnLogTest, TheLineByteForByteInEachCharacterSet) {
     }
 }
 
-TEST_F(WriteConnLogTest, PathRulesApplyAndStayInTheOptionsEvenWithTheLogOff) {
+TEST_F(WriteConnLogTest, PathRulesApplyAndStayInTheOptionsEvenWithTheLogOff)
+{
     ASSERT_TRUE(QDir(appDir).mkdir("logs"));
     struct Case {
         QString logFN;
@@ -90,7 +94,8 @@ TEST_F(WriteConnLogTest, PathRulesApplyAndStayInTheOptionsEvenWithTheLogOff) {
     EXPECT_EQ(store.GetIniString("FOPT", "LogFN", ""), appDir + "logs/conn.log");
 }
 
-TEST_F(WriteConnLogTest, AFailureIsReportedAndTheProgramGoesOn) {
+TEST_F(WriteConnLogTest, AFailureIsReportedAndTheProgramGoesOn)
+{
     ASSERT_TRUE(QDir(appDir).mkdir("folder.log"));
     ASSERT_TRUE(QFile::link("/dev/full", appDir + "full.log"));
     struct Case {
@@ -121,7 +126,8 @@ TEST_F(WriteConnLogTest, AFailureIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(content(logPath()).endsWith(" : 0000:46:42\"\r\n"));
 }
 
-TEST_F(WriteConnLogTest, ReadOnlyFolderIsReported) {
+TEST_F(WriteConnLogTest, ReadOnlyFolderIsReported)
+{
     ASSERT_TRUE(QDir(appDir).mkdir("ro"));
     QFile::setPermissions(appDir + "ro", QFile::ReadOwner | QFile::ExeOwner);
     if (QFile probe(appDir + "ro/probe"); probe.open(QIODevice::WriteOnly)) {

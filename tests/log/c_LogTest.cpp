@@ -17,7 +17,8 @@ using c_LogTest = LogFixture;
 
 } // namespace
 
-TEST_F(c_LogTest, DefaultsWhenTheSectionIsMissing) {
+TEST_F(c_LogTest, DefaultsWhenTheSectionIsMissing)
+{
     start(at(2000, 3, 5, 10));
     EXPECT_EQ(log->lastCheckDate(), at(2000, 3, 5));
     EXPECT_FALSE(log->QueryTELLogClosed());
@@ -31,7 +32,8 @@ TEST_F(c_LogTest, DefaultsWhenTheSectionIsMissing) {
     EXPECT_EQ(log->MnLogPath(), historyFile);
 }
 
-TEST_F(c_LogTest, UnreadableDateIsRepairedAtOnce) {
+TEST_F(c_LogTest, UnreadableDateIsRepairedAtOnce)
+{
     for (const char* bad : {"abc", "", "2000/02/30", "2000/03/05 25:00:00", "05.03.2000"}) {
         stored(QByteArray("[CLOG]\r\nODate=") + bad + "\r\n");
         fake.profile.writes.clear();
@@ -43,7 +45,8 @@ TEST_F(c_LogTest, UnreadableDateIsRepairedAtOnce) {
     }
 }
 
-TEST_F(c_LogTest, SavesItsSectionWithTheDayOfTheLastCheck) {
+TEST_F(c_LogTest, SavesItsSectionWithTheDayOfTheLastCheck)
+{
     stored("[CLOG]\r\nODate=2000/02/27 18:00:00\r\n");
     start(at(2000, 2, 28, 12));
     log->LogClose();
@@ -70,7 +73,8 @@ TEST_F(c_LogTest, SavesItsSectionWithTheDayOfTheLastCheck) {
     EXPECT_EQ(boxTexts(), (QStringList{kPrbQuestion, kPrbDeclined}));
 }
 
-TEST_F(c_LogTest, MonthEndClosingRecordsThePreviousMonthAndResets) {
+TEST_F(c_LogTest, MonthEndClosingRecordsThePreviousMonthAndResets)
+{
     stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\n");
     start(at(2000, 3, 5, 10));
     fake.messageBox.setNextAnswer(MessageBoxService::Yes);
@@ -104,7 +108,8 @@ TEST_F(c_LogTest, MonthEndClosingRecordsThePreviousMonthAndResets) {
     EXPECT_FALSE(log->QueryPRBLogClosed());
 }
 
-TEST_F(c_LogTest, AnsweringNoKeepsTheTotalsAndSaysSo) {
+TEST_F(c_LogTest, AnsweringNoKeepsTheTotalsAndSaysSo)
+{
     stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\n");
     start(at(2000, 3, 5, 10));
     fake.messageBox.setNextAnswer(MessageBoxService::No);
@@ -128,7 +133,8 @@ TEST_F(c_LogTest, AnsweringNoKeepsTheTotalsAndSaysSo) {
     EXPECT_EQ(fake.messageBox.shown.size(), 4);
 }
 
-TEST_F(c_LogTest, NoBoxAtAllCountsAsNo) {
+TEST_F(c_LogTest, NoBoxAtAllCountsAsNo)
+{
     stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\nPCloseBL=False\r\nPCloseDay=21\r\n");
     start(at(2000, 3, 5, 10));
     fake.messageBox.setNextAnswer(MessageBoxService::Failed);
@@ -141,7 +147,8 @@ TEST_F(c_LogTest, NoBoxAtAllCountsAsNo) {
     EXPECT_TRUE(log->QueryTELLogClosed());
 }
 
-TEST_F(c_LogTest, FixedClosingDayAsksOnTheResetDayOnce) {
+TEST_F(c_LogTest, FixedClosingDayAsksOnTheResetDayOnce)
+{
     // Closing day 20: the telephone total is reset on the 21st; the provider closes at month end.
     stored(totals() + "[CLOG]\r\nODate=2000/03/19\r\nTCloseBL=False\r\nTCloseDay=21\r\n");
     start(at(2000, 3, 20, 22));
@@ -170,7 +177,8 @@ TEST_F(c_LogTest, FixedClosingDayAsksOnTheResetDayOnce) {
     EXPECT_EQ(fake.messageBox.shown.size(), 1);
 }
 
-TEST_F(c_LogTest, FixedClosingDayMissedWhileNotRunningComesAtTheNextStart) {
+TEST_F(c_LogTest, FixedClosingDayMissedWhileNotRunningComesAtTheNextStart)
+{
     stored(totals() + "[CLOG]\r\nODate=2000/03/19\r\nTCloseBL=False\r\nTCloseDay=21\r\n"
                       "PCloseBL=False\r\nPCloseDay=11\r\n");
     start(at(2000, 3, 23, 8));
@@ -181,7 +189,8 @@ TEST_F(c_LogTest, FixedClosingDayMissedWhileNotRunningComesAtTheNextStart) {
     EXPECT_EQ(history("200002", kTel), "1230");
 }
 
-TEST_F(c_LogTest, ClosingDay28InAShortFebruaryResetsOnMarch1st) {
+TEST_F(c_LogTest, ClosingDay28InAShortFebruaryResetsOnMarch1st)
+{
     stored(totals() + "[CLOG]\r\nODate=2001/02/28\r\nTCloseBL=False\r\nTCloseDay=29\r\n");
     start(at(2001, 3, 1, 7));
     fake.messageBox.setNextAnswer(MessageBoxService::Yes);
@@ -200,7 +209,8 @@ TEST_F(c_LogTest, ClosingDay28InAShortFebruaryResetsOnMarch1st) {
     EXPECT_EQ(history("200102", kTel), "880");
 }
 
-TEST_F(c_LogTest, MonthlyHistoryOffNeverCloses) {
+TEST_F(c_LogTest, MonthlyHistoryOffNeverCloses)
+{
     options.MnthLog = false;
     stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\nCLOSEDtf=True\r\nCLOSEDpf=True\r\n");
     start(at(2000, 3, 5, 10));
@@ -213,7 +223,8 @@ TEST_F(c_LogTest, MonthlyHistoryOffNeverCloses) {
     EXPECT_EQ(tel->TEL_SumCost(), 1230);
 }
 
-TEST_F(c_LogTest, TimeTotalsCloseWithTheChosenCharge) {
+TEST_F(c_LogTest, TimeTotalsCloseWithTheChosenCharge)
+{
     struct Case {
         bool withTelephone;
         QStringList telKeys, prbKeys;
@@ -239,7 +250,8 @@ TEST_F(c_LogTest, TimeTotalsCloseWithTheChosenCharge) {
     }
 }
 
-TEST_F(c_LogTest, ManualClearWritesAllFourUnderThePreviousMonth) {
+TEST_F(c_LogTest, ManualClearWritesAllFourUnderThePreviousMonth)
+{
     stored(totals());
     start(at(2000, 1, 10, 15));
     EXPECT_TRUE(log->TELLogDraw());
@@ -259,7 +271,8 @@ TEST_F(c_LogTest, ManualClearWritesAllFourUnderThePreviousMonth) {
     EXPECT_EQ(fake.profile.writes.last(), historyFile + "|199912|" + kTel);
 }
 
-TEST_F(c_LogTest, HistoryThatCannotBeWrittenKeepsTheTotals) {
+TEST_F(c_LogTest, HistoryThatCannotBeWrittenKeepsTheTotals)
+{
     stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\n");
     start(at(2000, 3, 5, 10));
     fake.profile.readOnly = true;
@@ -276,7 +289,8 @@ TEST_F(c_LogTest, HistoryThatCannotBeWrittenKeepsTheTotals) {
     EXPECT_TRUE(log->QueryTELLogClosed()); // asked once all the same
 }
 
-TEST_F(c_LogTest, ACheckWhileAQuestionIsOpenAsksNothing) {
+TEST_F(c_LogTest, ACheckWhileAQuestionIsOpenAsksNothing)
+{
     stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\nTCloseBL=False\r\nTCloseDay=6\r\n");
     QStringList asked;
     // The entry timer ticks while each question is open.
@@ -294,7 +308,8 @@ TEST_F(c_LogTest, ACheckWhileAQuestionIsOpenAsksNothing) {
     EXPECT_TRUE(log->QueryPRBLogClosed());
 }
 
-TEST_F(c_LogTest, AnAnsweredClosingDoesNotHideTheNextOne) {
+TEST_F(c_LogTest, AnAnsweredClosingDoesNotHideTheNextOne)
+{
     stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\n");
     start(at(2000, 3, 5, 10));
     fake.messageBox.defaultAnswer = MessageBoxService::Yes;

@@ -6,7 +6,8 @@
 
 #include <QAction>
 
-TEST_F(ControllerFixture, LoadListsEntriesAddsTheIconAndShowsTheNormalView) {
+TEST_F(ControllerFixture, LoadListsEntriesAddsTheIconAndShowsTheNormalView)
+{
     start({"A", "B"}, "[DEF]\r\nConnect=1\r\n");
     EXPECT_EQ(createdViews, QStringList{"frmNMain"});
     EXPECT_EQ(afx->Combo1().count(), 2);
@@ -17,7 +18,8 @@ TEST_F(ControllerFixture, LoadListsEntriesAddsTheIconAndShowsTheNormalView) {
     EXPECT_TRUE(afx->tmrEntryActive());
 }
 
-TEST_F(ControllerFixture, FourCasesInOrder) {
+TEST_F(ControllerFixture, FourCasesInOrder)
+{
     start({"A"});
     EXPECT_EQ(tick(), QStringList{"Panel(未接続|" + hm() + '|' + ymd() + ')'});
     EXPECT_EQ(tip(), QString::fromUtf8("未接続 // 累計時間：0000:00:00"));
@@ -57,7 +59,8 @@ TEST_F(ControllerFixture, FourCasesInOrder) {
     EXPECT_EQ(tick(), QStringList{"Panel(未接続|" + hm() + '|' + ymd() + ')'});
 }
 
-TEST_F(ControllerFixture, EasyViewGetsTimeAndAlarmOnly) {
+TEST_F(ControllerFixture, EasyViewGetsTimeAndAlarmOnly)
+{
     start({"A"}, "[EFRM]\r\nStart=True\r\n");
     EXPECT_EQ(createdViews, QStringList{"frmEMain"});
     connect(1, "A");
@@ -71,7 +74,8 @@ TEST_F(ControllerFixture, EasyViewGetsTimeAndAlarmOnly) {
     EXPECT_EQ(ended.mid(1), (QStringList{"Left( |0000:00:00|)", "Resp()", "Refresh"}));
 }
 
-TEST_F(ControllerFixture, SixSecondsOfDiallingStartTheCountThreeSecondsEarly) {
+TEST_F(ControllerFixture, SixSecondsOfDiallingStartTheCountThreeSecondsEarly)
+{
     start({"A"});
     connect(3, "A", 2);
     for (int i = 0; i < 12; ++i)
@@ -83,7 +87,8 @@ TEST_F(ControllerFixture, SixSecondsOfDiallingStartTheCountThreeSecondsEarly) {
     EXPECT_EQ(md->Time->QueryTickQuery(word), "0000:00:03");
 }
 
-TEST_F(ControllerFixture, ADropAndReturnWithinOneTickCountsOnce) {
+TEST_F(ControllerFixture, ADropAndReturnWithinOneTickCountsOnce)
+{
     start({"A"});
     connect(1, "A");
     tick();
@@ -96,7 +101,8 @@ TEST_F(ControllerFixture, ADropAndReturnWithinOneTickCountsOnce) {
     EXPECT_TRUE(md->Time->AccChk());
 }
 
-TEST_F(ControllerFixture, StartedWhileConnectedCountsFromTheFirstTickWithoutLag) {
+TEST_F(ControllerFixture, StartedWhileConnectedCountsFromTheFirstTickWithoutLag)
+{
     connect(9, "B");
     start({"A", "B"});
     tick();
@@ -106,7 +112,8 @@ TEST_F(ControllerFixture, StartedWhileConnectedCountsFromTheFirstTickWithoutLag)
     EXPECT_EQ(md->Time->QueryTickQuery(word), "0000:00:00");
 }
 
-TEST_F(ControllerFixture, AutoESwitchesToTheEasyViewAtTheFirstTick) {
+TEST_F(ControllerFixture, AutoESwitchesToTheEasyViewAtTheFirstTick)
+{
     start({"A"}, "[EFRM]\r\nAutoE=True\r\n");
     connect(1, "A");
     tick();
@@ -115,7 +122,8 @@ TEST_F(ControllerFixture, AutoESwitchesToTheEasyViewAtTheFirstTick) {
     EXPECT_EQ(md->CurView, view);
 }
 
-TEST_F(ControllerFixture, ConnectOptionHidesTheViewAtTheFirstTick) {
+TEST_F(ControllerFixture, ConnectOptionHidesTheViewAtTheFirstTick)
+{
     start({"A"}, "[FOPT]\r\nConnect=True\r\n");
     connect(1, "A");
     tick();
@@ -126,7 +134,8 @@ TEST_F(ControllerFixture, ConnectOptionHidesTheViewAtTheFirstTick) {
     EXPECT_FALSE(view->window()->isVisible());
 }
 
-TEST_F(ControllerFixture, StartUpKeepsTheViewHiddenUntilTheTrayIsPressed) {
+TEST_F(ControllerFixture, StartUpKeepsTheViewHiddenUntilTheTrayIsPressed)
+{
     start({"A"}, "[FOPT]\r\nStartUp=True\r\n");
     EXPECT_FALSE(view->window()->isVisible());
     EXPECT_EQ(tip(), QString::fromUtf8("監視中"));
@@ -136,7 +145,8 @@ TEST_F(ControllerFixture, StartUpKeepsTheViewHiddenUntilTheTrayIsPressed) {
     EXPECT_TRUE(view->window()->isVisible());
 }
 
-TEST_F(ControllerFixture, NewEntriesAppearOnlyAfterTheConnectionEnds) {
+TEST_F(ControllerFixture, NewEntriesAppearOnlyAfterTheConnectionEnds)
+{
     start({"A"});
     afx->tmrEntry_Timer();
     connect(1, "A");
@@ -150,7 +160,8 @@ TEST_F(ControllerFixture, NewEntriesAppearOnlyAfterTheConnectionEnds) {
     EXPECT_EQ(afx->Combo1().count(), 2);
 }
 
-TEST_F(ControllerFixture, QuitWhileConnectedAnsweredNoLeavesTheLineAndTheTotals) {
+TEST_F(ControllerFixture, QuitWhileConnectedAnsweredNoLeavesTheLineAndTheTotals)
+{
     start({"A"});
     connect(1, "A");
     tick();
@@ -169,7 +180,8 @@ TEST_F(ControllerFixture, QuitWhileConnectedAnsweredNoLeavesTheLineAndTheTotals)
     EXPECT_EQ(md->Store->GetIniString("CTIME", "Count", ""), "1");
 }
 
-TEST_F(ControllerFixture, QuitWhileConnectedAnsweredYesHangsUpAndCountsTheConnection) {
+TEST_F(ControllerFixture, QuitWhileConnectedAnsweredYesHangsUpAndCountsTheConnection)
+{
     start({"A"});
     connect(1, "A");
     tick();
@@ -185,7 +197,8 @@ TEST_F(ControllerFixture, QuitWhileConnectedAnsweredYesHangsUpAndCountsTheConnec
     EXPECT_TRUE(md->released());
 }
 
-TEST_F(ControllerFixture, ShutdownByTheSystemAsksNothingAndLeavesTheLineUp) {
+TEST_F(ControllerFixture, ShutdownByTheSystemAsksNothingAndLeavesTheLineUp)
+{
     start({"A"});
     connect(1, "A");
     tick();
@@ -195,7 +208,8 @@ TEST_F(ControllerFixture, ShutdownByTheSystemAsksNothingAndLeavesTheLineUp) {
     EXPECT_TRUE(md->released());
 }
 
-TEST_F(ControllerFixture, WindowCloseOnlyHidesTheView) {
+TEST_F(ControllerFixture, WindowCloseOnlyHidesTheView)
+{
     start({"A"});
     EXPECT_FALSE(afx->QueryUnload(AfxSys::CloseReason::WindowClose));
     EXPECT_FALSE(view->window()->isVisible());
@@ -203,7 +217,8 @@ TEST_F(ControllerFixture, WindowCloseOnlyHidesTheView) {
     EXPECT_TRUE(afx->timersRunning());
 }
 
-TEST_F(ControllerFixture, SecondInstanceSendsExecAndEnds) {
+TEST_F(ControllerFixture, SecondInstanceSendsExecAndEnds)
+{
     fake.instance.taken = true;
     fake.dialUp.setEntries({"A"});
     md = std::make_unique<MdMain>(fake.services(), "/app/", std::make_unique<FakePopups>());
@@ -214,7 +229,8 @@ TEST_F(ControllerFixture, SecondInstanceSendsExecAndEnds) {
     EXPECT_TRUE(fake.tray.icons.empty());
 }
 
-TEST_F(ControllerFixture, ExecCommandShowsTheViewUnlessADialogIsOpen) {
+TEST_F(ControllerFixture, ExecCommandShowsTheViewUnlessADialogIsOpen)
+{
     start({"A"});
     afx->FuncInTray();
     EXPECT_FALSE(view->window()->isVisible());
@@ -230,7 +246,8 @@ TEST_F(ControllerFixture, ExecCommandShowsTheViewUnlessADialogIsOpen) {
     EXPECT_TRUE(view->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-TEST_F(ControllerFixture, TrayLeftPressTogglesTheViewUnlessADialogIsOpen) {
+TEST_F(ControllerFixture, TrayLeftPressTogglesTheViewUnlessADialogIsOpen)
+{
     start({"A"});
     afx->trayLeftPress();
     EXPECT_FALSE(view->window()->isVisible());
@@ -242,7 +259,8 @@ TEST_F(ControllerFixture, TrayLeftPressTogglesTheViewUnlessADialogIsOpen) {
     EXPECT_TRUE(view->window()->isVisible());
 }
 
-TEST_F(ControllerFixture, MenuPreparationFollowsTheMoment) {
+TEST_F(ControllerFixture, MenuPreparationFollowsTheMoment)
+{
     start({"A"}, "[FOPT]\r\nWndPos=False\r\n");
     PopupMenu& menu = afx->mnuPopUp();
     afx->showPopupMenu(QPoint(500, 500));
@@ -261,7 +279,8 @@ TEST_F(ControllerFixture, MenuPreparationFollowsTheMoment) {
     EXPECT_TRUE(md->AppOptions.WndPos);
 }
 
-TEST_F(ControllerFixture, DisconnectShowsProgressForEachConnectedEntry) {
+TEST_F(ControllerFixture, DisconnectShowsProgressForEachConnectedEntry)
+{
     start({"A", "B"});
     connect(1, "A");
     connect(2, "B");

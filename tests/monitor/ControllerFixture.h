@@ -22,7 +22,8 @@ protected:
     RecordingView* view = nullptr;
     QStringList createdViews;
 
-    void start(const QStringList& entries, const QByteArray& ini = {}) {
+    void start(const QStringList& entries, const QByteArray& ini = {})
+    {
         fake.clock.set(DateTime::fromCivil(2026, 12, 12, 12, 0, 0));
         fake.dialUp.setEntries(entries);
         fake.profile.files["/app/tsDef.ini"] = ini;
@@ -35,7 +36,8 @@ protected:
         view->take(true);
     }
 
-    AfxSys::Windows windows() {
+    AfxSys::Windows windows()
+    {
         AfxSys::Windows w;
         w.createView = [this](bool easy, ViewHost&) -> std::unique_ptr<ViewForm> {
             auto v = std::make_unique<RecordingView>(easy ? "frmEMain" : "frmNMain");
@@ -47,12 +49,14 @@ protected:
     }
 
     // One half-second tick.
-    QStringList tick() {
+    QStringList tick()
+    {
         fake.clock.advanceMs(500);
         afx->tmr_Timer();
         return view->take();
     }
-    void connect(DialUpHandle h, const QString& entry, int state = 8192) {
+    void connect(DialUpHandle h, const QString& entry, int state = 8192)
+    {
         fake.dialUp.setConnection(h, entry, state);
     }
     QString tip() const { return fake.tray.icons.begin()->second.tip; }

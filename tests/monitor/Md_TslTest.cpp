@@ -7,7 +7,8 @@
 #include <QComboBox>
 #include <gtest/gtest.h>
 
-TEST(Md_Tsl, FillEntryComboSelection) {
+TEST(Md_Tsl, FillEntryComboSelection)
+{
     struct Case {
         QStringList entries;
         int index;
@@ -33,7 +34,8 @@ TEST(Md_Tsl, FillEntryComboSelection) {
     }
 }
 
-TEST(Md_Tsl, DisconnectAllWithoutProgressHangsUpEveryConnectedEntry) {
+TEST(Md_Tsl, DisconnectAllWithoutProgressHangsUpEveryConnectedEntry)
+{
     FakePlatform fake;
     fake.dialUp.setEntries({"A", "B", "C"});
     fake.dialUp.setConnection(4, "A", 8192);

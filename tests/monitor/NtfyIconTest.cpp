@@ -10,7 +10,8 @@ namespace {
 
 const QString kWatching = QStringLiteral("監視中");
 
-QIcon solid(Qt::GlobalColor colour) {
+QIcon solid(Qt::GlobalColor colour)
+{
     QPixmap p(16, 16);
     p.fill(colour);
     return QIcon(p);
@@ -20,12 +21,14 @@ class NtfyIconTest : public ::testing::Test {
 protected:
     explicit NtfyIconTest(bool trayAvailable = true) : tray(trayAvailable) {}
 
-    NtfyIcon::IconSource source() {
+    NtfyIcon::IconSource source()
+    {
         return [this](std::int32_t id) { return pictures.value(id); };
     }
     quintptr ownerKey() const { return reinterpret_cast<quintptr>(&owner); }
     const FakeTray::Icon& shown(int id = 0) { return tray.icons.at({ownerKey(), id}); }
-    bool shows(int picture, int id = 0) {
+    bool shows(int picture, int id = 0)
+    {
         return shown(id).icon.cacheKey() == pictures.value(picture).cacheKey();
     }
 
@@ -42,7 +45,8 @@ protected:
 
 } // namespace
 
-TEST(NtfyIconTipRule, KeepsAtMostSixtyThreeCharacters) {
+TEST(NtfyIconTipRule, KeepsAtMostSixtyThreeCharacters)
+{
     const QString a70(70, u'a');
     const QString kanji70(70, u'監');
     const struct {
@@ -61,7 +65,8 @@ TEST(NtfyIconTipRule, KeepsAtMostSixtyThreeCharacters) {
         EXPECT_EQ(NtfyIcon::tipRule(c.in), c.out) << c.in.toStdString();
 }
 
-TEST_F(NtfyIconTest, AddShowsPictureAndTip) {
+TEST_F(NtfyIconTest, AddShowsPictureAndTip)
+{
     NtfyIcon ntfy(tray, source());
     EXPECT_NE(ntfy.sniAdd(&owner, 0, 101, kWatching), 0);
     ASSERT_EQ(tray.icons.size(), 1u);
@@ -70,14 +75,16 @@ TEST_F(NtfyIconTest, AddShowsPictureAndTip) {
     EXPECT_FALSE(ntfy.deleted());
 }
 
-TEST_F(NtfyIconTest, AddWithoutOwnerAddsNothing) {
+TEST_F(NtfyIconTest, AddWithoutOwnerAddsNothing)
+{
     NtfyIcon ntfy(tray, source());
     EXPECT_EQ(ntfy.sniAdd(nullptr, 0, 101, kWatching), 0);
     EXPECT_TRUE(tray.icons.empty());
     EXPECT_EQ(tray.adds, 0);
 }
 
-TEST_F(NtfyIconTest, LongTipIsCutOnAddAndModify) {
+TEST_F(NtfyIconTest, LongTipIsCutOnAddAndModify)
+{
     NtfyIcon ntfy(tray, source());
     const QString tip70 = QString(10, u'接') + QString(60, u'x');
     ntfy.sniAdd(&owner, 0, 101, tip70);
@@ -94,7 +101,8 @@ TEST_F(NtfyIconTest, LongTipIsCutOnAddAndModify) {
     EXPECT_EQ(ntfy.tips(), tip70.left(63)) << "the tip kept from sniAdd does not change";
 }
 
-TEST_F(NtfyIconTest, ModifyReplacesZeroArgumentsAlsoInTheCallersVariables) {
+TEST_F(NtfyIconTest, ModifyReplacesZeroArgumentsAlsoInTheCallersVariables)
+{
     NtfyIcon ntfy(tray, source());
     ntfy.sniAdd(&owner, 7, 101, kWatching);
 
@@ -111,7 +119,8 @@ TEST_F(NtfyIconTest, ModifyReplacesZeroArgumentsAlsoInTheCallersVariables) {
     EXPECT_EQ(shown(7).tip, kWatching);
 }
 
-TEST_F(NtfyIconTest, EmptyOrNulTipRestoresTheTipOfAdd) {
+TEST_F(NtfyIconTest, EmptyOrNulTipRestoresTheTipOfAdd)
+{
     NtfyIcon ntfy(tray, source());
     ntfy.sniAdd(&owner, 0, 101, kWatching);
     QObject* wnd = nullptr;
@@ -129,7 +138,8 @@ TEST_F(NtfyIconTest, EmptyOrNulTipRestoresTheTipOfAdd) {
     }
 }
 
-TEST_F(NtfyIconTest, ModifyChangesThePicture) {
+TEST_F(NtfyIconTest, ModifyChangesThePicture)
+{
     NtfyIcon ntfy(tray, source());
     ntfy.sniAdd(&owner, 0, 101, kWatching);
     for (const int picture : {102, 103, 102, 101}) {
@@ -142,7 +152,8 @@ TEST_F(NtfyIconTest, ModifyChangesThePicture) {
     }
 }
 
-TEST_F(NtfyIconTest, ModifyOfAnotherIconFailsAtTheTray) {
+TEST_F(NtfyIconTest, ModifyOfAnotherIconFailsAtTheTray)
+{
     NtfyIcon ntfy(tray, source());
     ntfy.sniAdd(&owner, 0, 101, kWatching);
     QObject other;
@@ -154,7 +165,8 @@ TEST_F(NtfyIconTest, ModifyOfAnotherIconFailsAtTheTray) {
     EXPECT_TRUE(shows(101));
 }
 
-TEST_F(NtfyIconTest, EndOfInstanceRemovesTheIconUnlessDeleted) {
+TEST_F(NtfyIconTest, EndOfInstanceRemovesTheIconUnlessDeleted)
+{
     {
         NtfyIcon ntfy(tray, source());
         ntfy.sniAdd(&owner, 0, 101, kWatching);
@@ -175,12 +187,16 @@ TEST_F(NtfyIconTest, EndOfInstanceRemovesTheIconUnlessDeleted) {
     EXPECT_EQ(tray.removes, 2) << "no second removal at the end";
 }
 
-TEST_F(NtfyIconTest, EndWithoutAddRemovesNothing) {
-    { NtfyIcon ntfy(tray, source()); }
+TEST_F(NtfyIconTest, EndWithoutAddRemovesNothing)
+{
+    {
+        NtfyIcon ntfy(tray, source());
+    }
     EXPECT_TRUE(tray.icons.empty());
 }
 
-TEST_F(NtfyIconTest, PressesOnTheIconReachTheController) {
+TEST_F(NtfyIconTest, PressesOnTheIconReachTheController)
+{
     NtfyIcon ntfy(tray, source());
     ntfy.sniAdd(&owner, 0, 101, kWatching);
     QSignalSpy left(&ntfy, &NtfyIcon::leftPressed);
@@ -203,7 +219,8 @@ TEST_F(NtfyIconTest, PressesOnTheIconReachTheController) {
     EXPECT_EQ(left.count(), 1) << "a removed icon has no presses";
 }
 
-TEST_F(NtfyIconWithoutTray, IconWaitsForTheTrayWithItsLatestPictureAndTip) {
+TEST_F(NtfyIconWithoutTray, IconWaitsForTheTrayWithItsLatestPictureAndTip)
+{
     NtfyIcon ntfy(tray, source());
     QSignalSpy missing(&ntfy, &NtfyIcon::trayMissing);
     QSignalSpy appeared(&ntfy, &NtfyIcon::trayAppeared);
@@ -236,7 +253,8 @@ TEST_F(NtfyIconWithoutTray, IconWaitsForTheTrayWithItsLatestPictureAndTip) {
     EXPECT_EQ(missing.count(), 1);
 }
 
-TEST_F(NtfyIconWithoutTray, SaysOnceThatThereIsNoTray) {
+TEST_F(NtfyIconWithoutTray, SaysOnceThatThereIsNoTray)
+{
     NtfyIcon ntfy(tray, source());
     QSignalSpy missing(&ntfy, &NtfyIcon::trayMissing);
     ntfy.sniAdd(&owner, 0, 101, kWatching);
@@ -247,7 +265,8 @@ TEST_F(NtfyIconWithoutTray, SaysOnceThatThereIsNoTray) {
     EXPECT_EQ(missing.count(), 1);
 }
 
-TEST_F(NtfyIconWithoutTray, IconRemovedBeforeATrayAppearsNeverShows) {
+TEST_F(NtfyIconWithoutTray, IconRemovedBeforeATrayAppearsNeverShows)
+{
     {
         NtfyIcon ntfy(tray, source());
         ntfy.sniAdd(&owner, 0, 101, kWatching);

@@ -11,7 +11,8 @@
 
 namespace {
 
-QStringList items(const QListWidget& list) {
+QStringList items(const QListWidget& list)
+{
     QStringList out;
     for (int i = 0; i < list.count(); ++i)
         out.append(list.item(i)->text());
@@ -20,7 +21,8 @@ QStringList items(const QListWidget& list) {
 
 class EnumIPTest : public ::testing::Test {
 protected:
-    EnumIPTest() {
+    EnumIPTest()
+    {
         sockets.hostName = "dialhost";
         sockets.addresses =
             QList<QByteArray>{QByteArray("\x0A\x40\x01\x02", 4), QByteArray("\xC0\xA8\x00\x01", 4)};
@@ -31,7 +33,8 @@ protected:
 
 } // namespace
 
-TEST(EnumIPItems, TrailingCommaGivesNoItem) {
+TEST(EnumIPItems, TrailingCommaGivesNoItem)
+{
     const struct {
         QString list;
         QStringList items;
@@ -45,7 +48,8 @@ TEST(EnumIPItems, TrailingCommaGivesNoItem) {
         EXPECT_EQ(frmEnumIP::listItems(c.list), c.items) << c.list.toStdString();
 }
 
-TEST_F(EnumIPTest, LoadingListsEveryAddressInOrder) {
+TEST_F(EnumIPTest, LoadingListsEveryAddressInOrder)
+{
     frmEnumIP form(sockets, boxes);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("HOST: dialhost"));
     EXPECT_EQ(items(*form.List1), (QStringList{"10.64.1.2", "192.168.0.1"}));
@@ -55,14 +59,16 @@ TEST_F(EnumIPTest, LoadingListsEveryAddressInOrder) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(EnumIPTest, WindowIsCentredOnTheScreen) {
+TEST_F(EnumIPTest, WindowIsCentredOnTheScreen)
+{
     frmEnumIP form(sockets, boxes);
     const QRect s = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(form.pos(), QPoint(s.x() + (s.width() - form.width()) / 2,
                                  s.y() + (s.height() - form.height()) / 2));
 }
 
-TEST_F(EnumIPTest, RecheckReplacesTheItems) {
+TEST_F(EnumIPTest, RecheckReplacesTheItems)
+{
     frmEnumIP form(sockets, boxes);
     sockets.addresses = QList<QByteArray>{QByteArray("\x0A\x40\x09\x09", 4)};
     form.cmdReChk->click();
@@ -71,7 +77,8 @@ TEST_F(EnumIPTest, RecheckReplacesTheItems) {
     EXPECT_EQ(sockets.startups, 1) << "a re-check does not start the layer again";
 }
 
-TEST_F(EnumIPTest, NothingFoundRaisesTheErrorCaption) {
+TEST_F(EnumIPTest, NothingFoundRaisesTheErrorCaption)
+{
     sockets.addresses.reset();
     frmEnumIP form(sockets, boxes);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Error Raised."));
@@ -90,7 +97,8 @@ TEST_F(EnumIPTest, NothingFoundRaisesTheErrorCaption) {
     EXPECT_TRUE(form.List1->toolTip().isEmpty());
 }
 
-TEST_F(EnumIPTest, ClosingReleasesItsUseOfTheLayer) {
+TEST_F(EnumIPTest, ClosingReleasesItsUseOfTheLayer)
+{
     frmEnumIP form(sockets, boxes);
     EXPECT_EQ(sockets.started, 1);
     form.cmdOK->click();
@@ -99,7 +107,8 @@ TEST_F(EnumIPTest, ClosingReleasesItsUseOfTheLayer) {
     EXPECT_EQ(sockets.cleanups, 1);
 }
 
-TEST_F(EnumIPTest, AskingAgainBringsTheOpenWindowForward) {
+TEST_F(EnumIPTest, AskingAgainBringsTheOpenWindowForward)
+{
     QWidget view;
     QPointer<frmEnumIP> open;
     frmEnumIP* first = frmEnumIP::showFor(open, &view, sockets, boxes);

@@ -6,7 +6,8 @@
 
 namespace {
 
-QByteArray address(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+QByteArray address(unsigned char a, unsigned char b, unsigned char c, unsigned char d)
+{
     const char bytes[] = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
                           static_cast<char>(d)};
     return QByteArray(bytes, 4);
@@ -14,7 +15,8 @@ QByteArray address(unsigned char a, unsigned char b, unsigned char c, unsigned c
 
 using Boxes = std::vector<std::pair<QString, int>>;
 
-Boxes shownBoxes(const FakeMessageBox& boxes) {
+Boxes shownBoxes(const FakeMessageBox& boxes)
+{
     Boxes out;
     for (const auto& b : boxes.shown) {
         EXPECT_EQ(b.title, QStringLiteral("Tessa"));
@@ -38,7 +40,8 @@ class IpStartup : public ::testing::TestWithParam<StartupCase> {};
 
 } // namespace
 
-TEST_P(IpStartup, ReportsEachFailureInTurn) {
+TEST_P(IpStartup, ReportsEachFailureInTurn)
+{
     const StartupCase& c = GetParam();
     FakeSockets sockets;
     FakeMessageBox boxes;
@@ -94,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {kFailed, 16}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IpShutdown, ReportsAFailedCleanUp) {
+TEST(IpShutdown, ReportsAFailedCleanUp)
+{
     FakeSockets sockets;
     FakeMessageBox boxes;
     {
@@ -107,7 +111,8 @@ TEST(IpShutdown, ReportsAFailedCleanUp) {
                      {QStringLiteral("エラーにより終了処理に失敗。"), 16}}));
 }
 
-TEST(IpShutdown, CleanUpIsSilentWhenItWorks) {
+TEST(IpShutdown, CleanUpIsSilentWhenItWorks)
+{
     FakeSockets sockets;
     FakeMessageBox boxes;
     {
@@ -119,7 +124,8 @@ TEST(IpShutdown, CleanUpIsSilentWhenItWorks) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST(IpShutdown, LayerThatNeverStartedFailsItsCleanUpToo) {
+TEST(IpShutdown, LayerThatNeverStartedFailsItsCleanUpToo)
+{
     FakeSockets sockets;
     FakeMessageBox boxes;
     sockets.startupError = 10091;
@@ -138,7 +144,8 @@ protected:
     FakeMessageBox boxes;
 };
 
-TEST_F(IpLookup, OneAddress) {
+TEST_F(IpLookup, OneAddress)
+{
     ip_ ip(sockets, boxes);
     sockets.addresses = QList<QByteArray>{address(192, 168, 0, 1)};
     QString host;
@@ -151,7 +158,8 @@ TEST_F(IpLookup, OneAddress) {
     EXPECT_EQ(addr, QStringLiteral("192.168.0.1,"));
 }
 
-TEST_F(IpLookup, TwoAddressesInTheLayersOrder) {
+TEST_F(IpLookup, TwoAddressesInTheLayersOrder)
+{
     ip_ ip(sockets, boxes);
     sockets.addresses = QList<QByteArray>{address(10, 64, 1, 2), address(192, 168, 0, 1)};
     QString host;
@@ -162,12 +170,14 @@ TEST_F(IpLookup, TwoAddressesInTheLayersOrder) {
     EXPECT_EQ(addr, QStringLiteral("10.64.1.2,192.168.0.1,"));
 }
 
-TEST_F(IpLookup, AddressBytesAreUnsignedWithoutLeadingZeros) {
+TEST_F(IpLookup, AddressBytesAreUnsignedWithoutLeadingZeros)
+{
     EXPECT_EQ(ip_::AddressText(address(255, 0, 10, 200)), QStringLiteral("255.0.10.200"));
     EXPECT_EQ(ip_::AddressText(address(1, 2, 3, 4)), QStringLiteral("1.2.3.4"));
 }
 
-TEST_F(IpLookup, HostNameIsCutAtNulAndTrimmedBeforeResolving) {
+TEST_F(IpLookup, HostNameIsCutAtNulAndTrimmedBeforeResolving)
+{
     ip_ ip(sockets, boxes);
     sockets.hostName = QByteArray("  dialhost  \0rest", 17);
     QString host;
@@ -178,7 +188,8 @@ TEST_F(IpLookup, HostNameIsCutAtNulAndTrimmedBeforeResolving) {
     EXPECT_EQ(sockets.resolvedNames.last(), QByteArray("dialhost"));
 }
 
-TEST_F(IpLookup, ResolutionFailureKeepsTheHostName) {
+TEST_F(IpLookup, ResolutionFailureKeepsTheHostName)
+{
     ip_ ip(sockets, boxes);
     sockets.addresses.reset();
     QString host;
@@ -193,7 +204,8 @@ TEST_F(IpLookup, ResolutionFailureKeepsTheHostName) {
     EXPECT_EQ(addr, QStringLiteral("Err"));
 }
 
-TEST_F(IpLookup, EmptyAnswerCountsAsAFailedResolution) {
+TEST_F(IpLookup, EmptyAnswerCountsAsAFailedResolution)
+{
     ip_ ip(sockets, boxes);
     sockets.addresses = QList<QByteArray>{};
     QString host;
@@ -203,7 +215,8 @@ TEST_F(IpLookup, EmptyAnswerCountsAsAFailedResolution) {
     EXPECT_EQ(ip.Enum_ip(host, addr), 0);
 }
 
-TEST_F(IpLookup, HostNameFailureLeavesTheAddressAndNamesTheReason) {
+TEST_F(IpLookup, HostNameFailureLeavesTheAddressAndNamesTheReason)
+{
     ip_ ip(sockets, boxes);
     const struct {
         int code;

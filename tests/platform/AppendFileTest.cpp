@@ -16,7 +16,8 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath("MyLog.log");
 
-    QByteArray content() const {
+    QByteArray content() const
+    {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -24,13 +25,15 @@ protected:
 
 } // namespace
 
-TEST_F(AppendFileTest, CreatesTheFileAndKeepsEarlierRecords) {
+TEST_F(AppendFileTest, CreatesTheFileAndKeepsEarlierRecords)
+{
     EXPECT_FALSE(AppendFile::append(path, "\"one\"\r\n"));
     EXPECT_FALSE(AppendFile::append(path, "\"two\"\r\n"));
     EXPECT_EQ(content(), "\"one\"\r\n\"two\"\r\n");
 }
 
-TEST_F(AppendFileTest, ARecordThatDoesNotFitIsCutOffWhole) {
+TEST_F(AppendFileTest, ARecordThatDoesNotFitIsCutOffWhole)
+{
     // A file size limit stands in for a disk that fills up in the middle of the record.
     ASSERT_FALSE(AppendFile::append(path, "\"one\"\r\n"));
     struct sigaction ignore {};
@@ -54,7 +57,8 @@ TEST_F(AppendFileTest, ARecordThatDoesNotFitIsCutOffWhole) {
     EXPECT_EQ(content(), "\"one\"\r\n\"two\"\r\n");
 }
 
-TEST_F(AppendFileTest, FailuresNameTheStepAndTheSystemError) {
+TEST_F(AppendFileTest, FailuresNameTheStepAndTheSystemError)
+{
     struct Case {
         const char* what;
         QString target;
@@ -74,7 +78,8 @@ TEST_F(AppendFileTest, FailuresNameTheStepAndTheSystemError) {
     }
 }
 
-TEST_F(AppendFileTest, ReadOnlyFileIsLeftAsItWas) {
+TEST_F(AppendFileTest, ReadOnlyFileIsLeftAsItWas)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write read-only files";
     ASSERT_FALSE(AppendFile::append(path, "\"one\"\r\n"));

@@ -17,5 +17,6 @@ TEST(Codepage, AsciiLocaleAndUnknownNamesFallBackToUtf8)
     EXPECT_TRUE(Codepage("ANSI_X3.4-1968").isUtf8());
     EXPECT_TRUE(Codepage("no-such-charset").isUtf8());
     const Codepage utf8("UTF-8");
-    EXPECT_EQ(utf8.encodeLimited(QString::fromUtf8("あいう"), 7), QString::fromUtf8("あい").toUtf8());
+    EXPECT_EQ(utf8.encodeLimited(QString::fromUtf8("あいう"), 7),
+              QString::fromUtf8("あい").toUtf8());
 }

@@ -101,7 +101,8 @@ TEST_F(IniProfileTest, AFullDiskLeavesTheOldFileAndNoTemporaryFile)
 {
     put("[A]\r\nx=1\r\n");
     // A file-size limit makes the write fail as a full disk would.
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, &old);
     rlimit before{};
@@ -143,7 +144,8 @@ TEST_F(IniProfileTest, Cp932FileIsReadAndWrittenBackByteForByte)
     EXPECT_TRUE(sjis.write(path, "200002", QString::fromUtf8("接続時間"), "0001:00:00"));
     EXPECT_EQ(content(), original);
     EXPECT_TRUE(sjis.write(path, "CLOG", QString::fromUtf8("メモ"), QString::fromUtf8("～テスト")));
-    EXPECT_EQ(sjis.read(path, "clog", QString::fromUtf8("メモ"), ""), QString::fromUtf8("～テスト"));
+    EXPECT_EQ(sjis.read(path, "clog", QString::fromUtf8("メモ"), ""),
+              QString::fromUtf8("～テスト"));
     EXPECT_TRUE(content().startsWith(original));
     EXPECT_TRUE(content().endsWith("\x83\x81\x83\x82=\x81\x60\x83\x65\x83\x58\x83\x67\r\n"));
 }

@@ -7,7 +7,8 @@
 
 namespace {
 
-QByteArray address(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+QByteArray address(unsigned char a, unsigned char b, unsigned char c, unsigned char d)
+{
     const char bytes[] = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
                           static_cast<char>(d)};
     return QByteArray(bytes, 4);
@@ -15,25 +16,31 @@ QByteArray address(unsigned char a, unsigned char b, unsigned char c, unsigned c
 
 using Interface = PosixSockets::Interface;
 
-Interface lo() {
+Interface lo()
+{
     return {"lo", address(127, 0, 0, 1), true, true, false};
 }
-Interface eth0() {
+Interface eth0()
+{
     return {"eth0", address(192, 168, 1, 5), true, false, false};
 }
-Interface ppp0() {
+Interface ppp0()
+{
     return {"ppp0", address(10, 64, 1, 2), true, false, true};
 }
-Interface ppp1() {
+Interface ppp1()
+{
     return {"ppp1", address(10, 64, 9, 9), true, false, true};
 }
-Interface wlanDown() {
+Interface wlanDown()
+{
     return {"wlan0", address(172, 16, 0, 3), false, false, false};
 }
 
 // A system whose host name and resolution the test gives.
 PosixSockets::Sources scripted(QList<QByteArray> resolved, QList<Interface> interfaces,
-                               int hostError = 0, int lookupError = 0) {
+                               int hostError = 0, int lookupError = 0)
+{
     PosixSockets::Sources s;
     s.hostName = [hostError](char* buffer, int size) {
         if (hostError != 0)
@@ -54,7 +61,8 @@ PosixSockets::Sources scripted(QList<QByteArray> resolved, QList<Interface> inte
 
 } // namespace
 
-TEST(PosixSocketsChoice, LoopbackAnswerGivesWayToInterfacesPointToPointFirst) {
+TEST(PosixSocketsChoice, LoopbackAnswerGivesWayToInterfacesPointToPointFirst)
+{
     const auto loop = QList<QByteArray>{address(127, 0, 1, 1)};
     const struct {
         const char* name;
@@ -88,7 +96,8 @@ TEST(PosixSocketsChoice, LoopbackAnswerGivesWayToInterfacesPointToPointFirst) {
         EXPECT_EQ(PosixSockets::chooseAddresses(c.resolved, c.interfaces), c.expected) << c.name;
 }
 
-TEST(PosixSockets, ResolutionFallsBackToInterfaces) {
+TEST(PosixSockets, ResolutionFallsBackToInterfaces)
+{
     PosixSockets sockets(scripted({address(127, 0, 1, 1)}, {lo(), eth0(), ppp0()}));
     SocketService::StartupData data;
     ASSERT_EQ(sockets.startup(257, data), 0);
@@ -97,7 +106,8 @@ TEST(PosixSockets, ResolutionFallsBackToInterfaces) {
     EXPECT_EQ(*found, (QList<QByteArray>{address(10, 64, 1, 2), address(192, 168, 1, 5)}));
 }
 
-TEST(PosixSockets, NothingWorksBeforeStartUp) {
+TEST(PosixSockets, NothingWorksBeforeStartUp)
+{
     PosixSockets sockets(scripted({address(10, 0, 0, 1)}, {}));
     QByteArray buffer;
     EXPECT_EQ(sockets.gethostname(buffer, 256), -1);
@@ -107,7 +117,8 @@ TEST(PosixSockets, NothingWorksBeforeStartUp) {
     EXPECT_EQ(sockets.lastError(), SocketService::NotInitialised);
 }
 
-TEST(PosixSockets, StartUpsAndCleanUpsAreCounted) {
+TEST(PosixSockets, StartUpsAndCleanUpsAreCounted)
+{
     PosixSockets sockets(scripted({}, {}));
     SocketService::StartupData data;
     EXPECT_EQ(sockets.startup(257, data), 0);
@@ -119,14 +130,16 @@ TEST(PosixSockets, StartUpsAndCleanUpsAreCounted) {
     EXPECT_EQ(sockets.cleanup(), -1);
 }
 
-TEST(PosixSockets, VersionBelowOneOneIsRefused) {
+TEST(PosixSockets, VersionBelowOneOneIsRefused)
+{
     PosixSockets sockets(scripted({}, {}));
     SocketService::StartupData data;
     EXPECT_EQ(sockets.startup(0x0001, data), SocketService::VersionNotSupported);
     EXPECT_EQ(sockets.cleanup(), -1) << "a refused start-up is not counted";
 }
 
-TEST(PosixSockets, FailuresCarryTheClassicNumbers) {
+TEST(PosixSockets, FailuresCarryTheClassicNumbers)
+{
     const struct {
         int hostErrno;
         int lookupEai;
@@ -150,7 +163,8 @@ TEST(PosixSockets, FailuresCarryTheClassicNumbers) {
     }
 }
 
-TEST(PosixSockets, HostNameThatFillsTheBufferIsEnded) {
+TEST(PosixSockets, HostNameThatFillsTheBufferIsEnded)
+{
     PosixSockets::Sources s = scripted({}, {});
     s.hostName = [](char* buffer, int size) {
         std::memset(buffer, 'a', static_cast<size_t>(size));
@@ -165,7 +179,8 @@ TEST(PosixSockets, HostNameThatFillsTheBufferIsEnded) {
     EXPECT_EQ(buffer.at(15), '\0');
 }
 
-TEST(PosixSockets, SystemGivesAHostName) {
+TEST(PosixSockets, SystemGivesAHostName)
+{
     PosixSockets sockets;
     SocketService::StartupData data;
     ASSERT_EQ(sockets.startup(257, data), 0);

@@ -8,7 +8,8 @@
 class FakePopups final : public InfoPopups {
 public:
     void showNotice(const QString& text, int) override { notices << text; }
-    void showAlarmDialog(const QString& text, int, std::weak_ptr<AlarmDialogActions> a) override {
+    void showAlarmDialog(const QString& text, int, std::weak_ptr<AlarmDialogActions> a) override
+    {
         dialogs << text;
         lastActions = std::move(a);
     }

@@ -11,13 +11,16 @@ class RecordingView final : public ViewForm {
 public:
     explicit RecordingView(QString name) : m_name(std::move(name)) {}
 
-    void ViewCtrlLeft(const QString& s0, const QString& s1, const QString& s2) override {
+    void ViewCtrlLeft(const QString& s0, const QString& s1, const QString& s2) override
+    {
         calls << "Left(" + s0 + '|' + s1 + '|' + s2 + ')';
     }
-    void ViewCtrlRight(const QString& s3, const QString& s4, const QString& s5) override {
+    void ViewCtrlRight(const QString& s3, const QString& s4, const QString& s5) override
+    {
         calls << "Right(" + s3 + '|' + s4 + '|' + s5 + ')';
     }
-    void ViewCtrlPanel(const QString& p0, const QString& p1, const QString& p2) override {
+    void ViewCtrlPanel(const QString& p0, const QString& p1, const QString& p2) override
+    {
         calls << "Panel(" + p0 + '|' + p1 + '|' + p2 + ')';
     }
     void cTmmResponce(const QString& msg) override { calls << "Resp(" + msg + ')'; }
@@ -33,7 +36,8 @@ public:
     QWidget* window() override { return &m_window; }
 
     // The calls since the last take, without the icon copies at the end of each tick.
-    QStringList take(bool withIcon = false) {
+    QStringList take(bool withIcon = false)
+    {
         QStringList out;
         for (const QString& c : calls)
             if (withIcon || c != QStringLiteral("CvIcon"))

@@ -8,7 +8,8 @@
 #include <csignal>
 
 TessaProcess::TessaProcess(const QString& home, const QStringList& args,
-                           const QStringList& extraEnv) {
+                           const QStringList& extraEnv)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TESSA_HOME", home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -23,14 +24,16 @@ TessaProcess::TessaProcess(const QString& home, const QStringList& args,
     m_process.start(QStringLiteral(TESSA_BINARY), args);
 }
 
-TessaProcess::~TessaProcess() {
+TessaProcess::~TessaProcess()
+{
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
 }
 
-bool TessaProcess::waitUntilReady(int timeoutMs) {
+bool TessaProcess::waitUntilReady(int timeoutMs)
+{
     if (!m_process.waitForStarted(timeoutMs))
         return false;
     const QString status = QStringLiteral("/proc/%1/status").arg(m_process.processId());
@@ -50,10 +53,12 @@ bool TessaProcess::waitUntilReady(int timeoutMs) {
     return false;
 }
 
-void TessaProcess::signal(int sig) {
+void TessaProcess::signal(int sig)
+{
     ::kill(static_cast<pid_t>(m_process.processId()), sig);
 }
 
-bool TessaProcess::waitForExit(int timeoutMs) {
+bool TessaProcess::waitForExit(int timeoutMs)
+{
     return m_process.waitForFinished(timeoutMs);
 }

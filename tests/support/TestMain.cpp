@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 // Widget tests need an application object; the offscreen platform keeps them headless.
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);

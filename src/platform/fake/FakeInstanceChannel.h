@@ -9,7 +9,8 @@ class FakeInstanceChannel final : public InstanceChannel {
 public:
     bool claim() override { return !taken; }
     void listen(Handler h) override { handler = std::move(h); }
-    bool send(const QString& command, int) override {
+    bool send(const QString& command, int) override
+    {
         sent.append(command);
         return sendAccepted;
     }

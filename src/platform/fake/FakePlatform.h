@@ -25,7 +25,8 @@ struct FakePlatform {
     FakeInstanceChannel instance;
     FakeUrlOpener urls;
 
-    Platform services() {
+    Platform services()
+    {
         return {clock, messageBox, sound, user, profile, dialUp, tray, sockets, instance, urls};
     }
 };

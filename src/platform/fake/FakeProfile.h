@@ -16,7 +16,8 @@ public:
                  const QString& def) override;
     bool write(const QString& path, const QString& section, const QString& key,
                const QString& value) override;
-    bool flush() override {
+    bool flush() override
+    {
         ++flushes;
         return true;
     }

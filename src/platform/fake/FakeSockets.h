@@ -7,7 +7,8 @@
 // A sockets layer whose start-up, host name and addresses the test scripts.
 class FakeSockets final : public SocketService {
 public:
-    int startup(std::uint16_t requested, StartupData& data) override {
+    int startup(std::uint16_t requested, StartupData& data) override
+    {
         ++startups;
         requestedVersion = requested;
         if (startupError != 0) {
@@ -18,7 +19,8 @@ public:
         ++started;
         return 0;
     }
-    int cleanup() override {
+    int cleanup() override
+    {
         ++cleanups;
         if (cleanupResult != 0)
             return cleanupResult;
@@ -29,7 +31,8 @@ public:
         --started;
         return 0;
     }
-    int gethostname(QByteArray& buffer, int size) override {
+    int gethostname(QByteArray& buffer, int size) override
+    {
         buffer.fill('\0', size);
         if (hostNameError != 0) {
             m_lastError = hostNameError;
@@ -39,7 +42,8 @@ public:
         std::copy(name.begin(), name.end(), buffer.begin());
         return 0;
     }
-    std::optional<QList<QByteArray>> resolve(const QByteArray& name) override {
+    std::optional<QList<QByteArray>> resolve(const QByteArray& name) override
+    {
         resolvedNames.append(name);
         if (!addresses)
             m_lastError = HostNotFound;

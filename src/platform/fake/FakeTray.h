@@ -18,14 +18,16 @@ public:
     explicit FakeTray(bool available = true) : m_available(available) {}
 
     bool isAvailable() const override { return m_available; }
-    bool add(quintptr owner, int id, const QIcon& icon, const QString& tip) override {
+    bool add(quintptr owner, int id, const QIcon& icon, const QString& tip) override
+    {
         ++adds;
         if (!m_available || icons.count({owner, id}))
             return false;
         icons[{owner, id}] = {icon, tip};
         return true;
     }
-    bool modify(quintptr owner, int id, const QIcon& icon, const QString& tip) override {
+    bool modify(quintptr owner, int id, const QIcon& icon, const QString& tip) override
+    {
         ++modifies;
         const auto it = icons.find({owner, id});
         if (!m_available || it == icons.end())
@@ -33,13 +35,15 @@ public:
         it->second = {icon, tip};
         return true;
     }
-    bool remove(quintptr owner, int id) override {
+    bool remove(quintptr owner, int id) override
+    {
         ++removes;
         return icons.erase({owner, id}) > 0;
     }
 
     // A panel starting late: the tray appears and says so.
-    void appear() {
+    void appear()
+    {
         m_available = true;
         emit trayAppeared();
     }

@@ -7,7 +7,8 @@
 // Records what would have been opened.
 class FakeUrlOpener final : public UrlOpener {
 public:
-    bool open(const QUrl& url) override {
+    bool open(const QUrl& url) override
+    {
         opened.append(url);
         return result;
     }
