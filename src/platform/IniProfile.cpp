@@ -1,6 +1,7 @@
 #include "platform/IniProfile.h"
 
 #include "platform/IniDocument.h"
+#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,45 +14,9 @@
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool reset()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const QByteArray& data)
-{
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 bool syncPath(const QString& path, int flags)
 {
-    Fd fd(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC));
+    UniqueFd fd(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC));
     return fd.get() >= 0 && ::fsync(fd.get()) == 0;
 }
 
@@ -67,7 +32,7 @@ bool replaceFile(const QString& path, const QByteArray& data)
 {
     const QByteArray target = QFile::encodeName(path);
     QByteArray tmpl = target + ".XXXXXX";
-    Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
+    UniqueFd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
     if (fd.get() < 0)
         return false;
     struct stat st {};
@@ -79,7 +44,7 @@ bool replaceFile(const QString& path, const QByteArray& data)
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    const bool ok = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), data) && fd.reset() &&
+    const bool ok = ::fchmod(fd.get(), mode) == 0 && UniqueFd::writeAll(fd.get(), data) == 0 && fd.close() == 0 &&
                     ::rename(tmpl.constData(), target.constData()) == 0;
     if (!ok)
         ::unlink(tmpl.constData());

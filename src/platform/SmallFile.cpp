@@ -1,35 +1,17 @@
 #include "platform/SmallFile.h"
 
+#include "platform/UniqueFd.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-} // namespace
-
 namespace SmallFile {
 
 std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes)
 {
-    const FileDescriptor fd(::openat(dirFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const UniqueFd fd(::openat(dirFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0)
         return std::nullopt;
     struct stat st {};
@@ -54,7 +36,7 @@ std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes)
 
 std::optional<QByteArray> readProcessFile(int dirFd, const char* path, qsizetype maxBytes)
 {
-    const FileDescriptor fd(::openat(dirFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const UniqueFd fd(::openat(dirFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0)
         return std::nullopt;
     QByteArray data(maxBytes, Qt::Uninitialized);

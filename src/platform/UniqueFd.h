@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+// Owns a file descriptor and closes it when it goes out of scope.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : m_fd(fd) {}
+    ~UniqueFd();
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now; the result of close(2), 0 when nothing was open.
+    int close();
+
+    // Writes all of data: 0, or the error number (a write that makes no
+    // progress counts as a full disk).
+    static int writeAll(int fd, const QByteArray& data);
+
+private:
+    int m_fd;
+};
