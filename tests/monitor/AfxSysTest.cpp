@@ -188,10 +188,11 @@ TEST_F(ControllerFixture, QuitWhileConnectedAnsweredYesHangsUpAndCountsTheConnec
     fake.clock.advanceSeconds(60);
     tick();
     fake.messageBox.setNextAnswer(6);
+    const std::shared_ptr<QStringList> journal = view->journal; // the view ends with the program
     afx->quit();
     EXPECT_EQ(fake.dialUp.hangUps, std::vector<DialUpHandle>{1});
-    EXPECT_TRUE(view->calls.contains(QString::fromUtf8("Panel(A: 終了処理中.||)")));
-    EXPECT_TRUE(view->calls.contains("SaveSub"));
+    EXPECT_TRUE(journal->contains(QString::fromUtf8("Panel(A: 終了処理中.||)")));
+    EXPECT_EQ(journal->last(), "SaveSub") << journal->join(" / ").toStdString();
     EXPECT_EQ(fake.clock.slept, 3000);
     EXPECT_EQ(md->Store->GetIniString("CTIME", "Sum", ""), "1900/01/01 00:01:04");
     EXPECT_TRUE(md->released());
@@ -290,4 +291,21 @@ TEST_F(ControllerFixture, DisconnectShowsProgressForEachConnectedEntry)
     EXPECT_TRUE(calls.contains(QString::fromUtf8("Panel(A：終了処理中…||)")));
     EXPECT_TRUE(calls.contains(QString::fromUtf8("Panel(A：終了処理中…OK!||)")));
     EXPECT_TRUE(calls.contains(QString::fromUtf8("Panel(B：終了処理中…OK!||)")));
+}
+
+TEST_F(ControllerFixture, NoTickRunsWhileTheQuitQuestionIsOpen)
+{
+    start({"A"});
+    connect(1, "A");
+    tick();
+    int calls = -1;
+    fake.messageBox.onShow = [&] {
+        view->take();
+        afx->tmr_Timer(); // falls due while the box is open
+        afx->tmrEntry_Timer();
+        calls = view->take().size();
+    };
+    fake.messageBox.setNextAnswer(7);
+    afx->quit();
+    EXPECT_EQ(calls, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 // A view that records every call the controller makes, as text:
 // "Left(s0|s1|s2)", "Right(...)", "Panel(...)", "Resp(...)", "CvIcon", "SaveSub" ...
@@ -13,26 +14,26 @@ public:
 
     void ViewCtrlLeft(const QString& s0, const QString& s1, const QString& s2) override
     {
-        calls << "Left(" + s0 + '|' + s1 + '|' + s2 + ')';
+        record("Left(" + s0 + '|' + s1 + '|' + s2 + ')');
     }
     void ViewCtrlRight(const QString& s3, const QString& s4, const QString& s5) override
     {
-        calls << "Right(" + s3 + '|' + s4 + '|' + s5 + ')';
+        record("Right(" + s3 + '|' + s4 + '|' + s5 + ')');
     }
     void ViewCtrlPanel(const QString& p0, const QString& p1, const QString& p2) override
     {
-        calls << "Panel(" + p0 + '|' + p1 + '|' + p2 + ')';
+        record("Panel(" + p0 + '|' + p1 + '|' + p2 + ')');
     }
-    void cTmmResponce(const QString& msg) override { calls << "Resp(" + msg + ')'; }
-    void CvIcon() override { calls << QStringLiteral("CvIcon"); }
-    void LoadSub() override { calls << QStringLiteral("LoadSub"); }
-    void SaveSub() override { calls << QStringLiteral("SaveSub"); }
+    void cTmmResponce(const QString& msg) override { record("Resp(" + msg + ')'); }
+    void CvIcon() override { record(QStringLiteral("CvIcon")); }
+    void LoadSub() override { record(QStringLiteral("LoadSub")); }
+    void SaveSub() override { record(QStringLiteral("SaveSub")); }
     QString Name() const override { return m_name; }
     QString Tag() const override { return m_tag; }
     void setTag(const QString& tag) override { m_tag = tag; }
     int comboListIndex() const override { return m_index; }
     void setComboListIndex(int index) override { m_index = index; }
-    void Refresh() override { calls << QStringLiteral("Refresh"); }
+    void Refresh() override { record(QStringLiteral("Refresh")); }
     QWidget* window() override { return &m_window; }
 
     // The calls since the last take, without the icon copies at the end of each tick.
@@ -47,8 +48,16 @@ public:
     }
 
     QStringList calls;
+    // Every call ever made, kept by whoever holds it after the view is gone.
+    std::shared_ptr<QStringList> journal = std::make_shared<QStringList>();
 
 private:
+    void record(const QString& call)
+    {
+        calls << call;
+        *journal << call;
+    }
+
     QString m_name;
     QString m_tag;
     int m_index = -1;

@@ -18,6 +18,10 @@ TessaProcess::TessaProcess(const QString& home, const QStringList& args,
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     env.insert("XDG_RUNTIME_DIR", runtime);
+    // Some runs preload libfaketime; a sanitized build must accept that it comes first.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS",
+               (asan.isEmpty() ? QString() : asan + u':') + "verify_asan_link_order=0");
     for (const QString& kv : extraEnv)
         env.insert(kv.section('=', 0, 0), kv.section('=', 1));
     m_process.setProcessEnvironment(env);
