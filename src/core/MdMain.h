@@ -19,8 +19,6 @@ class c_Log;
 class c_Time;
 class ip_;
 
-// Stands for the browser and mailer launcher until it exists; its menu items stay disabled.
-class c_ShellExec;
 
 // The program's global state, its start and its end: the options record, the
 // settings store and the one instance of each service object.
@@ -59,7 +57,6 @@ public:
     std::unique_ptr<Ras_> Ras;
     std::unique_ptr<NtfyIcon> Ntfy;
     std::unique_ptr<ip_> Ip;
-    c_ShellExec* ShellExec = nullptr;
     ViewForm* CurView = nullptr; // set by the controller
     bool IsConnect = false;      // a listed entry was connected at the last tick
 

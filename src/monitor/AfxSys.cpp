@@ -49,8 +49,8 @@ AfxSys::AfxSys(MdMain& md, InstanceChannel& channel, Windows windows, QObject* p
     m_tmrEntry.setInterval(1022);
     connect(&m_tmr, &QTimer::timeout, this, &AfxSys::tmr_Timer);
     connect(&m_tmrEntry, &QTimer::timeout, this, &AfxSys::tmrEntry_Timer);
-    m_menu->setAvailable(bool(m_windows.showOptions), bool(m_windows.showVersion),
-                         bool(m_md.ShellExec));
+    // The browser and mailer launcher is not part of the program yet: its items stay greyed.
+    m_menu->setAvailable(bool(m_windows.showOptions), bool(m_windows.showVersion), false);
     connect(m_menu, &PopupMenu::disconnectChosen, this, &AfxSys::disconnectAll);
     connect(m_menu, &PopupMenu::inTrayChosen, this, &AfxSys::FuncInTray);
     connect(m_menu, &PopupMenu::topMostToggled, this, &AfxSys::toggleTopMost);
