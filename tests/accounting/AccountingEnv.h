@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FakeInfoPopups.h"
-#include "RecordingProfile.h"
 #include "core/SettingsStore.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeProfile.h"
+#include "support/FakeInfoPopups.h"
 
 #include <QStringList>
 #include <ostream>
@@ -19,7 +19,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 // come every half second, as the controller's timer gives them.
 struct AccountingEnv {
     FakeClock clock{DateTime::fromCivil(2026, 1, 5)};
-    RecordingProfile profile;
+    FakeProfile profile;
     bool userDef = false;
     SettingsStore store{profile, QStringLiteral("/opt/tessa"), QStringLiteral("taro"), userDef};
     FakeInfoPopups popups{clock};

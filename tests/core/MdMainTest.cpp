@@ -3,7 +3,7 @@
 #include "accounting/c_Time.h"
 #include "core/SettingsStore.h"
 #include "platform/fake/FakePlatform.h"
-#include "support/FakePopups.h"
+#include "support/FakeInfoPopups.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST_P(MdMainSplashTest, SplashStaysUpAtLeastOneSecond)
     const SplashCase c = GetParam();
     FakePlatform fake;
     fake.profile.files["/app/tsDef.ini"] = c.splashOff ? "[DEF]\r\nSplash=True\r\n" : "";
-    MdMain md(fake.services(), "/app", std::make_unique<FakePopups>());
+    MdMain md(fake.services(), "/app", std::make_unique<FakeInfoPopups>(fake.clock));
     int splashes = 0;
     bool controller = false;
     md.Main({[&] {
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Timing, MdMainSplashTest,
 TEST(MdMain, ReleaseAllSavesServicesThenOptionsOnce)
 {
     FakePlatform fake;
-    MdMain md(fake.services(), "/app/", std::make_unique<FakePopups>());
+    MdMain md(fake.services(), "/app/", std::make_unique<FakeInfoPopups>(fake.clock));
     md.Main();
     md.Time->StartQueryTick(0);
     fake.clock.advanceSeconds(90);
@@ -73,7 +73,7 @@ TEST(MdMain, ReleaseAllSavesServicesThenOptionsOnce)
 TEST(MdMain, PerUserOptionTurnedOnDuringARunMovesTheWholeSave)
 {
     FakePlatform fake;
-    MdMain md(fake.services(), "/app/", std::make_unique<FakePopups>());
+    MdMain md(fake.services(), "/app/", std::make_unique<FakeInfoPopups>(fake.clock));
     md.Main();
     md.AppOptions.UserDEF = true;
     md.ReleaseAll();

@@ -222,7 +222,8 @@ TEST_F(ControllerFixture, SecondInstanceSendsExecAndEnds)
 {
     fake.instance.taken = true;
     fake.dialUp.setEntries({"A"});
-    md = std::make_unique<MdMain>(fake.services(), "/app/", std::make_unique<FakePopups>());
+    md = std::make_unique<MdMain>(fake.services(), "/app/",
+                                  std::make_unique<FakeInfoPopups>(fake.clock));
     AfxSys second(*md, fake.instance, windows());
     EXPECT_FALSE(second.Form_Initialize());
     EXPECT_EQ(fake.instance.sent, QStringList{"exec"});

@@ -7,7 +7,7 @@
 #include "core/SettingsStore.h"
 #include "monitor/AfxSys.h"
 #include "platform/fake/FakePlatform.h"
-#include "support/FakePopups.h"
+#include "support/FakeInfoPopups.h"
 #include "support/RecordingView.h"
 
 #include <QComboBox>
@@ -27,7 +27,8 @@ protected:
         fake.clock.set(DateTime::fromCivil(2026, 12, 12, 12, 0, 0));
         fake.dialUp.setEntries(entries);
         fake.profile.files["/app/tsDef.ini"] = ini;
-        md = std::make_unique<MdMain>(fake.services(), "/app/", std::make_unique<FakePopups>());
+        md = std::make_unique<MdMain>(fake.services(), "/app/",
+                                      std::make_unique<FakeInfoPopups>(fake.clock));
         md->Main({{}, [this] {
                       afx = std::make_unique<AfxSys>(*md, fake.instance, windows());
                       ASSERT_TRUE(afx->Form_Initialize());

@@ -18,6 +18,7 @@ bool FakeProfile::write(const QString& path, const QString& section, const QStri
     if (readOnly || section.isEmpty() || key.isEmpty())
         return false;
     writes.append(path + u'|' + section + u'|' + key);
+    log.append(section + u'/' + key + u'=' + value);
     IniDocument doc(files.value(path), codepage);
     doc.setValue(section, key, codepage.encode(value));
     files.insert(path, doc.content());

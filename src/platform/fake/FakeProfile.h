@@ -19,6 +19,7 @@ public:
     bool flush() override
     {
         ++flushes;
+        log.append(QStringLiteral("flush"));
         return true;
     }
 
@@ -28,5 +29,6 @@ public:
     QHash<QString, QByteArray> files;
     int flushes = 0;
     QStringList writes; // "file|section|key" in the order written
+    QStringList log;    // "section/key=value" and "flush", in order
     bool readOnly = false;
 };
