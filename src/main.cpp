@@ -66,7 +66,6 @@ int main(int argc, char* argv[])
     MdMain md(platform, AppDirectory::locateFromEnvironment(QCoreApplication::applicationDirPath()),
               std::make_unique<InfoDialogPopups>(platform.sound));
 
-    AfxSys* afx = nullptr;
     std::unique_ptr<AfxSys> controller;
     MdMain::Windows windows;
     windows.showSplash = [&md] {
@@ -78,9 +77,9 @@ int main(int argc, char* argv[])
         controller = std::make_unique<AfxSys>(md, platform.instance, controllerWindows(md));
         if (!controller->Form_Initialize())
             std::_Exit(0); // a second start: the first instance has been told; nothing is saved
-        afx = controller.get();
-        QObject::connect(afx, &AfxSys::finished, &app, [] { QCoreApplication::exit(0); });
-        afx->Form_Load();
+        QObject::connect(controller.get(), &AfxSys::finished, &app,
+                         [] { QCoreApplication::exit(0); });
+        controller->Form_Load();
     };
 
     // The end of the desktop session or a termination signal: the system is
@@ -99,8 +98,8 @@ int main(int argc, char* argv[])
 
     md.Main(windows);
     const int code = ending ? 0 : QApplication::exec();
-    if (afx)
-        afx->QueryUnload(AfxSys::CloseReason::SystemShutdown);
+    if (controller)
+        controller->QueryUnload(AfxSys::CloseReason::SystemShutdown);
     md.ReleaseAll();
     return code;
 }
