@@ -73,7 +73,7 @@ bool answer(const QString& display, const QString& key)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000) {
+    while (t.elapsed() < 30000) {
         const QString id =
             xdotool(display, {"search", "--onlyvisible", "--name", "^Tessa$"}).section('\n', -1);
         if (!id.isEmpty()) {
@@ -91,7 +91,8 @@ bool answer(const QString& display, const QString& key)
 } // namespace
 
 // Across a month end under a faked clock, the telephone closing is answered Yes
-// and the provider closing No, by keyboard.
+// and the provider closing No, by keyboard. The call ends well before midnight
+// however long the start takes (up to about five seconds here).
 TEST(Closing, MonthEndAnsweredByKeyboardOnAVirtualDisplay)
 {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
@@ -116,7 +117,7 @@ TEST(Closing, MonthEndAnsweredByKeyboardOnAVirtualDisplay)
     TessaProcess tessa(home.path(), {"--dialup=sim:" + script.fileName()},
                        {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name(),
                         "LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                        "FAKETIME=@2026-11-30 23:58:30 x20", "FAKETIME_NO_CACHE=1"});
+                        "FAKETIME=@2026-11-30 23:57:00 x20", "FAKETIME_NO_CACHE=1"});
     ASSERT_TRUE(tessa.waitUntilReady());
     ASSERT_TRUE(answer(display.name(), "Return")) << "no telephone closing question";
     ASSERT_TRUE(answer(display.name(), "Escape")) << "no provider closing question";

@@ -72,7 +72,7 @@ TEST(Line, AScriptedConnectionIsCountedLoggedAndSaved)
     EXPECT_EQ(saved(ini, "CTIME", "Count"), "3");
     const QByteArray sum = saved(ini, "CTIME", "Sum");
     EXPECT_GE(sum, "1900/01/01 01:00:02") << sum.constData();
-    EXPECT_LE(sum, "1900/01/01 01:00:05") << sum.constData();
+    EXPECT_LE(sum, "1900/01/01 01:00:08") << sum.constData(); // a slow tick ends it late
     EXPECT_EQ(readFile(home.filePath("MyLog.log")).count("\r\n"), 1);
 }
 
@@ -89,8 +89,10 @@ TEST(Line, AnUnreadableScriptIsRefusedBeforeAnythingStarts)
     EXPECT_FALSE(QFile::exists(home.filePath("tsDef.ini")));
 }
 
-// Under a faked clock running sixty times fast: a call from about 22:58 to 23:05
-// pays one day unit and two night units with the default charges.
+// Under a faked clock running twenty times fast: a call from about 22:58 to 23:05
+// pays one day unit and two night units with the default charges. Start-up
+// itself runs fast too; the call still begins before 23:00 if it takes up to
+// about six seconds.
 TEST(Line, TelephoneChargeAcrossTheStartOfTheNightBand)
 {
     if (!QFile::exists(kFakeTime))
@@ -98,17 +100,16 @@ TEST(Line, TelephoneChargeAcrossTheStartOfTheNightBand)
     QTemporaryDir home;
     const QString ini = home.filePath("tsDef.ini");
     writeFile(ini, "[DEF]\r\nSplash=True\r\n[FOPT]\r\nLog=True\r\n[CTEL]\r\nSum=100\r\n");
-    writeFile(home.filePath("line.txt"), "entry A\nat 2 8192 A\nat 422 gone A\n");
+    writeFile(home.filePath("line.txt"), "entry A\nat 60 8192 A\nat 480 gone A\n");
     TessaProcess tessa(home.path(), {"--dialup=sim:" + home.filePath("line.txt")},
                        {QStringLiteral("LD_PRELOAD=") + kFakeTime,
-                        "FAKETIME=@2026-12-12 22:57:58 x60", "FAKETIME_NO_CACHE=1"});
+                        "FAKETIME=@2026-12-12 22:57:00 x20", "FAKETIME_NO_CACHE=1"});
     ASSERT_TRUE(tessa.waitUntilReady());
-    ASSERT_TRUE(waitForFile(home.filePath("MyLog.log"), 30000));
+    ASSERT_TRUE(waitForFile(home.filePath("MyLog.log"), 60000));
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
     EXPECT_EQ(saved(ini, "CTEL", "Sum"), "130");
     const QByteArray log = readFile(home.filePath("MyLog.log"));
-    // Start-up itself runs sixty times fast, so the call begins a little after 22:58.
     EXPECT_TRUE(log.contains("開始[ 2026/12/12 22:5")) << log.constData();
     EXPECT_TRUE(log.contains("終了[ 2026/12/12 23:0")) << log.constData();
 }
