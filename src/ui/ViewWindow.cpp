@@ -82,6 +82,9 @@ void ViewWindow::Refresh()
 void ViewWindow::CvIcon()
 {
     const QIcon icon = m_host.currentIcon();
+    // Called at every tick; only a changed picture reaches the window system.
+    if (icon.cacheKey() == windowIcon().cacheKey())
+        return;
     setWindowIcon(icon);
     if (m_icon)
         m_icon->setPixmap(icon.pixmap(m_icon->size(), devicePixelRatio()));
