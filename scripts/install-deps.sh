@@ -2,7 +2,7 @@
 # Installs what Tessa needs to build, run and test on Debian 12 (run as root).
 set -euo pipefail
 packages=(
-    build-essential cmake pkg-config
+    build-essential cmake pkg-config ccache
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-qpa-plugins
     libcanberra-dev
     libgtest-dev libgmock-dev libbenchmark-dev
