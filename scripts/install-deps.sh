@@ -7,7 +7,8 @@ packages=(
     libcanberra-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic
-    faketime xvfb xauth iproute2 x11-utils imagemagick
+    faketime libfaketime xvfb xauth xdotool iproute2 x11-utils imagemagick
+    clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -19,7 +19,6 @@ class c_Log;
 class c_Time;
 class ip_;
 
-
 // The program's global state, its start and its end: the options record, the
 // settings store and the one instance of each service object.
 class MdMain {

@@ -22,8 +22,8 @@ namespace AppendFile {
 
 std::optional<Failure> append(const QString& path, const QByteArray& record)
 {
-    UniqueFd fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                 0666));
+    UniqueFd fd(::open(QFile::encodeName(path).constData(),
+                       O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         return failure(errno, "open");
     struct stat st {};

@@ -44,8 +44,8 @@ bool replaceFile(const QString& path, const QByteArray& data)
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    const bool ok = ::fchmod(fd.get(), mode) == 0 && UniqueFd::writeAll(fd.get(), data) == 0 && fd.close() == 0 &&
-                    ::rename(tmpl.constData(), target.constData()) == 0;
+    const bool ok = ::fchmod(fd.get(), mode) == 0 && UniqueFd::writeAll(fd.get(), data) == 0 &&
+                    fd.close() == 0 && ::rename(tmpl.constData(), target.constData()) == 0;
     if (!ok)
         ::unlink(tmpl.constData());
     return ok;
