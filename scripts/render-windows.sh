@@ -6,8 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/render}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build -j"$(nproc)" --target tessa_ui_tests
-mkdir -p "$out"
-QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR="${2:-1}" TESSA_RENDER_DIR="$(realpath "$out")" \
-    build/tests/ui/tessa_ui_tests --gtest_filter='RenderWindows.*'
+cmake --build build -j"$(nproc)" --target tessa_render_windows
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR="${2:-1}" build/tests/ui/tessa_render_windows "$out"
 echo "pictures in $out"

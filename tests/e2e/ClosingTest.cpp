@@ -1,10 +1,11 @@
+#include "support/E2eFiles.h"
+#include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -50,12 +51,6 @@ private:
     QString m_name;
 };
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString xdotool(const QString& display, const QStringList& args)
 {
     QProcess p;
@@ -95,28 +90,19 @@ bool answer(const QString& display, const QString& key)
 // however long the start takes (up to about five seconds here).
 TEST(Closing, MonthEndAnsweredByKeyboardOnAVirtualDisplay)
 {
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-        QStandardPaths::findExecutable("xdotool").isEmpty() ||
-        !QFile::exists("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"))
-        GTEST_SKIP() << "needs Xvfb, xdotool and libfaketime";
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool, RequiredTools::kFakeTime});
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty());
     QTemporaryDir home;
-    {
-        QFile ini(home.filePath("tsDef.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[DEF]\r\nSplash=True\r\n[FOPT]\r\nMnthLog=True\r\n"
-                  "[CTIME]\r\nCount=4\r\nSum=1900/01/01 02:00:00\r\n[CTEL]\r\nSum=250\r\n"
-                  "[CPRB]\r\nSum=40\r\n[CLOG]\r\nODate=2026/11/30\r\n");
-    }
-    QFile script(home.filePath("line.txt"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("entry A\nat 10 8192 A\nat 40 gone A\n");
-    script.close();
+    E2eFiles::write(home.filePath("tsDef.ini"),
+                    "[DEF]\r\nSplash=True\r\n[FOPT]\r\nMnthLog=True\r\n"
+                    "[CTIME]\r\nCount=4\r\nSum=1900/01/01 02:00:00\r\n[CTEL]\r\nSum=250\r\n"
+                    "[CPRB]\r\nSum=40\r\n[CLOG]\r\nODate=2026/11/30\r\n");
+    E2eFiles::write(home.filePath("line.txt"), "entry A\nat 10 8192 A\nat 40 gone A\n");
 
-    TessaProcess tessa(home.path(), {"--dialup=sim:" + script.fileName()},
+    TessaProcess tessa(home.path(), {"--dialup=sim:" + home.filePath("line.txt")},
                        {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name(),
-                        "LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                        "LD_PRELOAD=" + RequiredTools::kFakeTime,
                         "FAKETIME=@2026-11-30 23:57:00 x20", "FAKETIME_NO_CACHE=1"});
     ASSERT_TRUE(tessa.waitUntilReady());
     ASSERT_TRUE(answer(display.name(), "Return")) << "no telephone closing question";
@@ -125,7 +111,7 @@ TEST(Closing, MonthEndAnsweredByKeyboardOnAVirtualDisplay)
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
 
-    const QString history = QString::fromUtf8(readFile(home.filePath("MnLog.ini")));
+    const QString history = QString::fromUtf8(E2eFiles::read(home.filePath("MnLog.ini")));
     EXPECT_TRUE(history.startsWith("[202611]\r\n")) << history.toStdString();
     // The call just before midnight added its units to the 250 yen of the month.
     const qsizetype at = history.indexOf(QString::fromUtf8("電話料金="));
@@ -133,7 +119,7 @@ TEST(Closing, MonthEndAnsweredByKeyboardOnAVirtualDisplay)
     EXPECT_GT(history.mid(at + 5).section('\r', 0, 0).toInt(), 250) << history.toStdString();
     EXPECT_TRUE(history.contains(QString::fromUtf8("回数=5\r\n"))) << history.toStdString();
     EXPECT_FALSE(history.contains(QString::fromUtf8("プロバイダ料金"))) << history.toStdString();
-    const QByteArray ini = readFile(home.filePath("tsDef.ini"));
+    const QByteArray ini = E2eFiles::read(home.filePath("tsDef.ini"));
     EXPECT_TRUE(ini.contains("[CTEL]\r\nSum=0\r\n")) << ini.constData();
     EXPECT_TRUE(ini.contains("[CPRB]\r\nSum=40\r\n")) << ini.constData();
     EXPECT_TRUE(ini.contains("[CTIME]\r\nCount=0\r\nSum=1900/01/01 00:00:00\r\n"))

@@ -1,3 +1,4 @@
+#include "support/E2eFiles.h"
 #include "support/TessaProcess.h"
 
 #include <QDir>
@@ -9,18 +10,8 @@
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+using E2eFiles::read;
+using E2eFiles::write;
 
 const QByteArray kPrepared = "[DEF]\r\nSplash=True\r\nUserDEF=False\r\n"
                              "[FOPT]\r\nGetIP=True\r\n"
@@ -34,7 +25,7 @@ TEST_P(ShutdownSignal, EndsNormallyAndSavesEverything)
 {
     QTemporaryDir home;
     const QString ini = home.filePath("tsDef.ini");
-    writeFile(ini, kPrepared);
+    write(ini, kPrepared);
     TessaProcess tessa(home.path());
     ASSERT_TRUE(tessa.waitUntilReady()) << tessa.stderrText().toStdString();
     tessa.signal(GetParam());
@@ -42,7 +33,7 @@ TEST_P(ShutdownSignal, EndsNormallyAndSavesEverything)
     EXPECT_EQ(tessa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tessa.exitCode(), 0);
 
-    const QByteArray saved = readFile(ini);
+    const QByteArray saved = read(ini);
     EXPECT_TRUE(saved.startsWith("[DEF]\r\nSplash=True\r\nUserDEF=False\r\n"));
     EXPECT_TRUE(saved.contains("\r\nFormTop=0\r\nFormLeft=0\r\nConnect=-1\r\nNow="));
     EXPECT_TRUE(saved.contains("[FOPT]\r\nGetIP=True\r\nLog=False\r\nLogFN=" +
@@ -58,20 +49,20 @@ TEST(Shutdown, AKilledRunLeavesTheFileOfThePreviousEnd)
 {
     QTemporaryDir home;
     const QString ini = home.filePath("tsDef.ini");
-    writeFile(ini, kPrepared);
+    write(ini, kPrepared);
     {
         TessaProcess first(home.path());
         ASSERT_TRUE(first.waitUntilReady());
         first.signal(SIGTERM);
         ASSERT_TRUE(first.waitForExit());
     }
-    const QByteArray afterNormalEnd = readFile(ini);
+    const QByteArray afterNormalEnd = read(ini);
     TessaProcess second(home.path());
     ASSERT_TRUE(second.waitUntilReady());
     second.signal(SIGKILL);
     ASSERT_TRUE(second.waitForExit());
     EXPECT_EQ(second.exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(readFile(ini), afterNormalEnd);
+    EXPECT_EQ(read(ini), afterNormalEnd);
 }
 
 TEST(Shutdown, KilledWhileSavingTheFileIsEitherOldOrComplete)
@@ -79,14 +70,14 @@ TEST(Shutdown, KilledWhileSavingTheFileIsEitherOldOrComplete)
     QTemporaryDir home;
     const QString ini = home.filePath("tsDef.ini");
     for (int delayUs : {0, 200, 1000, 3000, 10000}) {
-        writeFile(ini, kPrepared);
+        write(ini, kPrepared);
         TessaProcess tessa(home.path());
         ASSERT_TRUE(tessa.waitUntilReady());
         tessa.signal(SIGTERM);
         ::usleep(static_cast<useconds_t>(delayUs));
         tessa.signal(SIGKILL);
         ASSERT_TRUE(tessa.waitForExit());
-        const QByteArray now = readFile(ini);
+        const QByteArray now = read(ini);
         EXPECT_TRUE(now.startsWith("[DEF]\r\nSplash=True\r\nUserDEF=False\r\n")) << delayUs;
         EXPECT_TRUE(now.endsWith("\r\n")) << delayUs;
         EXPECT_TRUE(now.contains("[CTIME]\r\nCount=3\r\nSum=1900/01/02 06:00:00\r\n")) << delayUs;
@@ -97,16 +88,16 @@ TEST(Shutdown, ASecondStartHandsOverAndEndsWithoutSaving)
 {
     QTemporaryDir home;
     const QString ini = home.filePath("tsDef.ini");
-    writeFile(ini, kPrepared);
+    write(ini, kPrepared);
     TessaProcess first(home.path());
     ASSERT_TRUE(first.waitUntilReady());
     TessaProcess second(home.path());
     ASSERT_TRUE(second.waitForExit());
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(readFile(ini), kPrepared); // neither has saved yet
+    EXPECT_EQ(read(ini), kPrepared); // neither has saved yet
     first.signal(SIGTERM);
     ASSERT_TRUE(first.waitForExit());
     EXPECT_EQ(first.exitCode(), 0);
-    EXPECT_NE(readFile(ini), kPrepared);
+    EXPECT_NE(read(ini), kPrepared);
 }

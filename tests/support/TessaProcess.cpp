@@ -6,18 +6,63 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QString makeFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// Whether a program accepts connections on the socket (a file left by a killed
+// run refuses them).
+bool accepts(const QString& socketPath)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+} // namespace
+
+QString TessaProcess::socketPath(const QString& home)
+{
+    return home + QStringLiteral("/.machine/runtime/tessa/instance.sock");
+}
 
 TessaProcess::TessaProcess(const QString& home, const QStringList& args,
                            const QStringList& extraEnv)
+    : m_socket(socketPath(home))
 {
+    const QString machine = home + QStringLiteral("/.machine");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("TESSA_DIALUP"));
     env.insert("TESSA_HOME", home);
+    env.insert("HOME", makeFolder(machine + QStringLiteral("/home")));
+    env.insert("XDG_CONFIG_HOME", makeFolder(machine + QStringLiteral("/config")));
+    env.insert("XDG_RUNTIME_DIR", makeFolder(machine + QStringLiteral("/runtime")));
+    env.insert("TESSA_PPP_PEERS", makeFolder(machine + QStringLiteral("/ppp/peers")));
+    env.insert("TESSA_PPP_RUN", makeFolder(machine + QStringLiteral("/ppp/run")));
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    // A runtime folder of its own, so that runs in parallel are not second instances.
-    const QString runtime = home + QStringLiteral("/.runtime");
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert("XDG_RUNTIME_DIR", runtime);
+    // A faked clock must not fake file times too: fontconfig would find its
+    // caches stale and rewrite the machine's font cache.
+    env.insert("NO_FAKE_STAT", "1");
     // Some runs preload libfaketime; a sanitized build must accept that it comes first.
     const QString asan = env.value("ASAN_OPTIONS");
     env.insert("ASAN_OPTIONS",
@@ -40,18 +85,11 @@ bool TessaProcess::waitUntilReady(int timeoutMs)
 {
     if (!m_process.waitForStarted(timeoutMs))
         return false;
-    const QString status = QStringLiteral("/proc/%1/status").arg(m_process.processId());
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeoutMs && m_process.state() == QProcess::Running) {
-        QFile f(status);
-        if (f.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : f.readAll().split('\n')) {
-                if (line.startsWith("SigCgt:") &&
-                    (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1))))
-                    return true;
-            }
-        }
+        if (accepts(m_socket))
+            return true;
         QThread::msleep(20);
     }
     return false;

@@ -4,7 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-// Runs the real tessa program offscreen with its home in a folder of the test's.
+// Runs the real tessa program offscreen. Everything it could read of the
+// machine is a folder under `home`: its settings folder (TESSA_HOME), HOME,
+// XDG_CONFIG_HOME, the runtime folder that holds the instance socket, and the
+// pppd peers and run folders. Two runs with the same home meet as a first and
+// a second instance.
 class TessaProcess {
 public:
     explicit TessaProcess(const QString& home, const QStringList& args = {},
@@ -13,7 +17,8 @@ public:
     TessaProcess(const TessaProcess&) = delete;
     TessaProcess& operator=(const TessaProcess&) = delete;
 
-    // True once the program handles SIGTERM, i.e. it has finished starting.
+    // True once the program takes commands on its instance socket: its
+    // controller is loaded, its first view made and its signal handling set up.
     bool waitUntilReady(int timeoutMs = 15000);
     void signal(int sig);
     // Waits for the end; false on time-out.
@@ -23,6 +28,10 @@ public:
     QByteArray stderrText() { return m_process.readAllStandardError(); }
     qint64 pid() const { return m_process.processId(); }
 
+    // The instance socket of the runs with this home.
+    static QString socketPath(const QString& home);
+
 private:
     QProcess m_process;
+    QString m_socket;
 };

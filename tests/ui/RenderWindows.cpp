@@ -7,62 +7,66 @@
 #include "ui/frmNMain.h"
 #include "ui/frmSplash.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QPainter>
-#include <gtest/gtest.h>
 
-// Not a check: writes pictures of the windows for a person to look at, into
-// the folder named by TESSA_RENDER_DIR (skipped when it is not set).
+#include <cstdio>
+
+// Not a check: draws the windows and the tray icons into PNG files for a person
+// to look at. Usage: tessa_render_windows FOLDER (offscreen, see render-windows.sh).
 namespace {
 
-QString renderDir()
-{
-    return QString::fromLocal8Bit(qgetenv("TESSA_RENDER_DIR"));
-}
+class Renderer {
+public:
+    explicit Renderer(const QString& folder) : m_folder(folder) {}
+    bool ok() const { return m_ok; }
 
-void save(QWidget& w, const QString& name, int scale = 2)
-{
-    w.show();
-    QCoreApplication::processEvents();
-    const QImage shot = w.grab().toImage();
-    const QImage big =
-        shot.scaled(shot.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    ASSERT_TRUE(big.save(QDir(renderDir()).filePath(name + ".png")));
-    ASSERT_TRUE(shot.save(QDir(renderDir()).filePath(name + "-1x.png")));
-}
-
-class RenderWindows : public ::testing::Test {
-protected:
-    void SetUp() override
+    void save(QWidget& w, const QString& name, int scale = 2)
     {
-        if (renderDir().isEmpty())
-            GTEST_SKIP() << "TESSA_RENDER_DIR not set";
-        QDir().mkpath(renderDir());
+        w.show();
+        QCoreApplication::processEvents();
+        const QImage shot = w.grab().toImage();
+        saveImage(shot.scaled(shot.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                  name);
+        saveImage(shot, name + QStringLiteral("-1x"));
     }
+
+    void saveImage(const QImage& image, const QString& name)
+    {
+        const QString path = m_folder.filePath(name + QStringLiteral(".png"));
+        if (!image.save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            m_ok = false;
+        }
+    }
+
+private:
+    QDir m_folder;
+    bool m_ok = true;
 };
 
-TEST_F(RenderWindows, NormalViewIdleAndConnected)
+void normalView(Renderer& out)
 {
     FakeViewHost host;
     host.entries = {"フレッツ接続", "Provider B"};
     frmNMain view(host);
     view.ViewCtrlPanel("未接続", "21:07", "2026/03/04");
-    save(view, "normal-idle");
+    out.save(view, "normal-idle");
     host.iconId = Pictures::Connected;
     view.ViewCtrlLeft("0001:23:45", "0000:42:10", "0123:45:06");
     view.ViewCtrlRight("520", "1280", "48610");
     view.ViewCtrlPanel(" 接続", "tessa-host", "203.0.113.254");
     view.cTmmResponce(" - 経過");
     view.CvIcon();
-    save(view, "normal-connected");
+    out.save(view, "normal-connected");
     view.ViewCtrlPanel("フレッツ接続：終了処理中…OK!", "a-rather-long-host-name",
                        "233.233.234.235");
     view.ViewCtrlRight("123456", "1234567", "9999999");
-    save(view, "normal-long");
+    out.save(view, "normal-long");
 }
 
-TEST_F(RenderWindows, EasyViewConnected)
+void easyView(Renderer& out)
 {
     FakeViewHost host;
     host.iconId = Pictures::ConnectedBlink;
@@ -70,21 +74,21 @@ TEST_F(RenderWindows, EasyViewConnected)
     view.ViewCtrlLeft("0001:23:45", "0000:36:15");
     view.cTmmResponce(" - 経過");
     view.CvIcon();
-    save(view, "easy-connected", 3);
+    out.save(view, "easy-connected", 3);
 }
 
-TEST_F(RenderWindows, SplashAndVersionWindow)
+void splashAndVersion(Renderer& out)
 {
     AppOptionsRecord options;
     frmSplash splash(options);
-    save(splash, "splash");
+    out.save(splash, "splash");
     FakeUrlOpener opener;
     FakeClock clock;
     frmAbout about(opener, clock, {}, QDir::currentPath());
-    save(about, "about");
+    out.save(about, "about");
 }
 
-TEST_F(RenderWindows, IconsOnLightAndDarkPanels)
+void icons(Renderer& out)
 {
     const int sizes[] = {16, 20, 22, 24, 32, 48};
     QImage sheet(40 + 6 * 60, 3 * 2 * 56, QImage::Format_RGB32);
@@ -101,7 +105,29 @@ TEST_F(RenderWindows, IconsOnLightAndDarkPanels)
             ++row;
         }
     p.end();
-    ASSERT_TRUE(sheet.scaled(sheet.size() * 2).save(QDir(renderDir()).filePath("icons.png")));
+    out.saveImage(sheet.scaled(sheet.size() * 2), "icons");
 }
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    Renderer out(folder);
+    normalView(out);
+    easyView(out);
+    splashAndVersion(out);
+    icons(out);
+    return out.ok() ? 0 : 1;
+}

@@ -1,0 +1,48 @@
+#include "support/E2eFiles.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace E2eFiles {
+
+void write(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(data), data.size()) << path.toStdString();
+}
+
+QByteArray read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray saved(const QString& ini, const QByteArray& section, const QByteArray& key)
+{
+    QByteArray current;
+    for (QByteArray line : read(ini).split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('['))
+            current = line.mid(1, line.size() - 2);
+        else if (current == section && line.startsWith(key + '='))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
+bool waitForContent(const QString& path, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        if (QFile(path).size() > 0)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+} // namespace E2eFiles
