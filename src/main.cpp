@@ -61,10 +61,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "tessa: %s\n", qPrintable(line.error));
         return 2;
     }
-    SystemPlatform system(std::move(clock), std::move(line.service));
+    const QString appDir =
+        AppDirectory::locateFromEnvironment(QCoreApplication::applicationDirPath());
+    SystemPlatform system(std::move(clock), std::move(line.service), appDir);
     const Platform platform = system.services();
-    MdMain md(platform, AppDirectory::locateFromEnvironment(QCoreApplication::applicationDirPath()),
-              std::make_unique<InfoDialogPopups>(platform.sound));
+    MdMain md(platform, appDir, std::make_unique<InfoDialogPopups>(platform.sound));
 
     std::unique_ptr<AfxSys> controller;
     MdMain::Windows windows;

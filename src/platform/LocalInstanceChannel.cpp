@@ -2,37 +2,57 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
+#include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kSocket = QStringLiteral("/instance.sock");
-const QString kLock = QStringLiteral("/instance.lock");
+const QString kSocketLock = QStringLiteral("/instance.lock");
+const QString kSettingsLock = QStringLiteral("/.tessa.lock");
+constexpr qint64 kMaxCommand = 4096; // no command is that long
 
-bool peerIsThisUser(qintptr fd)
+bool peerIsThisUser(int fd)
 {
     ucred cred{};
     socklen_t len = sizeof cred;
-    return ::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
-           cred.uid == ::getuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
+}
+
+// Takes a lock; false only when a living instance holds it. A lock that cannot
+// be made at all (a read-only folder) is reported and let pass.
+bool take(std::unique_ptr<QLockFile>& lock, const QString& path)
+{
+    lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0); // only a lock whose process is gone counts as stale
+    if (lock->tryLock(0))
+        return true;
+    if (lock->error() == QLockFile::LockFailedError)
+        return false;
+    qWarning("Tessa: cannot create %s", qPrintable(path));
+    return true;
 }
 
 } // namespace
 
-LocalInstanceChannel::LocalInstanceChannel(const QString& folder, QObject* parent)
-    : QObject(parent), m_folder(folder)
+LocalInstanceChannel::LocalInstanceChannel(const QString& settingsFolder,
+                                           const QString& socketFolder, QObject* parent)
+    : QObject(parent), m_settingsFolder(settingsFolder), m_folder(socketFolder)
 {
 }
 
 LocalInstanceChannel::~LocalInstanceChannel()
 {
-    if (m_server)
-        m_server->close();
+    if (m_listener.valid())
+        QFile::remove(socketPath());
 }
 
 QString LocalInstanceChannel::defaultFolder()
@@ -43,79 +63,122 @@ QString LocalInstanceChannel::defaultFolder()
     return QStringLiteral("/tmp/tessa-%1").arg(::getuid());
 }
 
+QString LocalInstanceChannel::socketPath() const
+{
+    return m_folder + kSocket;
+}
+
 bool LocalInstanceChannel::folderIsPrivate() const
 {
     struct stat st {};
     const QByteArray path = QFile::encodeName(m_folder);
-    if (::lstat(path.constData(), &st) != 0 && errno == ENOENT)
-        ::mkdir(path.constData(), 0700);
     // Someone else's folder, or one others may enter, could let them pose as us.
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
            (st.st_mode & 077) == 0;
 }
 
+bool LocalInstanceChannel::makePrivateFolder() const
+{
+    ::mkdir(QFile::encodeName(m_folder).constData(), 0700);
+    return folderIsPrivate();
+}
+
 bool LocalInstanceChannel::claim()
 {
-    if (!folderIsPrivate()) {
-        qWarning("Tessa: %s is not a private folder; not checking for another instance",
+    if (!take(m_settingsLock, QDir(m_settingsFolder).filePath(kSettingsLock.mid(1))))
+        return false;
+    if (!makePrivateFolder()) {
+        qWarning("Tessa: %s is not a private folder; a second start cannot hand over to this one",
                  qPrintable(m_folder));
         return true;
     }
-    m_lock = std::make_unique<QLockFile>(m_folder + kLock);
-    m_lock->setStaleLockTime(0); // only a lock whose process is gone counts as stale
-    if (!m_lock->tryLock(0)) {
-        if (m_lock->error() == QLockFile::LockFailedError)
-            return false;
-        qWarning("Tessa: cannot create %s", qPrintable(m_folder + kLock));
-    }
-    return true;
+    return take(m_socketLock, m_folder + kSocketLock);
 }
 
 void LocalInstanceChannel::listen(Handler handler)
 {
-    if (!m_lock || !m_lock->isLocked())
+    if (!m_socketLock || !m_socketLock->isLocked())
         return;
     m_handler = std::move(handler);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(m_folder + kSocket); // left behind by a crashed instance
-    if (!m_server->listen(m_folder + kSocket)) {
-        qWarning("Tessa: cannot listen on %s", qPrintable(m_folder + kSocket));
+    const QByteArray path = QFile::encodeName(socketPath());
+    sockaddr_un address{};
+    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path)) {
+        qWarning("Tessa: %s is too long for a socket", path.constData());
         return;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &LocalInstanceChannel::onConnection);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    ::unlink(path.constData()); // left behind by a crashed instance; the lock is ours
+    if (!fd.valid() ||
+        ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd.get(), kMaxConnections) != 0) {
+        qWarning("Tessa: cannot listen on %s: %s", path.constData(), std::strerror(errno));
+        return;
+    }
+    m_listener = std::move(fd);
+    m_notifier = new QSocketNotifier(m_listener.get(), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &LocalInstanceChannel::acceptPending);
 }
 
-void LocalInstanceChannel::onConnection()
+void LocalInstanceChannel::acceptPending()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsThisUser(socket->socketDescriptor())) {
-            socket->disconnectFromServer();
+    for (;;) {
+        const int fd = ::accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            serve(fd);
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return;
+        // Out of descriptors or memory: the peer stays queued and the socket
+        // stays; connections are taken again a little later.
+        m_notifier->setEnabled(false);
+        QTimer::singleShot(kAcceptRetryMs, m_notifier, [n = m_notifier] { n->setEnabled(true); });
+        return;
     }
 }
 
-void LocalInstanceChannel::onReadyRead(QLocalSocket* socket)
+void LocalInstanceChannel::serve(int fd)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > 4096) // no command is that long
-            socket->disconnectFromServer();
+    if (!peerIsThisUser(fd) ||
+        findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly).size() >= kMaxConnections) {
+        ::close(fd);
         return;
     }
-    const QString command = QString::fromUtf8(socket->readLine()).trimmed();
-    const bool accepted = m_handler && m_handler(command);
-    socket->write(accepted ? "ok\n" : "refused\n");
-    socket->flush();
-    socket->disconnectFromServer();
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(fd)) {
+        ::close(fd);
+        delete socket;
+        return;
+    }
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // Idle or half-sent: let go after a short while.
+    QTimer::singleShot(kConnectionMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > kMaxCommand)
+                socket->abort();
+            return;
+        }
+        const QString command = QString::fromUtf8(socket->readLine(kMaxCommand)).trimmed();
+        const bool accepted = m_handler && m_handler(command);
+        socket->write(accepted ? "ok\n" : "refused\n");
+        socket->disconnectFromServer();
+    });
 }
 
 bool LocalInstanceChannel::send(const QString& command, int timeoutMs)
 {
+    if (!folderIsPrivate())
+        return false; // whoever listens there is not this user's instance
     QLocalSocket socket;
-    socket.connectToServer(m_folder + kSocket);
+    socket.connectToServer(socketPath());
     if (!socket.waitForConnected(timeoutMs))
         return false;
     socket.write(command.toUtf8() + '\n');

@@ -1,6 +1,7 @@
 #include "platform/PppdDialUp.h"
 
 #include "platform/Clock.h"
+#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,29 +22,15 @@ bool listedPeer(const QString& name)
     return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; });
 }
 
-class PidFd {
-public:
-    explicit PidFd(std::uint32_t pid)
-    {
+// A process descriptor: signals sent through it reach that process or none.
+UniqueFd openPidFd(std::uint32_t pid)
+{
 #ifdef SYS_pidfd_open
-        m_fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0)));
+#else
+    return UniqueFd();
 #endif
-    }
-    ~PidFd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    PidFd(const PidFd&) = delete;
-    PidFd& operator=(const PidFd&) = delete;
-    int get() const
-    {
-        return m_fd;
-    }
-
-private:
-    int m_fd = -1;
-};
+}
 
 std::int32_t codeOfErrno(int error)
 {
@@ -123,7 +110,7 @@ std::int32_t PppdDialUp::signalTerm(const PppdProcess& expected)
 {
     // The process is held first and checked after, so the id cannot pass to
     // another process between the check and the signal.
-    const PidFd pidFd(expected.pid);
+    const UniqueFd pidFd = openPidFd(expected.pid);
     const std::optional<PppdProcess> now = m_processes.probe(expected.pid);
     if (!now || now->entry != expected.entry || now->startTime != expected.startTime)
         return DialUpCode::kInvalidHandle;

@@ -2,13 +2,16 @@
 
 #include "platform/Platform.h"
 
+#include <QString>
 #include <memory>
 
 // Owns the real platform services of a running program.
 class SystemPlatform {
 public:
-    // The dial-up service is chosen from the command line before anything starts.
-    SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<DialUpService> dialUp);
+    // The dial-up service is chosen from the command line before anything starts;
+    // settingsFolder is the folder one instance at a time may use.
+    SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<DialUpService> dialUp,
+                   const QString& settingsFolder);
     ~SystemPlatform();
     SystemPlatform(const SystemPlatform&) = delete;
     SystemPlatform& operator=(const SystemPlatform&) = delete;
