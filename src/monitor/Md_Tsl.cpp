@@ -36,14 +36,18 @@ void DisconnectAll(Ras_& ras, ViewForm* view, bool showProgress)
         double lag = 0;
         if (!ras.SeekEnumConns(ras.EnumEntries(i), state, status, lag))
             continue;
+        const QString progress = ras.Entry() + QStringLiteral("：終了処理中…");
         if (showProgress && view) {
-            view->ViewCtrlPanel(ras.Entry() + QStringLiteral("：終了処理中…"));
+            view->ViewCtrlPanel(progress);
             QCoreApplication::processEvents();
-            ras.HangUp();
-            view->ViewCtrlPanel(ras.Entry() + QStringLiteral("：終了処理中…OK!"));
+        }
+        const std::int32_t result = ras.HangUp();
+        const QString outcome = result == 0 ? QStringLiteral("OK!") : ras.ErrMsg(result);
+        if (showProgress && view) {
+            view->ViewCtrlPanel(progress + outcome);
             QCoreApplication::processEvents();
-        } else {
-            ras.HangUp();
+        } else if (result != 0) {
+            qWarning("Tessa: %s", qPrintable(progress + outcome));
         }
     }
 }

@@ -59,8 +59,8 @@ PppdDialUp::Paths PppdDialUp::Paths::fromEnvironment()
 }
 
 PppdDialUp::PppdDialUp(Clock& clock, const Paths& paths)
-    : m_clock(clock), m_peersDir(paths.peersDir), m_processes(paths.procRoot, paths.peersDir),
-      m_pidFiles(paths.runDirs)
+    : m_clock(clock), m_peersDir(paths.peersDir), m_pidFiles(paths.runDirs),
+      m_processes(paths.procRoot, paths.peersDir, m_pidFiles, ::getuid())
 {
 }
 

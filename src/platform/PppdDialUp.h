@@ -11,8 +11,9 @@ class Clock;
 
 // The dial-up service of a Linux machine that dials with pppd ("pon NAME").
 // Phone book: the peer files of the peers folder, sorted by name. Connections:
-// the running pppd processes that call a peer (NetworkManager's own left out),
-// with the process id as handle. State: dialling (2) while pppd has no
+// the running pppd processes that call a peer (NetworkManager's own left out,
+// and another user's unless a pid file of root vouches for it), with the
+// process id as handle. State: dialling (2) while pppd has no
 // interface, link established (4) once the interface exists, connected (8192)
 // when it is up and running with an IPv4 address. Hang-up: SIGTERM, as poff sends.
 class PppdDialUp final : public DialUpService {
@@ -54,8 +55,8 @@ private:
 
     Clock& m_clock;
     QString m_peersDir;
-    PppdProcessTable m_processes;
     PppdPidFiles m_pidFiles;
+    PppdProcessTable m_processes;
     std::vector<Connection> m_snapshot;
     std::optional<std::int64_t> m_snapshotAt;
     // The last interface list read; kept when a later read fails, so a passing

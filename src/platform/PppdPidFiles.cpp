@@ -1,6 +1,7 @@
 #include "platform/PppdPidFiles.h"
 
 #include "platform/SmallFile.h"
+#include "platform/UniqueFd.h"
 
 #include <QFile>
 #include <algorithm>
@@ -53,7 +54,7 @@ QList<QByteArray> pidFileNames(int dirFd)
 
 } // namespace
 
-PppdPidFiles::PppdPidFiles(const QStringList& runDirs)
+PppdPidFiles::PppdPidFiles(const QStringList& runDirs, std::uint32_t rootUid) : m_rootUid(rootUid)
 {
     for (const QString& dir : runDirs)
         m_runDirs.append(QFile::encodeName(dir));
@@ -62,22 +63,39 @@ PppdPidFiles::PppdPidFiles(const QStringList& runDirs)
 std::map<std::uint32_t, QByteArray> PppdPidFiles::interfaces() const
 {
     std::map<std::uint32_t, QByteArray> found;
+    forEach([&found](const Record& record, std::uint32_t) {
+        if (!record.interfaceName.isEmpty())
+            found.emplace(record.pid, record.interfaceName);
+    });
+    return found;
+}
+
+std::set<std::uint32_t> PppdPidFiles::vouchedFor() const
+{
+    std::set<std::uint32_t> found;
+    forEach([this, &found](const Record& record, std::uint32_t owner) {
+        if (owner == m_rootUid)
+            found.insert(record.pid);
+    });
+    return found;
+}
+
+void PppdPidFiles::forEach(const std::function<void(const Record&, std::uint32_t)>& visit) const
+{
     for (const QByteArray& runDir : m_runDirs) {
-        const int dirFd = ::open(runDir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd < 0)
+        const UniqueFd dirFd(::open(runDir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!dirFd.valid())
             continue;
-        for (const QByteArray& name : pidFileNames(dirFd)) {
+        for (const QByteArray& name : pidFileNames(dirFd.get())) {
+            std::uint32_t owner = 0;
             const std::optional<QByteArray> contents =
-                SmallFile::read(dirFd, name.constData(), kMaxPidFile);
+                SmallFile::read(dirFd.get(), name.constData(), kMaxPidFile, &owner);
             if (!contents)
                 continue;
-            const std::optional<Record> record = parse(name, *contents);
-            if (record && !record->interfaceName.isEmpty())
-                found.emplace(record->pid, record->interfaceName);
+            if (const std::optional<Record> record = parse(name, *contents))
+                visit(*record, owner);
         }
-        ::close(dirFd);
     }
-    return found;
 }
 
 std::optional<PppdPidFiles::Record> PppdPidFiles::parse(const QByteArray& fileName,

@@ -1,5 +1,6 @@
 #include "platform/PppdProcessTable.h"
 
+#include "platform/PppdPidFiles.h"
 #include "platform/SmallFile.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +17,7 @@ namespace {
 // A command line longer than this is cut; pppd's own are far shorter.
 constexpr qsizetype kMaxCmdline = 64 * 1024;
 constexpr qsizetype kMaxStat = 4096;
+constexpr qsizetype kMaxStatus = 16 * 1024;
 const QByteArray kNetworkManagerPath = QByteArrayLiteral("/org/freedesktop/NetworkManager/");
 
 struct DirCloser {
@@ -46,8 +49,10 @@ bool plainPeerName(const QByteArray& name)
 
 } // namespace
 
-PppdProcessTable::PppdProcessTable(const QString& procRoot, const QString& peersDir)
-    : m_procRoot(QFile::encodeName(procRoot)), m_peersDir(QDir::cleanPath(peersDir))
+PppdProcessTable::PppdProcessTable(const QString& procRoot, const QString& peersDir,
+                                   const PppdPidFiles& pidFiles, std::uint32_t user)
+    : m_procRoot(QFile::encodeName(procRoot)), m_peersDir(QDir::cleanPath(peersDir)),
+      m_pidFiles(pidFiles), m_user(user)
 {
 }
 
@@ -63,12 +68,22 @@ std::vector<PppdProcess> PppdProcessTable::scan() const
         ::close(procFd);
         return found;
     }
+    std::vector<PppdProcess> foreign;
     while (const dirent* item = ::readdir(dir.get())) {
         const std::optional<std::uint32_t> pid = pidOf(item->d_name);
         if (!pid)
             continue;
-        if (std::optional<PppdProcess> process = probeAt(procFd, *pid))
-            found.push_back(std::move(*process));
+        bool isForeign = false;
+        if (std::optional<PppdProcess> process = probeAt(procFd, *pid, isForeign))
+            (isForeign ? foreign : found).push_back(std::move(*process));
+    }
+    // The pid files are read only when another user runs a pppd of an entry.
+    if (!foreign.empty()) {
+        const std::set<std::uint32_t> vouched = m_pidFiles.vouchedFor();
+        for (PppdProcess& process : foreign) {
+            if (vouched.count(process.pid) != 0)
+                found.push_back(std::move(process));
+        }
     }
     std::sort(found.begin(), found.end(),
               [](const PppdProcess& a, const PppdProcess& b) { return a.pid < b.pid; });
@@ -80,12 +95,22 @@ std::optional<PppdProcess> PppdProcessTable::probe(std::uint32_t pid) const
     const int procFd = ::open(m_procRoot.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (procFd < 0)
         return std::nullopt;
-    std::optional<PppdProcess> process = probeAt(procFd, pid);
+    std::optional<PppdProcess> process = accepted(procFd, pid);
     ::close(procFd);
     return process;
 }
 
-std::optional<PppdProcess> PppdProcessTable::probeAt(int procFd, std::uint32_t pid) const
+std::optional<PppdProcess> PppdProcessTable::accepted(int procFd, std::uint32_t pid) const
+{
+    bool foreign = false;
+    std::optional<PppdProcess> process = probeAt(procFd, pid, foreign);
+    if (process && foreign && m_pidFiles.vouchedFor().count(pid) == 0)
+        return std::nullopt;
+    return process;
+}
+
+std::optional<PppdProcess> PppdProcessTable::probeAt(int procFd, std::uint32_t pid,
+                                                     bool& foreign) const
 {
     const QByteArray dir = QByteArray::number(pid);
     // The short name first: it rules out almost every process with one small read.
@@ -111,6 +136,11 @@ std::optional<PppdProcess> PppdProcessTable::probeAt(int procFd, std::uint32_t p
     if (!start)
         return std::nullopt;
     process.startTime = *start;
+    // A process whose owner cannot be read is treated as another user's.
+    const std::optional<QByteArray> status =
+        SmallFile::read(procFd, (dir + "/status").constData(), kMaxStatus);
+    const std::optional<std::uint32_t> owner = status ? ownerOf(*status) : std::nullopt;
+    foreign = !owner || (*owner != m_user && *owner != 0);
     return process;
 }
 
@@ -163,4 +193,19 @@ std::optional<std::uint64_t> PppdProcessTable::startTimeOf(const QByteArray& sta
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+std::optional<std::uint32_t> PppdProcessTable::ownerOf(const QByteArray& status)
+{
+    for (const QByteArray& line : status.split('\n')) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+        bool ok = false;
+        const qulonglong uid = ids.value(0).toULongLong(&ok);
+        if (!ok || uid > 0xffffffffu)
+            return std::nullopt;
+        return static_cast<std::uint32_t>(uid);
+    }
+    return std::nullopt;
 }

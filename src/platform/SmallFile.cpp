@@ -9,7 +9,8 @@
 
 namespace SmallFile {
 
-std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes)
+std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes,
+                               std::uint32_t* owner)
 {
     const UniqueFd fd(::openat(dirFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0)
@@ -17,6 +18,8 @@ std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes)
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
+    if (owner != nullptr)
+        *owner = st.st_uid;
     QByteArray data(maxBytes, Qt::Uninitialized);
     qsizetype used = 0;
     while (used < maxBytes) {

@@ -34,6 +34,23 @@ TEST(Md_Tsl, FillEntryComboSelection)
     }
 }
 
+TEST(Md_Tsl, DisconnectAllShowsARefusedHangUpWithItsReason)
+{
+    FakePlatform fake;
+    fake.dialUp.setEntries({"A"});
+    fake.dialUp.setConnection(4, "A", 8192);
+    fake.dialUp.setHangUpResult(DialUpCode::kAccessDenied);
+    fake.dialUp.setHangUpDrops(false);
+    Ras_ ras(fake.dialUp, fake.clock);
+    RecordingView view("frmNMain");
+    Md_Tsl::DisconnectAll(ras, &view, true);
+    EXPECT_EQ(fake.dialUp.hangUps, (std::vector<DialUpHandle>{4}));
+    ASSERT_EQ(view.calls.size(), 2);
+    EXPECT_EQ(view.calls.at(0), QStringLiteral("Panel(A：終了処理中…||)"));
+    EXPECT_EQ(view.calls.at(1),
+              QStringLiteral("Panel(A：終了処理中…アクセスが拒否されました。||)"));
+}
+
 TEST(Md_Tsl, DisconnectAllWithoutProgressHangsUpEveryConnectedEntry)
 {
     FakePlatform fake;

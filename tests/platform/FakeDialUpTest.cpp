@@ -54,6 +54,7 @@ public:
         write("comm", "pppd\n");
         write("cmdline", QByteArray("pppd\0call\0A\0", 12));
         write("stat", "4242 (pppd) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 99 1 1\n");
+        write("status", "Name:\tpppd\nUid:\t0\t0\t0\t0\n");
         line = std::make_unique<PppdDialUp>(
             clock, PppdDialUp::Paths{root.filePath(QStringLiteral("peers")),
                                      {root.filePath(QStringLiteral("run"))},

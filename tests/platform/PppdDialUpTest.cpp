@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -39,13 +40,16 @@ public:
     PppdDialUp::Paths paths() const { return {peers, {run}, proc}; }
 
     void addProcess(std::uint32_t pid, const QByteArray& comm, const QList<QByteArray>& args,
-                    std::uint64_t startTime = 5000)
+                    std::uint64_t startTime = 5000, std::uint32_t uid = ::getuid())
     {
         const QString dir = proc + u'/' + QString::number(pid);
         QDir().mkpath(dir);
         writeFile(dir + QStringLiteral("/comm"), comm + '\n');
         writeFile(dir + QStringLiteral("/cmdline"), args.join('\0') + '\0');
         writeFile(dir + QStringLiteral("/stat"), statText(pid, startTime));
+        const QByteArray id = QByteArray::number(uid);
+        writeFile(dir + QStringLiteral("/status"),
+                  "Name:\t" + comm + "\nUid:\t" + id + '\t' + id + '\t' + id + '\t' + id + '\n');
     }
     void removeProcess(std::uint32_t pid)
     {
@@ -110,6 +114,25 @@ TEST_F(PppdDialUpTest, FindsThePppdOfEachEntryOnly)
     QDir().mkpath(proc + QStringLiteral("/0"));
     PppdDialUp line(clock, paths());
     EXPECT_EQ(connections(line), QStringLiteral("A#101=2 B#102=2"));
+}
+
+// Another local user's program named pppd that calls the same entry and never
+// connects comes first by id; it must not hide the user's own pppd.
+TEST_F(PppdDialUpTest, AnotherUsersPppdNeitherHidesNorStandsInForTheUsersOwn)
+{
+    const std::uint32_t stranger = ::getuid() + 4242;
+    addProcess(101, "pppd", {"pppd", "call", "A"}, 5000, stranger);
+    addProcess(102, "pppd", {"pppd", "call", "A"});
+    addProcess(103, "pppd", {"pppd", "call", "B"}, 5000, stranger);
+    writeFile(run + QStringLiteral("/ppp-A.pid"), "101\nlo\n");
+    // As root the test's pid file would be root's and vouch for 101: give it away.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(run + QStringLiteral("/ppp-A.pid")).constData(),
+                          stranger, stranger),
+                  0);
+    }
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QStringLiteral("A#102=2"));
 }
 
 TEST_F(PppdDialUpTest, OneLookAtTheSystemServesATick)
@@ -191,6 +214,37 @@ TEST_F(PppdDialUpTest, HangUpSendsSigtermToTheRealPppd)
     // The hang-up dropped the look taken before it, without the clock moving.
     line.enumConnections(list);
     EXPECT_EQ(ours(list), 0);
+}
+
+// A pppd the user may not signal (root started it): the refusal is the answer,
+// not a success.
+TEST_F(PppdDialUpTest, AHangUpTheSystemRefusesIsReported)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run a pppd that the test's second user may not signal";
+    const QByteArray entry = uniqueEntry(); // named by this process, not the child
+    StandIn pppd({"call", entry, "nodetach"});
+    ASSERT_TRUE(pppd.started());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+        FakeClock otherClock;
+        PppdDialUp line(otherClock, {peers, {run}, QStringLiteral("/proc")});
+        std::vector<DialUpConnection> list;
+        line.enumConnections(list);
+        for (const DialUpConnection& c : list) {
+            if (c.entryName == QString::fromUtf8(entry))
+                ::_exit(line.hangUp(c.handle));
+        }
+        ::_exit(101);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), DialUpCode::kAccessDenied);
+    EXPECT_FALSE(pppd.receivedTerm(300));
 }
 
 struct Change {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +76,21 @@ TEST(PppdPidFiles, ReadsEveryRunFolderAndIsNotHeldUpByAFifo)
     const PppdPidFiles files({first, second, root.filePath(QStringLiteral("missing"))});
     const std::map<std::uint32_t, QByteArray> expected{{100, "ppp9"}, {300, "ppp1"}};
     EXPECT_EQ(files.interfaces(), expected);
+}
+
+// Only pid files of root vouch for a process, with or without an interface line.
+TEST(PppdPidFiles, RootsFilesVouchForTheirProcesses)
+{
+    QTemporaryDir root;
+    const QString run = root.filePath(QStringLiteral("run"));
+    QDir().mkpath(run);
+    writeFile(run + QStringLiteral("/ppp0.pid"), "100\n");
+    writeFile(run + QStringLiteral("/ppp-isp.pid"), "200\n");
+    writeFile(run + QStringLiteral("/ppp-bad.pid"), "x\n");
+    // The test's files stand for root's when their owner is taken as root.
+    const std::uint32_t self = ::geteuid();
+    EXPECT_EQ(PppdPidFiles({run}, self).vouchedFor(), (std::set<std::uint32_t>{100, 200}));
+    EXPECT_TRUE(PppdPidFiles({run}, self + 1).vouchedFor().empty());
 }
 
 } // namespace
