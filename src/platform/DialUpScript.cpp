@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -61,6 +62,9 @@ struct Parser {
     QString& error;
     DialUpScript script;
     std::vector<int> eventLines;
+    // The entries again, for look-ups in constant time: a script near the size
+    // limit holds tens of thousands of lines.
+    QSet<QString> listed;
 
     bool fail(int line, const QString& what)
     {
@@ -75,8 +79,9 @@ struct Parser {
         if (keyword == u"entry") {
             if (rest.isEmpty())
                 return fail(line, QStringLiteral("entry needs a name"));
-            if (script.entries.contains(rest))
+            if (listed.contains(rest))
                 return fail(line, QStringLiteral("entry \"%1\" is listed twice").arg(rest));
+            listed.insert(rest);
             script.entries.append(rest);
             return true;
         }
@@ -124,7 +129,7 @@ struct Parser {
     bool namesListed()
     {
         for (std::size_t i = 0; i < script.events.size(); ++i) {
-            if (!script.entries.contains(script.events[i].name))
+            if (!listed.contains(script.events[i].name))
                 return fail(eventLines[i], QStringLiteral("\"%1\" is not an entry of the script")
                                                .arg(script.events[i].name));
         }
@@ -137,7 +142,7 @@ struct Parser {
 std::optional<DialUpScript> DialUpScript::parse(const QByteArray& text, const QString& fileName,
                                                 QString& error)
 {
-    Parser parser{fileName, error, {}, {}};
+    Parser parser{fileName, error, {}, {}, {}};
     // A byte-order mark, as some editors write, is no part of the first statement.
     const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
     const QList<QByteArray> lines = body.split('\n');

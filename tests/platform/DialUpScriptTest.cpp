@@ -115,6 +115,29 @@ TEST(DialUpScript, LoadRefusesAHugeFile)
     EXPECT_TRUE(error.contains(QStringLiteral("not a script"))) << error.toStdString();
 }
 
+// A script near the size limit: tens of thousands of entries and events. The
+// duplicate at the very end is still found and named by its line.
+TEST(DialUpScript, ALargeScriptIsCheckedWhole)
+{
+    QByteArray text;
+    constexpr int kEntries = 40000;
+    for (int i = 0; i < kEntries; ++i)
+        text += "entry e" + QByteArray::number(i) + '\n';
+    for (int i = 0; i < kEntries; i += 4)
+        text += "at " + QByteArray::number(i) + " 8192 e" + QByteArray::number(i) + '\n';
+    ASSERT_LT(text.size(), 1024 * 1024);
+    QString error;
+    const std::optional<DialUpScript> script = DialUpScript::parse(text, "big.txt", error);
+    ASSERT_TRUE(script) << error.toStdString();
+    EXPECT_EQ(script->entries.size(), kEntries);
+    EXPECT_EQ(script->events.size(), std::size_t{kEntries / 4});
+
+    EXPECT_FALSE(DialUpScript::parse(text + "entry e39999\n", "big.txt", error));
+    EXPECT_EQ(error, QStringLiteral("big.txt:50001: entry \"e39999\" is listed twice"));
+    EXPECT_FALSE(DialUpScript::parse(text + "at 1 gone e40000\n", "big.txt", error));
+    EXPECT_EQ(error, QStringLiteral("big.txt:50001: \"e40000\" is not an entry of the script"));
+}
+
 TEST(DialUpScript, DemoShowsAWholeConnectionWithinTwoMinutes)
 {
     const DialUpScript demo = DialUpScript::demo();
