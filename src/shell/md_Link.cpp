@@ -5,10 +5,15 @@
 #include "platform/ReplaceFile.h"
 #include "platform/ShellService.h"
 #include "shell/DesktopExec.h"
+#include "ui/Pictures.h"
+
+#include <QBuffer>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 
 namespace md_Link {
 namespace {
@@ -35,7 +40,7 @@ QByteArray entryText(ShellService& shell)
 {
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
-                                  "Version=1.5\n"
+                                  "Version=1.0\n"
                                   "Name=Tessa\n"
                                   "GenericName=Dial-up connection watcher\n"
                                   "GenericName[ja]=ダイヤルアップ接続モニター\n"
@@ -52,13 +57,16 @@ QByteArray entryText(ShellService& shell)
 // Without it the entry still starts the program, so a failure here is not told.
 void placeIcon(ShellService& shell)
 {
-    QFile picture(QStringLiteral(":/tessa/icon101.svg"));
-    if (!picture.open(QIODevice::ReadOnly))
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage picture = Pictures::icon(Pictures::NotConnected).pixmap(QSize(64, 64)).toImage();
+    if (!picture.save(&buffer, "PNG"))
         return;
     const QString dataHome = QFileInfo(shell.applicationsFolder()).path();
-    const QString folder = dataHome + QStringLiteral("/icons/hicolor/scalable/apps");
+    const QString folder = dataHome + QStringLiteral("/icons/hicolor/64x64/apps");
     if (QDir().mkpath(folder))
-        ReplaceFile::write(folder + u'/' + kIconName + QStringLiteral(".svg"), picture.readAll());
+        ReplaceFile::write(folder + u'/' + kIconName + QStringLiteral(".png"), png);
 }
 
 void tell(MessageBoxService& boxes, const QString& text, int icon)
