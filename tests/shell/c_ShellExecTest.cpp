@@ -312,3 +312,128 @@ TEST(c_ShellExecFind, FindExecutableGivesTheProgramOfAnAssociation)
 }
 
 } // namespace
+
+namespace {
+
+// The launcher on a home of the test's own, with programs that really start:
+// each stand-in records how it was started into a file of its own.
+class c_ShellExecOnHome : public ::testing::Test {
+protected:
+    XdgHome home;
+    Env env;
+    std::unique_ptr<XdgShell> xdg;
+    std::unique_ptr<c_ShellExec> shell;
+
+    void SetUp() override
+    {
+        xdg = std::make_unique<XdgShell>(home.environment());
+        shell = std::make_unique<c_ShellExec>(env.store, *xdg, env.urls, env.boxes);
+        shell->set_BrowseAddress("http://start.example/");
+    }
+
+    // A stand-in program at sub (below the home) that records its name, the
+    // MARK variable and its arguments, one to a line.
+    QString standIn(const QString& sub)
+    {
+        const QString record = home.path(sub) + ".record";
+        home.write(sub,
+                   "#!/bin/sh\nprintf '%s\\n' \"$0\" \"MARK=$MARK\" \"$@\" > '" + record.toUtf8() +
+                       ".tmp'\nmv '" + record.toUtf8() + ".tmp' '" + record.toUtf8() + "'\n",
+                   true);
+        return home.path(sub);
+    }
+    static QStringList recordOf(const QString& program)
+    {
+        QFile f(program + ".record");
+        QElapsedTimer t;
+        t.start();
+        while (!f.exists() && t.elapsed() < 10000)
+            QThread::msleep(20);
+        if (!f.open(QIODevice::ReadOnly))
+            return {"(not started)"};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    void associate(const QByteArray& type, const QByteArray& exec)
+    {
+        home.entry("sys1", "app-" + type.split('/').last() + ".desktop", exec, type + ";");
+    }
+    void browser(int flag) { shell->ShellAppExec(flag, "http", shell->BrowseAddress(), false); }
+    void mailer(int flag) { shell->ShellAppExec(flag, "mailto", "mailto:", true); }
+};
+
+TEST_F(c_ShellExecOnHome, QuotedExecWithFieldCodesStartsTheBareProgram)
+{
+    const QString program = standIn("My Apps/web browser");
+    associate("x-scheme-handler/http", "\"" + program.toUtf8() + "\" --new-window %u");
+    browser(0);
+    EXPECT_EQ(recordOf(program), (QStringList{program, "MARK="}));
+    EXPECT_TRUE(env.messages().isEmpty());
+}
+
+TEST_F(c_ShellExecOnHome, ProgramOnPathStartsWithTheNetscapeSwitches)
+{
+    const QString program = standIn("bin/webmail");
+    associate("x-scheme-handler/http", "webmail %U");
+    associate("x-scheme-handler/mailto", "webmail --compose=%u");
+    shell->set_NetscapeFlagSupport(true);
+    browser(0);
+    EXPECT_EQ(recordOf(program), (QStringList{program, "MARK=", "-browser"}));
+    QFile::remove(program + ".record");
+    mailer(0);
+    EXPECT_EQ(recordOf(program), (QStringList{program, "MARK=", "-mail"}));
+    QFile::remove(program + ".record");
+    mailer(1);
+    EXPECT_EQ(recordOf(program), (QStringList{program, "MARK=", "-h", "mailto:"}));
+    EXPECT_TRUE(env.messages().isEmpty());
+    EXPECT_TRUE(env.urls.opened.isEmpty());
+}
+
+TEST_F(c_ShellExecOnHome, LauncherCommandStartsAsAWhole)
+{
+    const QString program = standIn("opt/sandboxed");
+    associate("x-scheme-handler/mailto", "env MARK=launched " + program.toUtf8() + " --x %u");
+    mailer(0);
+    EXPECT_EQ(recordOf(program), (QStringList{program, "MARK=launched", "--x"}));
+    EXPECT_TRUE(env.messages().isEmpty());
+}
+
+TEST_F(c_ShellExecOnHome, FailuresAreToldWithTheirOwnMessages)
+{
+    browser(0);
+    EXPECT_EQ(env.messages(), QStringList{kNoAssociation});
+    env.boxes.shown.clear();
+
+    associate("x-scheme-handler/http", home.path("gone/browser").toUtf8() + " %u");
+    browser(0);
+    EXPECT_EQ(env.messages(), QStringList{kNoFile});
+    env.boxes.shown.clear();
+
+    associate("x-scheme-handler/http", "not-on-path %u");
+    browser(0);
+    EXPECT_EQ(env.messages(), QStringList{kNoFile});
+    env.boxes.shown.clear();
+
+    home.write("opt/not-a-program", "plain text, no execute permission\n");
+    associate("x-scheme-handler/http", home.path("opt/not-a-program").toUtf8() + " %u");
+    browser(0);
+    EXPECT_EQ(env.messages(), QStringList{kInvalid});
+    EXPECT_TRUE(env.urls.opened.isEmpty());
+}
+
+TEST_F(c_ShellExecOnHome, StartPageReachesTheOpenerEvenWithoutAssociation)
+{
+    browser(1);
+    mailer(1);
+    EXPECT_EQ(env.urls.opened, (QList<QUrl>{QUrl("http://start.example/"), QUrl("mailto:")}));
+    EXPECT_TRUE(env.messages().isEmpty());
+}
+
+TEST_F(c_ShellExecOnHome, UnreadableAssociationsLetTheDesktopOpenTheAddress)
+{
+    QDir().mkpath(home.path("config/mimeapps.list"));
+    browser(0);
+    EXPECT_EQ(env.urls.opened, QList<QUrl>{QUrl("http://start.example/")});
+    EXPECT_TRUE(env.messages().isEmpty());
+}
+
+} // namespace
