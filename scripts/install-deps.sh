@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic
     faketime libfaketime xvfb xauth xdotool iproute2 x11-utils imagemagick
-    clang-format
+    clang-format desktop-file-utils e2fsprogs
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -16,6 +16,7 @@ class c_ConnTimeClose;
 class c_CostPRB;
 class c_CostTEL;
 class c_Log;
+class c_ShellExec;
 class c_Time;
 class ip_;
 
@@ -56,6 +57,7 @@ public:
     std::unique_ptr<Ras_> Ras;
     std::unique_ptr<NtfyIcon> Ntfy;
     std::unique_ptr<ip_> Ip;
+    std::unique_ptr<c_ShellExec> ShellExec;
     ViewForm* CurView = nullptr; // set by the controller
     bool IsConnect = false;      // a listed entry was connected at the last tick
 
