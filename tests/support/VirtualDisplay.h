@@ -8,7 +8,8 @@
 
 #include <unistd.h>
 
-// A virtual display (Xvfb) of the test's own, on a free display number.
+// A virtual display (Xvfb) of the test's own, on a free display number; empty
+// name() when none could be started.
 class VirtualDisplay {
 public:
     VirtualDisplay()
