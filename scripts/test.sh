@@ -14,6 +14,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
+# The Debian package, installed on this machine with apt-get and started from
+# /usr/bin, then removed (CI runs as root on a disposable machine).
+tests/install/installed-test.sh "$(scripts/package.sh build)"
+
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSA_SANITIZE=ON -DTESSA_BENCH=OFF \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-asan -j"$jobs"

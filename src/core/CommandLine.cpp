@@ -141,9 +141,10 @@ QString CommandLine::helpText()
 {
     QString out = QStringLiteral(
         "Usage: tessa [--demo | --dialup=LINE]\n"
-        "Watches the dial-up (PPP) connections of this computer from the tray: counts their\n"
-        "time, estimates the telephone and provider charges, raises a connection-time alarm\n"
-        "and logs every connection. A second start brings the running one's view forward.\n"
+        "Watches the dial-up (PPP) connections of this computer from the tray: counts\n"
+        "their time, estimates the telephone and provider charges, raises a\n"
+        "connection-time alarm and logs every connection. A second start brings the\n"
+        "running one's view forward.\n"
         "\nOptions:\n");
     for (const QCommandLineOption& option : ownOptions()) {
         QStringList names;
