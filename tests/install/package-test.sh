@@ -2,7 +2,7 @@
 # Builds the Debian package from a built tree, unpacks it and checks what a
 # person gets: the files, the control fields, the programs' --version and
 # --help, the desktop entries and the metainfo by the real validators, lintian.
-# package-test.sh BUILD_DIR PACKAGE_FILE_NAME APPSTREAM_ID [tessamove] README
+# package-test.sh BUILD_DIR PACKAGE_FILE_NAME APPSTREAM_ID tessamove|no-tessamove README
 set -euo pipefail
 build=$1 file=$2 appstream_id=$3 extra=$4 readme=$5
 
