@@ -9,6 +9,7 @@ packages=(
     fonts-ipafont-gothic
     faketime libfaketime xvfb xauth xdotool iproute2 x11-utils imagemagick
     clang-format desktop-file-utils e2fsprogs
+    dpkg-dev appstream lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
+# The Debian package, installed on this machine with apt-get and started from
+# /usr/bin, then removed (CI runs as root on a disposable machine).
+tests/install/installed-test.sh "$(scripts/package.sh build)"
+
 # Leaks are checked; only the caches Qt and fontconfig keep until exit are let go.
 export ASAN_OPTIONS="abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

@@ -1,4 +1,5 @@
 #include "accounting/InfoDialogPopups.h"
+#include "core/CommandLine.h"
 #include "core/MdMain.h"
 #include "monitor/AfxSys.h"
 #include "monitor/Md_Tsl.h"
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QSessionManager>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -50,17 +50,22 @@ AfxSys::Windows controllerWindows(MdMain& md)
 
 int main(int argc, char* argv[])
 {
+    // Before the display, the settings or the single-instance lock: --help and
+    // --version work anywhere, and a usage error leaves nothing behind.
+    const CommandLine::Outcome command = CommandLine::parse(CommandLine::fromArgv(argc, argv));
+    if (command.action != CommandLine::Action::Run)
+        return CommandLine::finish(command);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessa"));
     QApplication::setApplicationVersion(QStringLiteral(TESSA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessa"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     auto clock = std::make_unique<SystemClock>();
-    DialUpFactory::Result line = DialUpFactory::fromEnvironment(app.arguments(), *clock);
-    if (!line.service) {
-        std::fprintf(stderr, "tessa: %s\n", qPrintable(line.error));
-        return 2;
-    }
+    DialUpFactory::Result line = DialUpFactory::fromEnvironment(command.dialUpArguments, *clock);
+    if (!line.service)
+        return CommandLine::usageError(line.error);
     const QString appDir =
         AppDirectory::locateFromEnvironment(QCoreApplication::applicationDirPath());
     SystemPlatform system(std::move(clock), std::move(line.service), appDir);

@@ -19,6 +19,11 @@ bool writable(const QString& dir)
     return !dir.isEmpty() && ::access(QFile::encodeName(dir).constData(), W_OK | X_OK) == 0;
 }
 
+bool under(const QString& path, QStringView root)
+{
+    return path == root || (path.startsWith(root) && path.at(root.size()) == u'/');
+}
+
 } // namespace
 
 namespace AppDirectory {
@@ -29,7 +34,7 @@ QString locate(const QString& executableDir, const QString& tessaHome, const QSt
     QString dir;
     if (!tessaHome.isEmpty())
         dir = QDir(tessaHome).absolutePath();
-    else if (writable(executableDir))
+    else if (writable(executableDir) && !isInstalled(executableDir))
         dir = executableDir;
     else if (!xdgConfigHome.isEmpty() && QDir::isAbsolutePath(xdgConfigHome))
         dir = xdgConfigHome + QStringLiteral("/tessa");
@@ -37,6 +42,20 @@ QString locate(const QString& executableDir, const QString& tessaHome, const QSt
         dir = home + QStringLiteral("/.config/tessa");
     QDir().mkpath(dir);
     return withSlash(QDir::cleanPath(dir));
+}
+
+bool isInstalled(const QString& executableDir)
+{
+    if (executableDir.isEmpty())
+        return false;
+    QString dir = QFileInfo(executableDir).canonicalFilePath();
+    if (dir.isEmpty())
+        dir = QDir::cleanPath(QDir(executableDir).absolutePath());
+    for (QStringView root : {u"/usr", u"/opt", u"/bin", u"/sbin"}) {
+        if (under(dir, root))
+            return true;
+    }
+    return QFileInfo(QDir(dir).filePath(QStringLiteral(TESSA_DOC_FROM_BIN))).isDir();
 }
 
 QString locateFromEnvironment(const QString& executableDir)

@@ -20,13 +20,17 @@ QString programVersionText()
 
 QString documentationPath(const QString& programDir)
 {
-    const QString installed = QDir(programDir).filePath(QStringLiteral("README.md"));
-    if (QFileInfo(installed).isFile())
-        return installed;
+    const QString beside = QDir(programDir).filePath(QStringLiteral("README.md"));
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString docDir = QDir(programDir).filePath(QStringLiteral(TESSA_DOC_FROM_BIN));
+    const QString packaged = QDir::cleanPath(docDir + QStringLiteral("/README.md"));
+    if (QFileInfo(packaged).isFile())
+        return packaged;
     const QString source = sourceDocumentationPath();
     if (QFileInfo(source).isFile())
         return source;
-    return installed;
+    return beside;
 }
 
 QString sourceDocumentationPath()

@@ -14,9 +14,10 @@ QString versionText(int major, int minor, int revision);
 // The version text of this build.
 QString programVersionText();
 
-// The documentation, README.md: beside the program when installed, else the
-// one of the source tree the program was built from. The path beside the
-// program when neither exists.
+// The documentation, README.md: beside the program (a portable copy), else in
+// the documentation folder of the installed tree (../share/doc/tessa), else
+// the one of the source tree the program was built from. The path beside the
+// program when none exists.
 QString documentationPath(const QString& programDir);
 // The README.md of the source tree this program was built from.
 QString sourceDocumentationPath();

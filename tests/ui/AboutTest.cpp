@@ -144,6 +144,25 @@ TEST(Documentation, FoundBesideTheProgram)
     EXPECT_EQ(AboutInfo::homePageUrl(dir.path()), QUrl::fromLocalFile(readme.fileName()));
 }
 
+TEST(Documentation, ElseTheInstalledTreesCopy)
+{
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("usr/bin");
+    const QString docs = dir.filePath("usr/share/doc/tessa");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(docs));
+    QFile installed(docs + "/README.md");
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.close();
+    EXPECT_EQ(AboutInfo::documentationPath(bin), installed.fileName());
+
+    // A copy beside the program comes first.
+    QFile beside(bin + "/README.md");
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    EXPECT_EQ(AboutInfo::documentationPath(bin), beside.fileName());
+}
+
 TEST(Documentation, ElseTheSourceTreesCopy)
 {
     QTemporaryDir dir;

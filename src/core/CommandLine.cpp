@@ -1,0 +1,194 @@
+#include "core/CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr qsizetype kTermWidth = 22; // the column where descriptions begin
+constexpr qsizetype kLineWidth = 79;
+
+const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
+const QString kDemo = QStringLiteral("demo");
+const QString kDialUp = QStringLiteral("dialup");
+
+// What Tessa itself takes, as shown by --help.
+QList<QCommandLineOption> ownOptions()
+{
+    return {
+        {{QStringLiteral("h"), kHelp}, QStringLiteral("Show this help and exit.")},
+        {kVersion, QStringLiteral("Show the version and exit.")},
+        {kDemo,
+         QStringLiteral("Run on a built-in scripted line: \"デモ回線\" dials, stays connected "
+                        "for about a minute and a half, and hangs up.")},
+        {kDialUp,
+         QStringLiteral("The connections to watch: pppd (the default) watches pppd, whose phone "
+                        "book is the peer files in /etc/ppp/peers; sim:FILE plays the scripted "
+                        "line in FILE. Not together with --demo."),
+         QStringLiteral("LINE")},
+    };
+}
+
+// The environment variables Tessa reads, as shown by --help.
+const std::pair<const char*, const char*> kEnvironment[] = {
+    {"TESSA_HOME", "the application directory (settings, log, monthly history)"},
+    {"XDG_CONFIG_HOME", "without TESSA_HOME, an installed tessa keeps its files in "
+                        "$XDG_CONFIG_HOME/tessa/ (default ~/.config/tessa/)"},
+    {"TESSA_CODEPAGE", "character set of the text files, e.g. CP932 to share them with Japanese "
+                       "Windows machines; default: the locale's (UTF-8 under a plain C locale)"},
+    {"TESSA_DIALUP", "sim:FILE or pppd, when the command line names no line"},
+    {"TESSA_PPP_PEERS", "the peers folder (default /etc/ppp/peers)"},
+    {"TESSA_PPP_RUN", "the folders of the pid files, separated by ':' (default /run:/run/pppd)"},
+    {"XDG_RUNTIME_DIR", "where the single-instance lock and socket live (tessa/ inside it; "
+                        "/tmp/tessa-UID without it)"},
+};
+
+// Qt's own options, passed on to the application object; not shown.
+QList<QCommandLineOption> qtOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display",
+                             "geometry", "style", "stylesheet", "qmljsdebugger"})
+        options.append({QString::fromLatin1(name), QString(), QStringLiteral("VALUE")});
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"})
+        options.append({QString::fromLatin1(name), QString()});
+    for (QCommandLineOption& option : options)
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return options;
+}
+
+// "  TERM    text wrapped to the line width, indented under its first line"
+void appendEntry(QString& out, const QString& term, const QString& text)
+{
+    QString line = QStringLiteral("  ") + term;
+    if (line.size() + 2 > kTermWidth) {
+        out += line + u'\n';
+        line.clear();
+    }
+    line = line.leftJustified(kTermWidth);
+    bool first = true;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!first && line.size() + 1 + word.size() > kLineWidth) {
+            out += line + u'\n';
+            line = QString(kTermWidth, u' ');
+            first = true;
+        }
+        line += (first ? QString() : QStringLiteral(" ")) + word;
+        first = false;
+    }
+    out += line + u'\n';
+}
+
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    // Qt's options are single-dash words (-platform, -style).
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(ownOptions());
+    parser.addOptions(qtOptions());
+
+    Outcome outcome;
+    if (!parser.parse(arguments.isEmpty() ? QStringList{QStringLiteral("tessa")} : arguments)) {
+        outcome.action = Action::UsageError;
+        outcome.message = parser.errorText();
+        return outcome;
+    }
+    if (parser.isSet(kHelp)) {
+        outcome.action = Action::Help;
+        return outcome;
+    }
+    if (parser.isSet(kVersion)) {
+        outcome.action = Action::Version;
+        return outcome;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        outcome.action = Action::UsageError;
+        outcome.message = QStringLiteral("unexpected argument '%1'.")
+                              .arg(parser.positionalArguments().constFirst());
+        return outcome;
+    }
+    outcome.dialUpArguments.append(arguments.value(0, QStringLiteral("tessa")));
+    if (parser.isSet(kDemo))
+        outcome.dialUpArguments.append(QStringLiteral("--demo"));
+    if (parser.isSet(kDialUp))
+        outcome.dialUpArguments.append(QStringLiteral("--dialup=") + parser.value(kDialUp));
+    return outcome;
+}
+
+QStringList CommandLine::fromArgv(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+QString CommandLine::helpText()
+{
+    QString out = QStringLiteral(
+        "Usage: tessa [--demo | --dialup=LINE]\n"
+        "Watches the dial-up (PPP) connections of this computer from the tray: counts\n"
+        "their time, estimates the telephone and provider charges, raises a\n"
+        "connection-time alarm and logs every connection. A second start brings the\n"
+        "running one's view forward.\n"
+        "\nOptions:\n");
+    for (const QCommandLineOption& option : ownOptions()) {
+        QStringList names;
+        for (const QString& name : option.names())
+            names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+        QString term = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            term += u'=' + option.valueName();
+        appendEntry(out, term, option.description());
+    }
+    out += QStringLiteral("Qt's own options, such as -platform NAME, are passed on to Qt.\n"
+                          "\nEnvironment:\n");
+    for (const auto& [name, text] : kEnvironment)
+        appendEntry(out, QString::fromLatin1(name), QString::fromUtf8(text));
+    out += QStringLiteral("\nExit status: 0, or 2 for a usage error (nothing is written then).\n"
+                          "See tessa(1) for the files it keeps.\n");
+    return out;
+}
+
+QString CommandLine::versionText()
+{
+    return QStringLiteral("tessa " TESSA_VERSION);
+}
+
+int CommandLine::finish(const Outcome& outcome)
+{
+    switch (outcome.action) {
+    case Action::Help:
+        print(stdout, helpText());
+        return 0;
+    case Action::Version:
+        print(stdout, versionText() + u'\n');
+        return 0;
+    case Action::UsageError:
+        return usageError(outcome.message);
+    case Action::Run:
+        break;
+    }
+    return 0;
+}
+
+int CommandLine::usageError(const QString& message)
+{
+    print(stderr,
+          QStringLiteral("tessa: %1\nTry 'tessa --help' for more information.\n").arg(message));
+    return kUsageStatus;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program's command line, read before anything else starts: --help and
+// --version answer and end the program, an unknown option or an unexpected
+// argument is a usage error (exit status 2). Which line to watch (--demo,
+// --dialup) is checked by DialUpFactory, which knows its words.
+class CommandLine {
+public:
+    enum class Action { Run, Help, Version, UsageError };
+
+    struct Outcome {
+        Action action = Action::Run;
+        QString message; // the usage error
+        // The program and the line's options, --demo and --dialup=WORD, for
+        // DialUpFactory; "--dialup WORD" arrives as "--dialup=WORD".
+        QStringList dialUpArguments;
+    };
+
+    static Outcome parse(const QStringList& arguments);
+    static QStringList fromArgv(int argc, const char* const* argv);
+
+    static QString helpText();
+    static QString versionText(); // "tessa 1.0.0"
+
+    // Prints what the outcome asks for (help and version to standard output,
+    // the error to standard error) and gives the exit status.
+    static int finish(const Outcome& outcome);
+    // Prints "tessa: MESSAGE" and a pointer to --help; returns 2.
+    static int usageError(const QString& message);
+};

@@ -1,0 +1,133 @@
+#include "core/CommandLine.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Action = CommandLine::Action;
+
+struct ParseCase {
+    QStringList arguments;
+    Action action;
+    QStringList dialUpArguments; // for a run
+    const char* message;         // for a usage error
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.arguments.join(u' ').toStdString();
+}
+
+class CommandLineParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineParse, ChoosesWhatToDo)
+{
+    const ParseCase& c = GetParam();
+    const CommandLine::Outcome outcome = CommandLine::parse(c.arguments);
+    EXPECT_EQ(outcome.action, c.action);
+    if (c.action == Action::Run) {
+        EXPECT_EQ(outcome.dialUpArguments, c.dialUpArguments);
+    }
+    if (c.action == Action::UsageError) {
+        EXPECT_EQ(outcome.message, QString::fromUtf8(c.message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, CommandLineParse,
+    ::testing::Values(
+        ParseCase{{"tessa"}, Action::Run, {"tessa"}, ""},
+        ParseCase{{"/usr/bin/tessa", "--demo"}, Action::Run, {"/usr/bin/tessa", "--demo"}, ""},
+        ParseCase{{"tessa", "--dialup=pppd"}, Action::Run, {"tessa", "--dialup=pppd"}, ""},
+        // The line's value is checked by the factory, whatever the word.
+        ParseCase{{"tessa", "--dialup", "sim:a b"}, Action::Run, {"tessa", "--dialup=sim:a b"}, ""},
+        ParseCase{
+            {"tessa", "--dialup=x", "--demo"}, Action::Run, {"tessa", "--demo", "--dialup=x"}, ""},
+        // Qt's own options are left to the application object.
+        ParseCase{{"tessa", "-platform", "offscreen", "-reverse", "-style=fusion"},
+                  Action::Run,
+                  {"tessa"},
+                  ""},
+        ParseCase{{"tessa", "-session", "1234_5"}, Action::Run, {"tessa"}, ""},
+        ParseCase{{"tessa", "--help"}, Action::Help, {}, ""},
+        ParseCase{{"tessa", "-h"}, Action::Help, {}, ""},
+        ParseCase{{"tessa", "--demo", "--help"}, Action::Help, {}, ""},
+        ParseCase{{"tessa", "--version"}, Action::Version, {}, ""},
+        ParseCase{{"tessa", "--bogus"}, Action::UsageError, {}, "Unknown option 'bogus'."},
+        ParseCase{{"tessa", "--help", "-x"}, Action::UsageError, {}, "Unknown option 'x'."},
+        ParseCase{{"tessa", "--dialup"}, Action::UsageError, {}, "Missing value after '--dialup'."},
+        ParseCase{
+            {"tessa", "--demo=1"}, Action::UsageError, {}, "Unexpected value after '--demo'."},
+        ParseCase{{"tessa", "extra"}, Action::UsageError, {}, "unexpected argument 'extra'."}));
+
+TEST(CommandLine, VersionText)
+{
+    EXPECT_EQ(CommandLine::versionText(), QStringLiteral("tessa 1.0.0"));
+}
+
+// Roff source as text: the escaped minus as "-", and the arguments of the
+// alternating font macros (.BI, .IR, ...) joined as the page shows them.
+QString roffText(const QByteArray& source)
+{
+    static const QRegularExpression alternating(QStringLiteral("^\\.(BI|BR|IB|IR|RB|RI) (.*)$"));
+    QStringList lines;
+    for (QString line : QString::fromUtf8(source).split(u'\n')) {
+        line.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        const QRegularExpressionMatch m = alternating.match(line);
+        if (m.hasMatch())
+            line = m.captured(2).remove(u' ').remove(u'"');
+        lines.append(line);
+    }
+    return lines.join(u'\n');
+}
+
+// The first column of a README table: "| `--dialup=pppd` | ..." gives "--dialup=pppd".
+QStringList tableNames(const QString& readme, const QString& heading)
+{
+    QStringList names;
+    const qsizetype start = readme.indexOf(QStringLiteral("\n## ") + heading + u'\n');
+    if (start < 0)
+        return names;
+    const qsizetype end = readme.indexOf(QStringLiteral("\n## "), start + 1);
+    static const QRegularExpression row(QStringLiteral("^\\| `([^`]+)` \\|"),
+                                        QRegularExpression::MultilineOption);
+    auto it = row.globalMatch(readme.mid(start, end < 0 ? -1 : end - start));
+    while (it.hasNext())
+        names.append(it.next().captured(1));
+    return names;
+}
+
+// Every option, line word and environment variable of the README must be in
+// --help and in the manual page.
+TEST(CommandLine, HelpAndManualDescribeWhatTheReadmeGives)
+{
+    QFile readmeFile(QStringLiteral(TESSA_README));
+    QFile manualFile(QStringLiteral(TESSA_MANUAL));
+    ASSERT_TRUE(readmeFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(manualFile.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(readmeFile.readAll());
+    const QString manual = roffText(manualFile.readAll());
+    const QString help = CommandLine::helpText();
+
+    QStringList terms;
+    for (const QString& option : tableNames(readme, QStringLiteral("Command line")))
+        terms += option.split(u'='); // "--dialup=sim:FILE": the option and its word
+    const QStringList variables = tableNames(readme, QStringLiteral("Environment variables"));
+    ASSERT_GE(terms.size(), 5);
+    ASSERT_GE(variables.size(), 6);
+    terms += variables;
+    for (const QString& term : terms) {
+        EXPECT_TRUE(help.contains(term)) << "--help lacks " << term.toStdString();
+        EXPECT_TRUE(manual.contains(term)) << "tessa.1 lacks " << term.toStdString();
+    }
+}
+
+TEST(CommandLine, HelpLinesFitATerminal)
+{
+    for (const QString& line : CommandLine::helpText().split(u'\n'))
+        EXPECT_LE(line.size(), 79) << line.toStdString();
+}
+
+} // namespace
