@@ -1,0 +1,158 @@
+#include "platform/RegistryFile.h"
+#include "migrate/RegFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTessa = QStringLiteral("Software\\VB and VBA Program Settings\\vx3\\Tessa");
+const QString kHkcuTessa = QStringLiteral("HKEY_CURRENT_USER\\") + kTessa;
+
+std::optional<QString> valueOf(const RegistryFile& file, const QString& key, const QString& name)
+{
+    const RegistryFile::Key* k = file.find(key);
+    if (!k || !k->values.contains(name.toLower()))
+        return QStringLiteral("<missing>");
+    return k->values.value(name.toLower());
+}
+
+TEST(RegistryFile, WineUserRegByItsEscapes)
+{
+    const QByteArray bytes = RegFiles::kWineBefore + RegFiles::kWineSection + RegFiles::kWineAfter;
+    QString error;
+    const auto file = RegistryFile::parse(bytes, true, &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    EXPECT_EQ(file->format(), RegistryFile::Format::WineUserReg);
+    EXPECT_EQ(valueOf(*file, kTessa.toUpper(), "formtop"), "1200");
+    EXPECT_EQ(valueOf(*file, kTessa, "LogFN"), QStringLiteral("C:\\ソフト\\表.log"));
+    EXPECT_EQ(valueOf(*file, "Software\\Wine\\Fonts", "Name"), QStringLiteral("表示 \"q\""));
+    EXPECT_EQ(valueOf(*file, "Software\\Wine\\Fonts", "LogPixels"), "96");
+    EXPECT_EQ(valueOf(*file, "Software\\Zeta", ""), "end");
+    EXPECT_EQ(file->find("Software\\VB and VBA Program Settings\\vx3"), nullptr);
+}
+
+TEST(RegistryFile, Regedit4InCp932WhereTrailBytesLookLikeBackslashes)
+{
+    const QByteArray bytes =
+        RegFiles::regedit4Before() + RegFiles::regedit4Section() + RegFiles::regedit4After();
+    ASSERT_TRUE(bytes.contains("\x83\x5C")); // "ソ"
+    QString error;
+    const auto file = RegistryFile::parse(bytes, false, &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    EXPECT_EQ(file->format(), RegistryFile::Format::RegEdit4);
+    EXPECT_EQ(valueOf(*file, kHkcuTessa, "LogFN"), QStringLiteral("C:\\ソフト\\表.log"));
+    EXPECT_EQ(valueOf(*file, kHkcuTessa, "BAdd"), QStringLiteral("http://例え.jp/"));
+    EXPECT_EQ(valueOf(*file, QStringLiteral("HKEY_CURRENT_USER\\Software\\表示"), "名前"),
+              QStringLiteral("ソ\\表"));
+    EXPECT_EQ(valueOf(*file, QStringLiteral("HKEY_CURRENT_USER\\Software\\ソフト"), "値"),
+              QStringLiteral("表"));
+}
+
+TEST(RegistryFile, Version5InUtf16WithHexAndDwordValues)
+{
+    const QByteArray bytes =
+        RegFiles::regedit5Before() + RegFiles::regedit5Section() + RegFiles::regedit5After();
+    QString error;
+    const auto file = RegistryFile::parse(bytes, false, &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    EXPECT_EQ(file->format(), RegistryFile::Format::RegEdit5);
+    EXPECT_EQ(valueOf(*file, kHkcuTessa, "Count"), "12");
+    EXPECT_EQ(valueOf(*file, kHkcuTessa, "LogFN"), QStringLiteral("C:\\ソ"));
+    EXPECT_EQ(valueOf(*file, kHkcuTessa, "Cs_TEL"), "77");
+    EXPECT_EQ(valueOf(*file, QStringLiteral("HKEY_CURRENT_USER\\Software\\表示"), "Bin"),
+              std::nullopt); // binary: no text
+}
+
+struct Cut {
+    const char* name;
+    QByteArray before, section, after;
+    bool wine;
+};
+
+class CutOut : public ::testing::TestWithParam<Cut> {};
+
+TEST_P(CutOut, TheSectionGoesAndEveryOtherByteStays)
+{
+    const Cut& c = GetParam();
+    QString error;
+    const QByteArray bytes = c.before + c.section + c.after;
+    const auto file = RegistryFile::parse(bytes, c.wine, &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    EXPECT_EQ(file->without(bytes, c.wine ? kTessa : kHkcuTessa.toLower()), c.before + c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CutOut,
+    ::testing::Values(
+        Cut{"wine", RegFiles::kWineBefore, RegFiles::kWineSection, RegFiles::kWineAfter, true},
+        // A subkey of the section goes with it.
+        Cut{"wineSubkey", RegFiles::kWineBefore,
+            RegFiles::kWineSection + "[Software\\\\VB and VBA Program Settings\\\\vx3\\\\Tessa"
+                                     "\\\\Sub] 1\n\"A\"=\"1\"\n",
+            RegFiles::kWineAfter, true},
+        Cut{"wineLast", RegFiles::kWineBefore, RegFiles::kWineSection, QByteArray(), true},
+        Cut{"regedit4", RegFiles::regedit4Before(), RegFiles::regedit4Section(),
+            RegFiles::regedit4After(), false},
+        Cut{"regedit5", RegFiles::regedit5Before(), RegFiles::regedit5Section(),
+            RegFiles::regedit5After(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Damage {
+    const char* name;
+    QByteArray bytes;
+    bool wine;
+};
+
+class Damaged : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(Damaged, IsRefusedWithAReason)
+{
+    QString error;
+    EXPECT_FALSE(RegistryFile::parse(GetParam().bytes, GetParam().wine, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+const QByteArray kWineHead = "WINE REGISTRY Version 2\n[Software\\\\VB and VBA Program "
+                             "Settings\\\\vx3\\\\Tessa] 1\n";
+const QByteArray kReg4Head = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\VB and VBA Program "
+                             "Settings\\vx3\\Tessa]\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Damaged,
+    ::testing::Values(
+        Damage{"wineCutInAString", kWineHead + "\"Sum\"=\"108", true},
+        Damage{"wineCutInAName", "WINE REGISTRY Version 2\n[Software\\\\VB and VB", true},
+        Damage{"wineCutInHex", kWineHead + "\"B\"=hex:01,02,\\\n", true},
+        Damage{"wineUnknownEscape", kWineHead + "\"LogFN\"=\"C:\\q\"\n", true},
+        Damage{"wineHexEscapeWithoutDigits", kWineHead + "\"LogFN\"=\"\\xg\"\n", true},
+        Damage{"wineBackslashAtTheEnd", kWineHead + "\"LogFN\"=\"C:\\", true},
+        Damage{"wineNotUtf8", kWineHead + "\"LogFN\"=\"\x83\x5C\"\n", true},
+        Damage{"wineOtherHeader", "WINE REGISTRY Version 1\n", true}, Damage{"wineEmpty", "", true},
+        Damage{"wineValueBeforeAnyKey", "WINE REGISTRY Version 2\n\"A\"=\"1\"\n", true},
+        Damage{"wineJunkLine", kWineHead + "FormTop=1200\n", true},
+        Damage{"wineBadDword", kWineHead + "\"A\"=dword:12\n", true},
+        Damage{"reg4UnknownEscape", kReg4Head + "\"LogFN\"=\"C:\\Tessa\"\r\n", false},
+        Damage{"reg4NotCp932", kReg4Head + "\"LogFN\"=\"\x83\xFF\"\r\n", false},
+        Damage{"reg4CutInAString", kReg4Head + "\"Sum\"=\"10", false},
+        Damage{"reg4UnclosedKey", "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\r\n", false},
+        Damage{"reg5WithoutItsEncoding",
+               "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n",
+               false},
+        Damage{"reg5Utf8Bom", "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n", false},
+        Damage{"reg5OddLength",
+               QByteArray("\xFF\xFE", 2) +
+                   RegFiles::utf16(QStringLiteral("Windows Registry Editor Version 5.00\r\n")) +
+                   "x",
+               false},
+        Damage{"reg5LoneSurrogate",
+               QByteArray("\xFF\xFE", 2) +
+                   RegFiles::utf16(QStringLiteral("Windows Registry Editor Version 5.00\r\n")) +
+                   QByteArray("\x00\xD8\r\x00\n\x00", 6),
+               false},
+        Damage{"reg5HeaderInA4File",
+               QByteArray("\xFF\xFE", 2) + RegFiles::utf16(QStringLiteral("REGEDIT4\r\n")), false},
+        Damage{"notAnExport", "[HKEY_CURRENT_USER\\Software]\r\n", false},
+        Damage{"emptyExport", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
