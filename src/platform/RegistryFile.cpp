@@ -1,98 +1,17 @@
 #include "platform/RegistryFile.h"
 
+#include "platform/RegistryText.h"
+
 #include <QStringDecoder>
 
 namespace {
 
+using RegistryText::Failure;
+using RegistryText::Line;
+
 const QString kWineHeader = QStringLiteral("WINE REGISTRY Version 2");
 const QString kRegEdit4Header = QStringLiteral("REGEDIT4");
 const QString kRegEdit5Header = QStringLiteral("Windows Registry Editor Version 5.00");
-
-struct Line {
-    qsizetype begin = 0; // first byte of the line
-    qsizetype end = 0;   // first byte after its line end
-    QString text;        // decoded, without the line end
-};
-
-// Why a file is refused; the line number is counted from 1.
-struct Failure {
-    enum Kind { Form, Escape, Unclosed, Encoding, CutShort };
-    Kind kind;
-    int line;
-    QString text() const
-    {
-        switch (kind) {
-        case Escape:
-            return QStringLiteral("%1 行目のエスケープが正しくありません。").arg(line);
-        case Unclosed:
-            return QStringLiteral("%1 行目の文字列が閉じていません。").arg(line);
-        case Encoding:
-            return QStringLiteral("%1 行目の文字コードが正しくありません。").arg(line);
-        case CutShort:
-            return QStringLiteral("ファイルが途中で切れています。");
-        case Form:
-            break;
-        }
-        return QStringLiteral("%1 行目の書式が正しくありません。").arg(line);
-    }
-};
-
-QString stripCr(QString text)
-{
-    if (text.endsWith(u'\r'))
-        text.chop(1);
-    return text;
-}
-
-// Lines of an 8-bit file, each decoded strictly in the given character set.
-std::optional<std::vector<Line>> splitBytes(const QByteArray& bytes,
-                                            QStringConverter::Encoding utf8, const char* charset,
-                                            Failure* failure)
-{
-    QStringDecoder decoder = charset ? QStringDecoder(charset, QStringDecoder::Flag::Stateless)
-                                     : QStringDecoder(utf8, QStringDecoder::Flag::Stateless);
-    std::vector<Line> lines;
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        qsizetype nl = bytes.indexOf('\n', at);
-        const qsizetype end = nl < 0 ? bytes.size() : nl + 1;
-        const QByteArray raw = bytes.mid(at, (nl < 0 ? bytes.size() : nl) - at);
-        QString text = decoder.decode(raw);
-        if (decoder.hasError()) {
-            *failure = {Failure::Encoding, int(lines.size()) + 1};
-            return std::nullopt;
-        }
-        lines.push_back({at, end, stripCr(std::move(text))});
-        at = end;
-    }
-    return lines;
-}
-
-// Lines of a UTF-16LE file after its byte-order mark.
-std::optional<std::vector<Line>> splitUtf16(const QByteArray& bytes, Failure* failure)
-{
-    if (bytes.size() % 2 != 0) {
-        *failure = {Failure::CutShort, 0};
-        return std::nullopt;
-    }
-    QStringDecoder decoder(QStringConverter::Utf16LE, QStringDecoder::Flag::Stateless);
-    std::vector<Line> lines;
-    qsizetype at = 2;
-    while (at < bytes.size()) {
-        qsizetype end = at;
-        while (end < bytes.size() && !(bytes[end] == '\n' && bytes[end + 1] == '\0'))
-            end += 2;
-        const qsizetype next = end < bytes.size() ? end + 2 : end;
-        QString text = decoder.decode(bytes.mid(at, end - at));
-        if (decoder.hasError()) {
-            *failure = {Failure::Encoding, int(lines.size()) + 1};
-            return std::nullopt;
-        }
-        lines.push_back({at, next, stripCr(std::move(text))});
-        at = next;
-    }
-    return lines;
-}
 
 bool isBlank(QStringView s)
 {
@@ -377,15 +296,18 @@ std::optional<RegistryFile> RegistryFile::parse(const QByteArray& bytes, bool wi
     if (wineUserReg) {
         file.m_format = Format::WineUserReg;
         expected = kWineHeader;
-        lines = splitBytes(bytes, QStringConverter::Utf8, nullptr, &failure);
+        lines = RegistryText::splitBytes(
+            bytes, QStringDecoder(QStringConverter::Utf8, QStringDecoder::Flag::Stateless),
+            &failure);
     } else if (bytes.startsWith("\xFF\xFE")) {
         file.m_format = Format::RegEdit5;
         expected = kRegEdit5Header;
-        lines = splitUtf16(bytes, &failure);
+        lines = RegistryText::splitUtf16(bytes, &failure);
     } else if (bytes.startsWith("REGEDIT4")) {
         file.m_format = Format::RegEdit4;
         expected = kRegEdit4Header;
-        lines = splitBytes(bytes, QStringConverter::Utf8, "CP932", &failure);
+        lines = RegistryText::splitBytes(
+            bytes, QStringDecoder("CP932", QStringDecoder::Flag::Stateless), &failure);
     } else {
         *error = bytes.startsWith("Windows Registry Editor") || bytes.startsWith("\xEF\xBB\xBF")
                      ? QStringLiteral("文字コードが正しくありません。Version 5.00 の形式は "
