@@ -11,7 +11,9 @@
 
 namespace {
 
-const QString kLockName = QStringLiteral("instance.lock");
+// The lock of the settings folder, and the older one beside the instance socket.
+const QString kSettingsLock = QStringLiteral(".tessa.lock");
+const QString kRuntimeLock = QStringLiteral("instance.lock");
 
 } // namespace
 
@@ -23,7 +25,7 @@ QStringList candidates(const QString& appDir)
     const QString folder = !runtime.isEmpty() && QDir(runtime).exists()
                                ? runtime + QStringLiteral("/tessa")
                                : QStringLiteral("/tmp/tessa-%1").arg(::getuid());
-    return {QDir(appDir).filePath(kLockName), folder + u'/' + kLockName};
+    return {QDir(appDir).filePath(kSettingsLock), folder + u'/' + kRuntimeLock};
 }
 
 bool isHeld(const QString& lockFile)

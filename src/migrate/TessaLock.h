@@ -7,8 +7,9 @@
 // lock or clearing a stale one: only the lock's owner is looked at.
 namespace TessaLock {
 
-// The places the lock can lie: the application directory, and the private
-// runtime folder ($XDG_RUNTIME_DIR/tessa, else /tmp/tessa-<uid>).
+// The places the lock can lie: ".tessa.lock" in the application directory, and
+// "instance.lock" in the private runtime folder ($XDG_RUNTIME_DIR/tessa, else
+// /tmp/tessa-<uid>).
 QStringList candidates(const QString& appDir);
 // True when the lock file names a process of this machine that still runs
 // (or a process on another machine, which cannot be checked from here).

@@ -1,5 +1,6 @@
 #include "migrate/Migration.h"
 #include "migrate/RegFiles.h"
+#include "migrate/TessaLock.h"
 #include "platform/Codepage.h"
 #include "platform/IniProfile.h"
 #include "platform/RegistryFileStore.h"
@@ -7,6 +8,7 @@
 #include "platform/fake/FakeProfile.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -282,7 +284,14 @@ TEST_F(MigrationTest, WhileTessaRunsNothingIsWrittenOrDeleted)
 {
     FakeAppSettingsStore store;
     store.set("vx3", "Tessa", "Count", "3");
-    EXPECT_EQ(run(store, true), std::make_pair(Transfer::TessaRunning, Removal::Kept));
+    // Tessa holds the lock of its settings folder.
+    QLockFile tessa(m_app + ".tessa.lock");
+    ASSERT_TRUE(tessa.tryLock(0));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
+    const bool found = TessaLock::anyHeld(TessaLock::candidates(m_app));
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    EXPECT_EQ(run(store, found), std::make_pair(Transfer::TessaRunning, Removal::Kept));
     EXPECT_FALSE(QFile::exists(ini()));
     EXPECT_TRUE(store.deleted.isEmpty());
     EXPECT_EQ(store.loads, 0);

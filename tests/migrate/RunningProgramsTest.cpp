@@ -69,8 +69,8 @@ TEST(TessaLock, LooksInTheSettingsFolderAndTheRuntimeFolder)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
     const QStringList places = TessaLock::candidates(dir.filePath("app/"));
     qputenv("XDG_RUNTIME_DIR", saved);
-    EXPECT_EQ(places, QStringList({dir.filePath("app/instance.lock"),
-                                   dir.filePath("tessa/instance.lock")}));
+    EXPECT_EQ(places,
+              QStringList({dir.filePath("app/.tessa.lock"), dir.filePath("tessa/instance.lock")}));
 
     QDir().mkpath(dir.filePath("tessa"));
     EXPECT_FALSE(TessaLock::anyHeld(places));
