@@ -9,6 +9,11 @@ struct SumCase {
     const char* written; // empty: cannot be converted
 };
 
+void PrintTo(const SumCase& c, std::ostream* os)
+{
+    *os << '"' << c.stored << '"';
+}
+
 class SumConversion : public ::testing::TestWithParam<SumCase> {};
 
 TEST_P(SumConversion, MillisecondsBecomeADateTimeFrom1900)

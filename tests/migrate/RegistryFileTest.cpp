@@ -69,6 +69,11 @@ struct Cut {
     bool wine;
 };
 
+void PrintTo(const Cut& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CutOut : public ::testing::TestWithParam<Cut> {};
 
 TEST_P(CutOut, TheSectionGoesAndEveryOtherByteStays)
@@ -102,6 +107,11 @@ struct Damage {
     QByteArray bytes;
     bool wine;
 };
+
+void PrintTo(const Damage& d, std::ostream* os)
+{
+    *os << d.name;
+}
 
 class Damaged : public ::testing::TestWithParam<Damage> {};
 
