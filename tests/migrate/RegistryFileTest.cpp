@@ -166,3 +166,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// Every cut of the three files, and each byte changed to a few telling values,
+// parse to a file or a refusal; never to a crash (run under the sanitizers).
+TEST(RegistryFile, EveryCutAndChangedByteIsParsedOrRefusedWithoutACrash)
+{
+    const std::vector<std::pair<QByteArray, bool>> files = {
+        {RegFiles::kWineBefore + RegFiles::kWineSection + RegFiles::kWineAfter, true},
+        {RegFiles::regedit4Before() + RegFiles::regedit4Section() + RegFiles::regedit4After(),
+         false},
+        {RegFiles::regedit5Before() + RegFiles::regedit5Section() + RegFiles::regedit5After(),
+         false}};
+    int refused = 0;
+    for (const auto& [bytes, wine] : files) {
+        for (qsizetype n = 0; n < bytes.size(); ++n) {
+            QString error;
+            const QByteArray cut = bytes.left(n);
+            if (const auto f = RegistryFile::parse(cut, wine, &error))
+                (void)f->without(cut, "HKEY_CURRENT_USER\\Software");
+            else
+                ++refused;
+            for (const char b : {'\\', '"', '[', ']', '\n', '\0', '\x83', '\xFF'}) {
+                QByteArray changed = bytes;
+                changed[n] = b;
+                if (!RegistryFile::parse(changed, wine, &error))
+                    ++refused;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace
