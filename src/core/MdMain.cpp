@@ -14,7 +14,9 @@
 #include "net/ip_.h"
 #include "platform/Clock.h"
 #include "platform/ProfileService.h"
+#include "platform/ShellService.h"
 #include "platform/UserInfo.h"
+#include "shell/c_ShellExec.h"
 #include "ui/Pictures.h"
 
 #include <QCoreApplication>
@@ -64,6 +66,8 @@ void MdMain::createServices()
     Ras = std::make_unique<Ras_>(platform.dialUp, platform.clock);
     Ntfy = std::make_unique<NtfyIcon>(platform.tray, &Pictures::icon);
     Ip = std::make_unique<ip_>(platform.sockets, platform.messageBox);
+    ShellExec =
+        std::make_unique<c_ShellExec>(*Store, platform.shell, platform.urls, platform.messageBox);
 }
 
 void MdMain::AppOptionsLoad()
@@ -89,6 +93,7 @@ void MdMain::ReleaseAll()
     Ntfy.reset();
     Ras.reset();
     Ip.reset();
+    ShellExec.reset();
     AppOptionsSave();
     CurView = nullptr;
 }

@@ -16,9 +16,9 @@ class c_ConnTimeClose;
 class c_CostPRB;
 class c_CostTEL;
 class c_Log;
+class c_ShellExec;
 class c_Time;
 class ip_;
-
 
 // The program's global state, its start and its end: the options record, the
 // settings store and the one instance of each service object.
@@ -57,6 +57,7 @@ public:
     std::unique_ptr<Ras_> Ras;
     std::unique_ptr<NtfyIcon> Ntfy;
     std::unique_ptr<ip_> Ip;
+    std::unique_ptr<c_ShellExec> ShellExec;
     ViewForm* CurView = nullptr; // set by the controller
     bool IsConnect = false;      // a listed entry was connected at the last tick
 

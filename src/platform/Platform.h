@@ -5,6 +5,7 @@ class DialUpService;
 class InstanceChannel;
 class MessageBoxService;
 class ProfileService;
+class ShellService;
 class SocketService;
 class SoundService;
 class TrayService;
@@ -25,4 +26,5 @@ struct Platform {
     SocketService& sockets;
     InstanceChannel& instance;
     UrlOpener& urls;
+    ShellService& shell;
 };

@@ -10,6 +10,7 @@
 #include "platform/QtMessageBox.h"
 #include "platform/QtTray.h"
 #include "platform/SystemClock.h"
+#include "platform/XdgShell.h"
 
 SystemPlatform::SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<DialUpService> dialUp)
     : m_clock(std::move(clock)), m_messageBox(std::make_unique<QtMessageBox>()),
@@ -18,7 +19,8 @@ SystemPlatform::SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<Dia
       m_dialUp(std::move(dialUp)), m_tray(std::make_unique<QtTray>()),
       m_sockets(std::make_unique<PosixSockets>()),
       m_instance(std::make_unique<LocalInstanceChannel>()),
-      m_urls(std::make_unique<DesktopUrlOpener>())
+      m_urls(std::make_unique<DesktopUrlOpener>()),
+      m_shell(std::make_unique<XdgShell>(XdgEnvironment::fromProcess()))
 {
 }
 
@@ -26,6 +28,6 @@ SystemPlatform::~SystemPlatform() = default;
 
 Platform SystemPlatform::services() const
 {
-    return {*m_clock,  *m_messageBox, *m_sound,   *m_user,     *m_profile,
-            *m_dialUp, *m_tray,       *m_sockets, *m_instance, *m_urls};
+    return {*m_clock, *m_messageBox, *m_sound,    *m_user, *m_profile, *m_dialUp,
+            *m_tray,  *m_sockets,    *m_instance, *m_urls, *m_shell};
 }

@@ -26,4 +26,5 @@ private:
     std::unique_ptr<SocketService> m_sockets;
     std::unique_ptr<InstanceChannel> m_instance;
     std::unique_ptr<UrlOpener> m_urls;
+    std::unique_ptr<ShellService> m_shell;
 };

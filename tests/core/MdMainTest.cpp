@@ -61,8 +61,11 @@ TEST(MdMain, ReleaseAllSavesServicesThenOptionsOnce)
         if (sections.isEmpty() || sections.last() != section)
             sections << section;
     }
-    EXPECT_EQ(sections, (QStringList{"CTIME", "CTEL", "CPRB", "CTCLOSE", "CLOG", "DEF", "FOPT",
-                                     "EFRM", "DEF"}));
+    EXPECT_EQ(sections, (QStringList{"CTIME", "CTEL", "CPRB", "CTCLOSE", "CLOG", "ShellEXEC", "DEF",
+                                     "FOPT", "EFRM", "DEF"}));
+    EXPECT_EQ(md.Store->GetIniString("ShellEXEC", "BwAdd", ""),
+              "http://tessaline.example.org/tessa/");
+    EXPECT_EQ(md.Store->GetIniString("ShellEXEC", "NC", ""), "False");
     const qsizetype now = fake.profile.writes.indexOf("/app/tsDef.ini|DEF|Now");
     EXPECT_EQ(fake.profile.writes.size() - now, 15);
     EXPECT_EQ(fake.profile.writes.last(), "/app/tsDef.ini|DEF|UserDEF");

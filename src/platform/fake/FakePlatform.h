@@ -6,6 +6,7 @@
 #include "platform/fake/FakeInstanceChannel.h"
 #include "platform/fake/FakeMessageBox.h"
 #include "platform/fake/FakeProfile.h"
+#include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeSockets.h"
 #include "platform/fake/FakeSound.h"
 #include "platform/fake/FakeTray.h"
@@ -24,9 +25,11 @@ struct FakePlatform {
     FakeSockets sockets;
     FakeInstanceChannel instance;
     FakeUrlOpener urls;
+    FakeShell shell;
 
     Platform services()
     {
-        return {clock, messageBox, sound, user, profile, dialUp, tray, sockets, instance, urls};
+        return {clock, messageBox, sound,    user, profile, dialUp,
+                tray,  sockets,    instance, urls, shell};
     }
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class MessageBoxService;
+class SettingsStore;
+class ShellService;
+class UrlOpener;
+
+// Starts the user's web browser or mail program: the program alone, or the
+// start page / a new mail through the desktop's opener. Keeps the start page
+// and the Netscape switch option (section ShellEXEC), read when created and
+// written when destroyed.
+class c_ShellExec {
+public:
+    c_ShellExec(SettingsStore& store, ShellService& shell, UrlOpener& urls,
+                MessageBoxService& boxes);
+    ~c_ShellExec();
+    c_ShellExec(const c_ShellExec&) = delete;
+    c_ShellExec& operator=(const c_ShellExec&) = delete;
+
+    // FlagIndex 0 starts the program associated with FindExecString ("http" or
+    // "mailto"); 1 lets the desktop open ShellExecString. Failures are told to
+    // the user.
+    void ShellAppExec(int FlagIndex, const QString& FindExecString, const QString& ShellExecString,
+                      bool IsShellMailer);
+    // The open command of an association: for a protocol or MIME type with
+    // FuncFlag true, for a file extension with it false. Empty when none.
+    QString FindExecutable(const QString& strExtensionName, bool FuncFlag);
+    // The canonical absolute path; empty when a component does not exist.
+    QString GetLongFilename(const QString& sShortName);
+
+    QString BrowseAddress() const { return m_browseAddress; }
+    void set_BrowseAddress(const QString& address) { m_browseAddress = address; }
+    bool NetscapeFlagSupport() const { return m_netscape; }
+    void set_NetscapeFlagSupport(bool on) { m_netscape = on; }
+
+    void SettingLoad();
+    void SettingSave();
+
+private:
+    SettingsStore& m_store;
+    ShellService& m_shell;
+    UrlOpener& m_urls;
+    MessageBoxService& m_boxes;
+
+    QString m_browseAddress;
+    bool m_netscape = false;
+};
