@@ -18,8 +18,7 @@ int numberBoxWidth(int maxLength)
     return Twips::fromPixels(7 * maxLength + 14);
 }
 
-template <class Button>
-Button* placed(Button* b, const QString& name, int left, int top)
+template <class Button> Button* placed(Button* b, const QString& name, int left, int top)
 {
     b->setObjectName(name);
     b->move(Twips::point(left, top));
@@ -74,9 +73,12 @@ QPushButton* OptionsBuild::button(QWidget* parent, const QString& name, const QS
     return b;
 }
 
-OptionsTextBox* OptionsBuild::numberBox(QWidget* parent, const QString& name, int maxLength) const
+OptionsTextBox* OptionsBuild::numberBox(QWidget* parent, const QString& name, int maxLength,
+                                        bool fixOnLeave) const
 {
     auto* box = new OptionsTextBox(parent, name, OptionsTextBox::Kind::Number, maxLength);
+    if (fixOnLeave)
+        QObject::connect(box, &OptionsTextBox::left, box, &OptionsTextBox::NumTextFix);
     box->resize(Twips::size(numberBoxWidth(maxLength), kBoxHeight));
     return box;
 }

@@ -32,7 +32,10 @@ public:
                          int top) const;
     QPushButton* button(QWidget* parent, const QString& name, const QString& text, int left,
                         int top, int width, int height = kButtonHeight) const;
-    OptionsTextBox* numberBox(QWidget* parent, const QString& name, int maxLength) const;
+    // A number box runs the number check when the focus leaves it, unless the
+    // page checks it itself.
+    OptionsTextBox* numberBox(QWidget* parent, const QString& name, int maxLength,
+                              bool fixOnLeave = true) const;
 
     // One line of captions and boxes side by side from left, each box
     // kBoxHeight high at top and each caption centred on it; returns the right

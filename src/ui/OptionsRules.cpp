@@ -55,8 +55,7 @@ QString narrowDigits(const QString& text)
 
 bool isNumber(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
     return number.match(narrowDigits(text)).hasMatch();
 }
 
@@ -84,7 +83,7 @@ Fixed NumTextFix(const QString& text)
     if (m.hasMatch()) {
         bool ok = false;
         const qulonglong lead = m.captured().toULongLong(&ok);
-        if (ok && QString::number(lead) == text)
+        if (ok && lead <= kFixedPointLimit && QString::number(lead) == text)
             return {text, false};
     }
     if (!isNumber(text))

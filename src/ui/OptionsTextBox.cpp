@@ -50,6 +50,15 @@ OptionsTextBox::OptionsTextBox(QWidget* parent, const QString& name, Kind kind, 
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+void OptionsTextBox::NumTextFix()
+{
+    const OptionsRules::Fixed fixed = OptionsRules::NumTextFix(text());
+    if (fixed.text != text())
+        setText(fixed.text);
+    if (fixed.select)
+        selectAll();
+}
+
 void OptionsTextBox::keyPressEvent(QKeyEvent* event)
 {
     if (isNavigation(event)) {
@@ -89,5 +98,7 @@ void OptionsTextBox::mousePressEvent(QMouseEvent* event)
 void OptionsTextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    emit left();
+    // Another window coming forward is no leaving of the box.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit left();
 }

@@ -13,6 +13,10 @@ public:
 
     OptionsTextBox(QWidget* parent, const QString& name, Kind kind, int maxLength = 0);
 
+    // The number check: a text that is no plain whole number is put right,
+    // "0" (selected) in place of one that is no number at all.
+    void NumTextFix();
+
 signals:
     void keyTyped();
     void clicked();
