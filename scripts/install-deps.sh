@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic
     faketime xvfb xauth iproute2 x11-utils imagemagick
+    xdotool desktop-file-utils e2fsprogs
 )
 missing=()
 for p in "${packages[@]}"; do

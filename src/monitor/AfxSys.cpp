@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MessageBoxService.h"
+#include "shell/c_ShellExec.h"
 #include "ui/ViewForm.h"
 
 #include <QComboBox>
@@ -49,8 +50,15 @@ AfxSys::AfxSys(MdMain& md, InstanceChannel& channel, Windows windows, QObject* p
     m_tmrEntry.setInterval(1022);
     connect(&m_tmr, &QTimer::timeout, this, &AfxSys::tmr_Timer);
     connect(&m_tmrEntry, &QTimer::timeout, this, &AfxSys::tmrEntry_Timer);
-    // The browser and mailer launcher is not part of the program yet: its items stay greyed.
-    m_menu->setAvailable(bool(m_windows.showOptions), bool(m_windows.showVersion), false);
+    m_menu->setAvailable(bool(m_windows.showOptions), bool(m_windows.showVersion),
+                         bool(m_md.ShellExec));
+    connect(m_menu, &PopupMenu::browserChosen, this, [this](int i) {
+        m_md.ShellExec->ShellAppExec(i, QStringLiteral("http"), m_md.ShellExec->BrowseAddress(),
+                                     false);
+    });
+    connect(m_menu, &PopupMenu::mailerChosen, this, [this](int i) {
+        m_md.ShellExec->ShellAppExec(i, QStringLiteral("mailto"), QStringLiteral("mailto:"), true);
+    });
     connect(m_menu, &PopupMenu::disconnectChosen, this, &AfxSys::disconnectAll);
     connect(m_menu, &PopupMenu::inTrayChosen, this, &AfxSys::FuncInTray);
     connect(m_menu, &PopupMenu::topMostToggled, this, &AfxSys::toggleTopMost);

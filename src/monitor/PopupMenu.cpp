@@ -41,8 +41,8 @@ void PopupMenu::setAvailable(bool options, bool version, bool shell)
 {
     mnuFuncOptions->setEnabled(options);
     mnuFuncVersion->setEnabled(version);
-    mnuSh->setEnabled(shell);
-    mnuSh2->setEnabled(shell);
+    mnuSh->menuAction()->setEnabled(shell);
+    mnuSh2->menuAction()->setEnabled(shell);
 }
 
 void PopupMenu::popupAt(const QPoint& globalPos)

@@ -3,6 +3,9 @@
 #include "platform/ShellService.h"
 #include "platform/XdgEnvironment.h"
 
+#include <QList>
+#include <optional>
+
 // The shell layer on a freedesktop.org desktop: default applications from the
 // mimeapps.list files and the desktop entries, extensions from the shared MIME
 // database, programs started with QProcess.
@@ -22,5 +25,13 @@ public:
     QString settingsHome() override;
 
 private:
+    struct Installed {
+        QString id;
+        QString path;
+    };
+    QStringList applicationDirs() const;
+    QList<Installed> installedEntries() const;
+    std::optional<QString> execOf(const QString& path);
+
     XdgEnvironment m_env;
 };

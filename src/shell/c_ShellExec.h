@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class MessageBoxService;
 class SettingsStore;
@@ -39,7 +40,22 @@ public:
     void SettingLoad();
     void SettingSave();
 
+    // What an association's Exec value starts: the program alone (its switches
+    // and field codes go), or for a launcher such as "flatpak run ..." the
+    // whole command without its field codes.
+    struct ExecCommand {
+        enum Kind { Invalid, Program, Launcher };
+        Kind kind = Invalid;
+        QString program; // absolute when found on PATH
+        QStringList arguments;
+    };
+    ExecCommand ExecPathFromCommand(const QString& exec);
+
 private:
+    enum class Found { Yes, None, Error };
+    Found findCommand(const QString& name, bool FuncFlag, ExecCommand& command);
+    void openBySystem(const QString& address);
+    void tell(const QString& text);
     SettingsStore& m_store;
     ShellService& m_shell;
     UrlOpener& m_urls;

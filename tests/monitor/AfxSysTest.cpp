@@ -3,6 +3,7 @@
 #include "accounting/c_ConnTimeClose.h"
 #include "monitor/PopupMenu.h"
 #include "monitor/Ras_.h"
+#include "platform/ShellService.h"
 
 #include <QAction>
 
@@ -309,4 +310,35 @@ TEST_F(ControllerFixture, NoTickRunsWhileTheQuitQuestionIsOpen)
     fake.messageBox.setNextAnswer(7);
     afx->quit();
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ControllerFixture, BrowserAndMailerItemsStartTheAssociatedPrograms)
+{
+    fake.shell.associations["x-scheme-handler/http"] = {ShellService::Lookup::Found,
+                                                        "/opt/web/browser %u"};
+    fake.shell.associations["x-scheme-handler/mailto"] = {ShellService::Lookup::Found,
+                                                          "\"/opt/mail/mailer\" --compose %U"};
+    fake.shell.files = {"/opt/web/browser", "/opt/mail/mailer"};
+    fake.shell.startable = {"/opt/web/browser", "/opt/mail/mailer"};
+    start({"A"}, "[ShellEXEC]\r\nBwAdd=http://start.example/news/\r\n");
+    PopupMenu& menu = afx->mnuPopUp();
+    ASSERT_TRUE(menu.mnuSh->menuAction()->isEnabled());
+    ASSERT_TRUE(menu.mnuSh2->menuAction()->isEnabled());
+    ASSERT_EQ(menu.mnuSh->actions().size(), 2);
+    ASSERT_EQ(menu.mnuSh2->actions().size(), 2);
+
+    menu.mnuSh->actions().at(0)->trigger();
+    menu.mnuSh2->actions().at(0)->trigger();
+    ASSERT_EQ(fake.shell.started.size(), 2);
+    EXPECT_EQ(fake.shell.started.at(0).program, "/opt/web/browser");
+    EXPECT_EQ(fake.shell.started.at(0).arguments, QStringList());
+    EXPECT_EQ(fake.shell.started.at(1).program, "/opt/mail/mailer");
+    EXPECT_EQ(fake.shell.lookedUp,
+              (QStringList{"x-scheme-handler/http", "x-scheme-handler/mailto"}));
+
+    menu.mnuSh->actions().at(1)->trigger();
+    menu.mnuSh2->actions().at(1)->trigger();
+    EXPECT_EQ(fake.urls.opened, (QList<QUrl>{QUrl("http://start.example/news/"), QUrl("mailto:")}));
+    EXPECT_EQ(fake.shell.started.size(), 2);
+    EXPECT_TRUE(fake.messageBox.shown.isEmpty());
 }

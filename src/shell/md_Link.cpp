@@ -1,0 +1,124 @@
+#include "shell/md_Link.h"
+
+#include "core/vx3defmd.h"
+#include "platform/MessageBoxService.h"
+#include "platform/ReplaceFile.h"
+#include "platform/ShellService.h"
+#include "shell/DesktopExec.h"
+#include "ui/Pictures.h"
+
+#include <QBuffer>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+
+namespace md_Link {
+namespace {
+
+const QString kSuffix = QStringLiteral(".desktop");
+const QString kIconName = QStringLiteral("tessa");
+
+QString folderWithSlash(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// The command that starts this very executable, with the settings folder of
+// this run when one was given.
+QStringList startCommand(ShellService& shell)
+{
+    const QString home = shell.settingsHome();
+    if (home.isEmpty())
+        return {shell.runningExecutable()};
+    return {QStringLiteral("env"), QStringLiteral("TESSA_HOME=") + home, shell.runningExecutable()};
+}
+
+QByteArray entryText(ShellService& shell)
+{
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Version=1.0\n"
+                                  "Name=Tessa\n"
+                                  "GenericName=Dial-up connection watcher\n"
+                                  "GenericName[ja]=ダイヤルアップ接続モニター\n"
+                                  "Comment=Counts the time and charges of dial-up connections\n"
+                                  "Comment[ja]=ダイヤルアップ接続の時間と料金を表示します\n");
+    text += QStringLiteral("Exec=") + DesktopExec::join(startCommand(shell)) + u'\n';
+    text += QStringLiteral("Icon=") + kIconName + u'\n';
+    text += QStringLiteral("Terminal=false\n"
+                           "Categories=Network;Dialup;\n");
+    return text.toUtf8();
+}
+
+// The program's picture in the user's icon theme, for the entry's Icon key.
+// Without it the entry still starts the program, so a failure here is not told.
+void placeIcon(ShellService& shell)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage picture = Pictures::icon(Pictures::NotConnected).pixmap(QSize(64, 64)).toImage();
+    if (!picture.save(&buffer, "PNG"))
+        return;
+    const QString dataHome = QFileInfo(shell.applicationsFolder()).path();
+    const QString folder = dataHome + QStringLiteral("/icons/hicolor/64x64/apps");
+    if (QDir().mkpath(folder))
+        ReplaceFile::write(folder + u'/' + kIconName + QStringLiteral(".png"), png);
+}
+
+void tell(MessageBoxService& boxes, const QString& text, int icon)
+{
+    vx3defmd::ApiMsgBox(boxes, text, icon);
+}
+
+// Makes the entry in the applications folder; false when it could not.
+bool CreateProgramsLink(ShellService& shell, MessageBoxService& boxes, const QString& path)
+{
+    QString reason;
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        reason = QStringLiteral("フォルダを作成できません");
+    else
+        reason = ReplaceFile::write(path, entryText(shell));
+    if (reason.isEmpty()) {
+        placeIcon(shell);
+        return true;
+    }
+    tell(boxes,
+         QStringLiteral("スタートアップ用のエントリを作成できませんでした。\n") + path +
+             QStringLiteral("\n") + reason,
+         MessageBoxService::Information);
+    return false;
+}
+
+// Copies the entry into the autostart folder, replacing an older one there.
+bool copyEntry(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = source.readAll();
+    return QDir().mkpath(QFileInfo(to).path()) && ReplaceFile::write(to, data).isEmpty();
+}
+
+} // namespace
+
+void RegisterStartUp(const QString& linkName, ShellService& shell, MessageBoxService& boxes)
+{
+    const QString name =
+        linkName.isEmpty() ? QFileInfo(shell.runningExecutable()).completeBaseName() : linkName;
+    const QString fileName = name + kSuffix;
+    const QString programsEntry = folderWithSlash(shell.applicationsFolder()) + fileName;
+    const QString startUpEntry = folderWithSlash(shell.autostartFolder()) + fileName;
+
+    CreateProgramsLink(shell, boxes, programsEntry);
+    // Each step below goes on whatever the one before it did.
+    if (!copyEntry(programsEntry, startUpEntry))
+        tell(boxes, QStringLiteral("移動に失敗しました"), MessageBoxService::Exclamation);
+    if (!QFile::remove(programsEntry))
+        tell(boxes, QStringLiteral("削除失敗"), MessageBoxService::Exclamation);
+}
+
+} // namespace md_Link

@@ -1,0 +1,166 @@
+#include "shell/md_Link.h"
+
+#include "platform/DesktopEntryFile.h"
+#include "platform/XdgShell.h"
+#include "platform/fake/FakeMessageBox.h"
+#include "shell/DesktopExec.h"
+#include "shell/XdgHome.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kMoveFailed = QString::fromUtf8("移動に失敗しました");
+const QString kDeleteFailed = QString::fromUtf8("削除失敗");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// desktop-file-validate's complaints; empty when the entry is valid.
+std::string validate(const QString& path)
+{
+    if (QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            ADD_FAILURE() << "desktop-file-validate is missing";
+        return {};
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("desktop-file-validate", {path});
+    p.waitForFinished(10000);
+    const QString out = QString::fromUtf8(p.readAll());
+    return p.exitCode() == 0 && out.trimmed().isEmpty() ? std::string()
+                                                        : (out + "(failed)").toStdString();
+}
+
+class md_LinkTest : public ::testing::Test {
+protected:
+    XdgHome home;
+    FakeMessageBox boxes;
+    QString programs() const { return home.path("data/applications/Tessaline.desktop"); }
+    QString autostart() const { return home.path("config/autostart/Tessaline.desktop"); }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto& b : boxes.shown)
+            out << b.text;
+        return out;
+    }
+    QStringList execOf(const QString& path) const
+    {
+        const DesktopEntryFile entry(readAll(path));
+        return DesktopExec::split(entry.string("Desktop Entry", "Exec")).value_or(QStringList{"?"});
+    }
+};
+
+TEST_F(md_LinkTest, EntryEndsOnlyInAutostartAndStartsTheRunningExecutable)
+{
+    XdgShell shell(home.environment());
+    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(programs()));
+    ASSERT_TRUE(QFile::exists(autostart()));
+    EXPECT_EQ(QDir(home.path("config/autostart")).entryList(QDir::Files),
+              QStringList{"Tessaline.desktop"});
+    EXPECT_EQ(validate(autostart()), "");
+    EXPECT_EQ(execOf(autostart()), QStringList{"/opt/tessa/bin/tessa"});
+    const DesktopEntryFile entry(readAll(autostart()));
+    EXPECT_EQ(entry.string("Desktop Entry", "Name"), "Tessa");
+    EXPECT_EQ(entry.string("Desktop Entry", "Type"), "Application");
+    EXPECT_FALSE(entry.string("Desktop Entry", "Comment").isEmpty());
+    EXPECT_EQ(entry.string("Desktop Entry", "Icon"), "tessa");
+    EXPECT_TRUE(QFile::exists(home.path("data/icons/hicolor/64x64/apps/tessa.png")));
+    // A second registration replaces the first without a word.
+    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(QFile::exists(autostart()));
+}
+
+TEST_F(md_LinkTest, SettingsFolderOfTheRunIsCarriedOver)
+{
+    XdgEnvironment env = home.environment();
+    env.tessaHome = "/home/taro/My \"Tessa\" $HOME\\settings";
+    env.executable = "/opt/Tessa 1.0/tessa";
+    XdgShell shell(env);
+    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(validate(autostart()), "");
+    EXPECT_EQ(execOf(autostart()),
+              (QStringList{"env", "TESSA_HOME=/home/taro/My \"Tessa\" $HOME\\settings",
+                           "/opt/Tessa 1.0/tessa"}));
+}
+
+TEST_F(md_LinkTest, EmptyLinkNameTakesTheExecutablesName)
+{
+    XdgShell shell(home.environment());
+    md_Link::RegisterStartUp("", shell, boxes);
+    EXPECT_TRUE(QFile::exists(home.path("config/autostart/tessa.desktop")));
+}
+
+// A folder that even root cannot write to: no write permission, and where the
+// file system allows it the immutable attribute too.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : m_path(path)
+    {
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+        if (::geteuid() == 0)
+            m_immutable = QProcess::execute("chattr", {"+i", path}) == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_immutable)
+            QProcess::execute("chattr", {"-i", m_path});
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool effective() const
+    {
+        QFile probe(m_path + "/probe");
+        return !probe.open(QIODevice::WriteOnly);
+    }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+};
+
+TEST_F(md_LinkTest, ReadOnlyAutostartFolderIsToldAndTheFirstEntryStillDeleted)
+{
+    ReadOnlyFolder folder(home.path("config/autostart"));
+    if (!folder.effective()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "cannot make a read-only folder here";
+        GTEST_SKIP() << "cannot make a read-only folder here";
+    }
+    XdgShell shell(home.environment());
+    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    EXPECT_EQ(messages(), QStringList{kMoveFailed});
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown.first().style, 48);
+    EXPECT_EQ(boxes.shown.first().title, "Tessa");
+    EXPECT_FALSE(QFile::exists(programs()));
+    EXPECT_FALSE(QFile::exists(autostart()));
+}
+
+TEST_F(md_LinkTest, EntryThatCannotBeMadeIsToldWithItsPathAndReason)
+{
+    home.write("data/applications", "a file where the folder belongs");
+    XdgShell shell(home.environment());
+    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    ASSERT_EQ(boxes.shown.size(), 3) << messages().join('\n').toStdString();
+    EXPECT_TRUE(boxes.shown.at(0).text.contains(programs()))
+        << boxes.shown.at(0).text.toStdString();
+    EXPECT_EQ(boxes.shown.at(0).style, 64);
+    EXPECT_EQ(messages().mid(1), (QStringList{kMoveFailed, kDeleteFailed}));
+    EXPECT_FALSE(QFile::exists(autostart()));
+}
+
+} // namespace
