@@ -10,10 +10,10 @@ namespace OptionsRules {
 
 // What a key typed into a number box does.
 enum class KeyAction {
-    Accept,     // a digit (also a full-width one) or Backspace
-    Drop,       // anything else
+    Accept,      // a digit (also a full-width one) or Backspace
+    Drop,        // anything else
     NextControl, // Enter: the focus moves on, so the box's check runs
-    SelectAll,  // ".": the next digit replaces the text
+    SelectAll,   // ".": the next digit replaces the text
 };
 KeyAction NumKeyFilter(QChar typed);
 

@@ -80,12 +80,18 @@ frmOptions::frmOptions(OptionsContext& context, QWidget* parent)
         if (currentPage() < kPages - 1)
             selectPage(currentPage() + 1);
     });
-    connect(ok, &QPushButton::clicked, this, [this] {
+    // Reached by a shortcut, the button takes the focus first, so the box
+    // being left runs its check before its value is applied.
+    connect(ok, &QPushButton::clicked, this, [this, ok] {
+        ok->setFocus(Qt::ShortcutFocusReason);
         ApplyOptions();
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_cmdApply, &QPushButton::clicked, this, &frmOptions::ApplyOptions);
+    connect(m_cmdApply, &QPushButton::clicked, this, [this] {
+        m_cmdApply->setFocus(Qt::ShortcutFocusReason);
+        ApplyOptions();
+    });
     connect(m_general.get(), &OptionsGeneralPages::changed, this, &frmOptions::enableApply);
     connect(m_alarm.get(), &OptionsAlarmPage::changed, this, &frmOptions::enableApply);
     connect(m_charge.get(), &OptionsChargePages::changed, this, &frmOptions::enableApply);

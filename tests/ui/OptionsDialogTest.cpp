@@ -478,6 +478,25 @@ TEST_F(OptionsDialog, EnterMovesOnAndFullStopSelectsInANumberBox)
     EXPECT_EQ(first->text(), QStringLiteral("7"));
 }
 
+// OK reached without the focus leaving the box (its shortcut, Enter elsewhere)
+// still runs the box's check before applying.
+TEST_F(OptionsDialog, OkChecksTheBoxBeingLeftFirst)
+{
+    start("[CLOG]\r\nTCloseBL=False\r\nTCloseDay=11\r\n");
+    auto d = open();
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    d->selectPage(6);
+    OptionsTextBox* day = box(*d, "txtClose0");
+    day->setFocus();
+    day->setText("29");
+    click(*d, "cmdOK"); // as the shortcut does: no focus change of its own
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(fake.messageBox.shown.size(), 1);
+    EXPECT_TRUE(md->Log->TELCloseisLastDay());
+    EXPECT_EQ(md->Log->TELCloseDay(), 0);
+}
+
 TEST_F(OptionsDialog, AlarmBoxClickWithoutANumber)
 {
     auto d = open();
