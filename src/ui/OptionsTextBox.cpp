@@ -20,7 +20,7 @@ QChar typedChar(const QKeyEvent* event)
     }
 }
 
-// Keys that only move the cursor or the focus, or edit without typing.
+// Keys that only move the cursor or the focus.
 bool isNavigation(const QKeyEvent* event)
 {
     switch (event->key()) {
@@ -61,11 +61,12 @@ void OptionsTextBox::NumTextFix()
 
 void OptionsTextBox::keyPressEvent(QKeyEvent* event)
 {
-    if (isNavigation(event)) {
+    if (event->key() != Qt::Key_Delete && isNavigation(event)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (m_kind == Kind::Free) {
+    // Delete types no character but edits the text: let it through in every box.
+    if (m_kind == Kind::Free || event->key() == Qt::Key_Delete) {
         QLineEdit::keyPressEvent(event);
         emit keyTyped();
         return;
