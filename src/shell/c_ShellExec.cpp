@@ -135,10 +135,12 @@ void c_ShellExec::ShellAppExec(int FlagIndex, const QString& FindExecString,
         tell(kInvalid);
         return;
     }
-    QString program = command.program;
     if (command.kind == ExecCommand::Program) {
-        program = GetLongFilename(program);
-        if (program.isEmpty() || !m_shell.isFile(program)) {
+        // The file must be there; it is started under the name the association
+        // gives, since a program reached through a link may act on that name
+        // (snap's /snap/bin entries, multi-call programs).
+        const QString file = GetLongFilename(command.program);
+        if (file.isEmpty() || !m_shell.isFile(file)) {
             tell(kNoFile);
             return;
         }
@@ -155,7 +157,7 @@ void c_ShellExec::ShellAppExec(int FlagIndex, const QString& FindExecString,
         else
             arguments << QStringLiteral("-h") << QStringLiteral("mailto:");
     }
-    if (!m_shell.startDetached(program, arguments))
+    if (!m_shell.startDetached(command.program, arguments))
         tell(kInvalid);
 }
 

@@ -74,23 +74,19 @@ void tell(MessageBoxService& boxes, const QString& text, int icon)
     vx3defmd::ApiMsgBox(boxes, text, icon);
 }
 
-// Makes the entry in the applications folder; false when it could not.
-bool CreateProgramsLink(ShellService& shell, MessageBoxService& boxes, const QString& path)
+// Makes the entry in the applications folder; a failure is told.
+void CreateProgramsLink(ShellService& shell, MessageBoxService& boxes, const QString& path)
 {
-    QString reason;
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        reason = QStringLiteral("フォルダを作成できません");
-    else
-        reason = ReplaceFile::write(path, entryText(shell));
+    QDir().mkpath(QFileInfo(path).path()); // when it fails, the write says why
+    const QString reason = ReplaceFile::write(path, entryText(shell));
     if (reason.isEmpty()) {
         placeIcon(shell);
-        return true;
+        return;
     }
     tell(boxes,
          QStringLiteral("スタートアップ用のエントリを作成できませんでした。\n") + path +
              QStringLiteral("\n") + reason,
          MessageBoxService::Information);
-    return false;
 }
 
 // Copies the entry into the autostart folder, replacing an older one there.

@@ -87,7 +87,7 @@ TEST_P(c_ShellExecLaunch, StartsOpensOrTells)
     if (c.fileThere)
         fake.files = {"/usr/lib/webby/webby", "/opt/Mail Box/mailer"};
     if (c.starts)
-        fake.startable = {"/usr/lib/webby/webby", "/opt/Mail Box/mailer", "/usr/bin/flatpak"};
+        fake.startable = {"/usr/bin/webby", "/opt/Mail Box/mailer", "/usr/bin/flatpak"};
     c_ShellExec shell(env.store, fake, env.urls, env.boxes);
     shell.set_NetscapeFlagSupport(c.netscape);
     shell.set_BrowseAddress("http://start.example/");
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kWeb,
                    true,
                    true,
-                   {"/usr/lib/webby/webby"},
+                   {"/usr/bin/webby"},
                    {},
                    {}},
         LaunchCase{"PlainMailerQuotedPath",
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kWeb,
                    true,
                    false,
-                   {"/usr/lib/webby/webby"},
+                   {"/usr/bin/webby"},
                    {},
                    kInvalid},
         LaunchCase{"BrokenQuoting",
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kWeb,
                    true,
                    true,
-                   {"/usr/lib/webby/webby", "-browser"},
+                   {"/usr/bin/webby", "-browser"},
                    {},
                    {}},
         LaunchCase{"NetscapeMailer",
@@ -386,6 +386,18 @@ TEST_F(c_ShellExecOnHome, ProgramOnPathStartsWithTheNetscapeSwitches)
     EXPECT_EQ(recordOf(program), (QStringList{program, "MARK=", "-h", "mailto:"}));
     EXPECT_TRUE(env.messages().isEmpty());
     EXPECT_TRUE(env.urls.opened.isEmpty());
+}
+
+TEST_F(c_ShellExecOnHome, ProgramReachedThroughALinkStartsUnderTheLinksName)
+{
+    const QString program = standIn("opt/multi-call");
+    ASSERT_TRUE(QFile::link(program, home.path("bin/web-link")));
+    associate("x-scheme-handler/http", "web-link %u");
+    browser(0);
+    const QStringList record = recordOf(program);
+    ASSERT_FALSE(record.isEmpty());
+    EXPECT_EQ(record.first(), home.path("bin/web-link"));
+    EXPECT_TRUE(env.messages().isEmpty());
 }
 
 TEST_F(c_ShellExecOnHome, LauncherCommandStartsAsAWhole)

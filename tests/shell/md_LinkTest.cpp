@@ -156,8 +156,10 @@ TEST_F(md_LinkTest, EntryThatCannotBeMadeIsToldWithItsPathAndReason)
     XdgShell shell(home.environment());
     md_Link::RegisterStartUp("Tessaline", shell, boxes);
     ASSERT_EQ(boxes.shown.size(), 3) << messages().join('\n').toStdString();
-    EXPECT_TRUE(boxes.shown.at(0).text.contains(programs()))
-        << boxes.shown.at(0).text.toStdString();
+    // The path and the system's own words for what went wrong.
+    EXPECT_EQ(boxes.shown.at(0).text,
+              QString::fromUtf8("スタートアップ用のエントリを作成できませんでした。\n") +
+                  programs() + "\nNot a directory");
     EXPECT_EQ(boxes.shown.at(0).style, 64);
     EXPECT_EQ(messages().mid(1), (QStringList{kMoveFailed, kDeleteFailed}));
     EXPECT_FALSE(QFile::exists(autostart()));
