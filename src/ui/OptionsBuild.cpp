@@ -93,8 +93,6 @@ int OptionsBuild::row(QWidget* parent, int left, int top, std::initializer_list<
             w = label(parent, *text, 0, 0);
         else
             w = std::get<QWidget*>(item);
-        if (w->parentWidget() != parent)
-            w->setParent(parent);
         w->move(x, line.top() + (line.height() - w->height()) / 2);
         x += w->width() + Twips::toPixels(kGap);
     }

@@ -37,9 +37,9 @@ public:
     OptionsTextBox* numberBox(QWidget* parent, const QString& name, int maxLength,
                               bool fixOnLeave = true) const;
 
-    // One line of captions and boxes side by side from left, each box
-    // kBoxHeight high at top and each caption centred on it; returns the right
-    // edge in twips.
+    // One line of captions and controls side by side from left, on a line
+    // kBoxHeight high at top, each centred on it; the controls are children of
+    // parent already. Returns the right edge in twips.
     using Item = std::variant<QString, QWidget*>;
     int row(QWidget* parent, int left, int top, std::initializer_list<Item> items) const;
 
