@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 
@@ -67,11 +68,16 @@ void OptionsClosingPages::buildInitial(const OptionsBuild& b, QWidget* page)
         m_txtDef[i] = b.numberBox(f, QStringLiteral("txtDef%1").arg(i), maxLength[i]);
         connect(m_txtDef[i], &OptionsTextBox::keyTyped, this, &OptionsClosingPages::changed);
     }
-    b.row(f, 360, 720,
-          {QStringLiteral("接続時間"), m_txtDef[0], QStringLiteral("時間"), m_txtDef[1],
-           QStringLiteral("分")});
-    b.row(f, 360, 1140, {QStringLiteral("電話料金"), m_txtDef[2], QStringLiteral("円")});
-    b.row(f, 360, 1560, {QStringLiteral("プロバイダ料金"), m_txtDef[3], QStringLiteral("円")});
+    // The captions in a column of their own, so the boxes line up beside them.
+    const char* captions[] = {"接続時間", "電話料金", "プロバイダ料金"};
+    const int tops[] = {720, 1140, 1560};
+    int boxesLeft = 0;
+    for (int i = 0; i < 3; ++i)
+        boxesLeft = std::max(boxesLeft, b.row(f, 360, tops[i], {QString::fromUtf8(captions[i])}));
+    b.row(f, boxesLeft, tops[0],
+          {m_txtDef[0], QStringLiteral("時間"), m_txtDef[1], QStringLiteral("分")});
+    b.row(f, boxesLeft, tops[1], {m_txtDef[2], QStringLiteral("円")});
+    b.row(f, boxesLeft, tops[2], {m_txtDef[3], QStringLiteral("円")});
     QPushButton* set = b.button(f, "cmdSetDef", "初期値セット", 360, 2280, 1800);
     connect(set, &QPushButton::clicked, this, &OptionsClosingPages::cmdSetDef_Click);
 }
