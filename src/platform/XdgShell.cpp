@@ -73,21 +73,15 @@ QList<XdgShell::Installed> XdgShell::installedEntries() const
     return out;
 }
 
-// The Exec value of an entry that can be started; nullopt when it cannot be
-// read, an empty text when it is no usable application.
-std::optional<QString> XdgShell::execOf(const QString& path)
+// The Exec value of an entry that can be started, else an empty text.
+QString XdgShell::usableExec(const DesktopEntryFile& entry)
 {
-    bool missing = false;
-    const auto data = readFile(path, kMaxListBytes, missing);
-    if (!data)
-        return missing ? std::optional<QString>(QString()) : std::nullopt;
-    const DesktopEntryFile entry(*data);
     if (entry.raw(kEntryGroup, QStringLiteral("Type")) != QStringLiteral("Application") ||
         entry.boolean(kEntryGroup, QStringLiteral("Hidden")))
-        return QString();
+        return {};
     const QString tryExec = entry.string(kEntryGroup, QStringLiteral("TryExec"));
     if (!tryExec.isEmpty() && findProgram(tryExec).isEmpty())
-        return QString();
+        return {};
     return entry.string(kEntryGroup, QStringLiteral("Exec")).trimmed();
 }
 
@@ -139,11 +133,13 @@ ShellService::Association XdgShell::defaultApplication(const QString& mimeType)
         const QString path = pathOf(id);
         if (path.isEmpty())
             continue;
-        const auto exec = execOf(path);
-        if (!exec)
+        bool missing = false;
+        const auto data = readFile(path, kMaxListBytes, missing);
+        if (!data && !missing)
             return {Lookup::Error, {}};
-        if (!exec->isEmpty())
-            return {Lookup::Found, *exec};
+        const QString exec = data ? usableExec(DesktopEntryFile(*data)) : QString();
+        if (!exec.isEmpty())
+            return {Lookup::Found, exec};
     }
     for (const Installed& e : installed) {
         if (removed.contains(e.id))
@@ -155,9 +151,9 @@ ShellService::Association XdgShell::defaultApplication(const QString& mimeType)
         const DesktopEntryFile entry(*data);
         if (!entry.list(kEntryGroup, QStringLiteral("MimeType")).contains(mimeType))
             continue;
-        const auto exec = execOf(e.path);
-        if (exec && !exec->isEmpty())
-            return {Lookup::Found, *exec};
+        const QString exec = usableExec(entry);
+        if (!exec.isEmpty())
+            return {Lookup::Found, exec};
     }
     return {Lookup::None, {}};
 }

@@ -4,7 +4,8 @@
 #include "platform/XdgEnvironment.h"
 
 #include <QList>
-#include <optional>
+
+class DesktopEntryFile;
 
 // The shell layer on a freedesktop.org desktop: default applications from the
 // mimeapps.list files and the desktop entries, extensions from the shared MIME
@@ -31,7 +32,7 @@ private:
     };
     QStringList applicationDirs() const;
     QList<Installed> installedEntries() const;
-    std::optional<QString> execOf(const QString& path);
+    QString usableExec(const DesktopEntryFile& entry);
 
     XdgEnvironment m_env;
 };

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 class MessageBoxService;
 class SettingsStore;
@@ -26,8 +25,9 @@ public:
     // the user.
     void ShellAppExec(int FlagIndex, const QString& FindExecString, const QString& ShellExecString,
                       bool IsShellMailer);
-    // The open command of an association: for a protocol or MIME type with
-    // FuncFlag true, for a file extension with it false. Empty when none.
+    // The program an association starts (for a launcher, its whole command):
+    // of a protocol or MIME type with FuncFlag true, of a file extension with it
+    // false. Empty when there is none.
     QString FindExecutable(const QString& strExtensionName, bool FuncFlag);
     // The canonical absolute path; empty when a component does not exist.
     QString GetLongFilename(const QString& sShortName);
@@ -56,6 +56,7 @@ private:
     Found findCommand(const QString& name, bool FuncFlag, ExecCommand& command);
     void openBySystem(const QString& address);
     void tell(const QString& text);
+
     SettingsStore& m_store;
     ShellService& m_shell;
     UrlOpener& m_urls;

@@ -8,7 +8,6 @@
 #include "ui/Pictures.h"
 
 #include <QBuffer>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,13 +26,15 @@ QString folderWithSlash(const QString& folder)
 }
 
 // The command that starts this very executable, with the settings folder of
-// this run when one was given.
+// this run when one was given (made absolute: log-on starts it elsewhere).
 QStringList startCommand(ShellService& shell)
 {
     const QString home = shell.settingsHome();
     if (home.isEmpty())
         return {shell.runningExecutable()};
-    return {QStringLiteral("env"), QStringLiteral("TESSA_HOME=") + home, shell.runningExecutable()};
+    return {QStringLiteral("env"),
+            QStringLiteral("TESSA_HOME=") + QFileInfo(home).absoluteFilePath(),
+            shell.runningExecutable()};
 }
 
 QByteArray entryText(ShellService& shell)
