@@ -7,13 +7,17 @@
 #include "platform/AppDirectory.h"
 #include "platform/DialUpFactory.h"
 #include "platform/DialUpService.h"
+#include "platform/QtFileChooser.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemPlatform.h"
 #include "platform/TerminationWatcher.h"
+#include "shell/md_Link.h"
+#include "ui/OptionsContext.h"
 #include "ui/Pictures.h"
 #include "ui/frmAbout.h"
 #include "ui/frmEMain.h"
 #include "ui/frmNMain.h"
+#include "ui/frmOptions.h"
 #include "ui/frmSplash.h"
 
 #include <QApplication>
@@ -24,7 +28,7 @@
 
 namespace {
 
-AfxSys::Windows controllerWindows(MdMain& md)
+AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
 {
     AfxSys::Windows w;
     w.createView = [](bool easy, ViewHost& host) -> std::unique_ptr<ViewForm> {
@@ -38,6 +42,22 @@ AfxSys::Windows controllerWindows(MdMain& md)
             [&md](bool open) { Md_Tsl::SetViewTag(md.CurView, open); },
             QCoreApplication::applicationDirPath(), owner);
         about.exec();
+    };
+    // Owned by nobody: a view switched while it is open must not take it along.
+    w.showOptions = [&md, &files, open = QPointer<frmOptions>()](QWidget*) mutable {
+        if (open) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        OptionsContext context{md, files, [&md](bool on) { Md_Tsl::SetViewTag(md.CurView, on); },
+                               [&md](const QString& link) {
+                                   md_Link::RegisterStartUp(link, md.platform.shell,
+                                                            md.platform.messageBox);
+                               }};
+        frmOptions dialog(context);
+        open = &dialog;
+        dialog.exec();
     };
     w.showEnumIP = [&md, open = QPointer<frmEnumIP>()](QWidget* owner) mutable {
         frmEnumIP::showFor(open, owner, md.platform.sockets, md.platform.messageBox);
@@ -72,6 +92,7 @@ int main(int argc, char* argv[])
     const Platform platform = system.services();
     MdMain md(platform, appDir, std::make_unique<InfoDialogPopups>(platform.sound));
 
+    QtFileChooser files;
     std::unique_ptr<AfxSys> controller;
     MdMain::Windows windows;
     windows.showSplash = [&md] {
@@ -80,7 +101,7 @@ int main(int argc, char* argv[])
         splash->show();
     };
     windows.createController = [&] {
-        controller = std::make_unique<AfxSys>(md, platform.instance, controllerWindows(md));
+        controller = std::make_unique<AfxSys>(md, platform.instance, controllerWindows(md, files));
         if (!controller->Form_Initialize())
             std::_Exit(0); // a second start: the first instance has been told; nothing is saved
         QObject::connect(controller.get(), &AfxSys::finished, &app,

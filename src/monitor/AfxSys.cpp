@@ -326,10 +326,12 @@ void AfxSys::closeView()
 void AfxSys::switchView()
 {
     const bool toEasy = isNormalView();
+    const QString tag = m_view ? m_view->Tag() : QString(); // the dialog-open mark stays
     closeView();
     m_md.CurView = nullptr;
     m_view.reset();
     createView(toEasy);
+    m_view->setTag(tag);
 }
 
 void AfxSys::toggleTopMost(bool checked)
@@ -358,7 +360,8 @@ void AfxSys::ViewOpt()
     if (!m_windows.showOptions)
         return;
     m_windows.showOptions(m_view->window());
-    FunctionSetUp();
+    if (!m_closed) // the program may have ended while the dialog was open
+        FunctionSetUp();
 }
 
 void AfxSys::ViewVerDialog()

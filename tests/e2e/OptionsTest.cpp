@@ -1,0 +1,120 @@
+#include "support/TessaProcess.h"
+#include "support/VirtualDisplay.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+QString xdotool(const QString& display, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    p.setProcessEnvironment(env);
+    p.start("xdotool", args);
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString waitForWindow(const QString& display, const QStringList& search)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000) {
+        const QString id = xdotool(display, QStringList{"search", "--onlyvisible"} + search);
+        if (!id.isEmpty())
+            return id.section('\n', 0, 0);
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+void keys(const QString& display, const QStringList& names)
+{
+    for (const QString& key : names) {
+        xdotool(display, {"key", key});
+        QThread::msleep(200);
+    }
+}
+
+QByteArray telephoneSection(const QString& home)
+{
+    QFile f(home + "/tsDef.ini");
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray ini = f.readAll();
+    const qsizetype at = ini.indexOf("[CTEL]");
+    return at < 0 ? QByteArray() : ini.mid(at, ini.indexOf("\r\n[", at + 1) - at);
+}
+
+// Runs tessa, opens the options dialog from the view's menu, selects the
+// telephone page, types a price per unit and leaves the dialog with the given
+// key; then ends the program with SIGTERM.
+void editPrice(const QString& display, const QString& home, const QString& price,
+               const QString& closeKey)
+{
+    TessaProcess tessa(home, {"--dialup=sim:" + home + "/line.txt"},
+                       {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display});
+    ASSERT_TRUE(tessa.waitUntilReady());
+    const QString view = waitForWindow(display, {"--class", "tessa"});
+    ASSERT_FALSE(view.isEmpty());
+    xdotool(display, {"windowfocus", "--sync", view});
+    xdotool(display, {"mousemove", "--window", view, "170", "48", "click", "3"});
+    QThread::msleep(700);
+    keys(display, {"Up", "Up", "Up", "Up", "Return"}); // 機能設定表示, fourth from the bottom
+    const QString dialog = waitForWindow(display, {"--name", "^機能設定$"});
+    ASSERT_FALSE(dialog.isEmpty()) << "the options dialog did not open";
+    xdotool(display, {"windowfocus", "--sync", dialog});
+    QThread::msleep(300);
+    // The page list has the focus: four down is the telephone page; past the
+    // two arrows, the second box is the price per unit. "." selects its text.
+    keys(display, {"Down", "Down", "Down", "Down", "Tab", "Tab", "Tab", "Tab", "period"});
+    for (const QChar c : price)
+        keys(display, {QString(c)});
+    keys(display, {closeKey});
+    QThread::msleep(500);
+    EXPECT_TRUE(xdotool(display, {"search", "--onlyvisible", "--name", "^機能設定$"}).isEmpty())
+        << "the options dialog is still open";
+    tessa.signal(SIGTERM);
+    ASSERT_TRUE(tessa.waitForExit());
+}
+
+} // namespace
+
+TEST(Options, PriceTypedOnTheTelephonePageIsSavedOnOkAndNotOnCancel)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
+        QStandardPaths::findExecutable("xdotool").isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "needs Xvfb and xdotool";
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    }
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty());
+    QTemporaryDir home;
+    {
+        QFile ini(home.filePath("tsDef.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[DEF]\r\nSplash=True\r\n[CTEL]\r\nAddMin=3\r\nAddMoney=10\r\n");
+        QFile line(home.filePath("line.txt"));
+        ASSERT_TRUE(line.open(QIODevice::WriteOnly));
+        line.write("entry A\n");
+    }
+
+    editPrice(display.name(), home.path(), "20", "alt+o");
+    EXPECT_TRUE(telephoneSection(home.path()).contains("\r\nAddMoney=20\r\n"))
+        << telephoneSection(home.path()).constData();
+
+    editPrice(display.name(), home.path(), "35", "Escape");
+    EXPECT_TRUE(telephoneSection(home.path()).contains("\r\nAddMoney=20\r\n"))
+        << telephoneSection(home.path()).constData();
+    EXPECT_TRUE(telephoneSection(home.path()).contains("\r\nAddMin=3\r\n"));
+}

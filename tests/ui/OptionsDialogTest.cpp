@@ -1,0 +1,592 @@
+#include "OptionsFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+using OptionsDialog = OptionsFixture;
+
+TEST_F(OptionsDialog, OpensOnTheFirstPageWithApplyDisabledAndTheViewMarked)
+{
+    // Stored plan and month-end flags make the loading click boxes that enable Apply.
+    start("[CPRB]\r\nMode=2\r\n[CLOG]\r\nTCloseBL=True\r\nPCloseBL=False\r\nPCloseDay=16\r\n");
+    auto d = open();
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("機能設定"));
+    EXPECT_EQ(d->currentPage(), 0);
+    EXPECT_FALSE(applyEnabled(*d));
+    EXPECT_EQ(viewTag, QStringLiteral("xx"));
+    EXPECT_EQ(d->size(), QSize(500, 269));
+    for (int i = 0; i < frmOptions::kPages; ++i) {
+        QWidget* page = find(*d, QStringLiteral("picOptions%1").arg(i));
+        EXPECT_EQ(page->isEnabled(), i == 0) << i;
+        EXPECT_EQ(page->x() >= 0, i == 0) << i;
+    }
+    d->reject();
+    EXPECT_EQ(viewTag, QString());
+}
+
+TEST_F(OptionsDialog, DroppedWithoutClosingClearsTheMark)
+{
+    open().reset();
+    EXPECT_EQ(viewTag, QString());
+}
+
+TEST_F(OptionsDialog, ArrowsStopAtBothEnds)
+{
+    const struct {
+        int from;
+        const char* arrow;
+        int to;
+    } cases[] = {{0, "cmdArrow0", 0}, {0, "cmdArrow1", 1}, {7, "cmdArrow1", 7},
+                 {7, "cmdArrow0", 6}, {3, "cmdArrow0", 2}, {3, "cmdArrow1", 4}};
+    auto d = open();
+    for (const auto& c : cases) {
+        d->selectPage(c.from);
+        click(*d, c.arrow);
+        EXPECT_EQ(d->currentPage(), c.to) << c.from << c.arrow;
+        EXPECT_TRUE(find(*d, QStringLiteral("picOptions%1").arg(c.to))->isEnabled());
+    }
+}
+
+TEST_F(OptionsDialog, ChargePagesAreLockedWhileConnected)
+{
+    const struct {
+        bool connected;
+        QList<int> pages; // chosen in turn
+        const char* caption;
+        bool lastEnabled;
+        int beeps;
+    } cases[] = {
+        {true, {4}, "接続中は変更できません。", false, 1},
+        {true, {5}, "接続中は変更できません。", false, 1},
+        {true, {4, 0}, "機能設定", true, 1},
+        {true, {4, 6}, "機能設定", true, 1},
+        {false, {4}, "機能設定", true, 0},
+        {false, {5, 6}, "機能設定", true, 0},
+    };
+    for (const auto& c : cases) {
+        start();
+        auto d = open();
+        md->IsConnect = c.connected;
+        for (int page : c.pages)
+            d->selectPage(page);
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.caption)) << c.pages.last();
+        EXPECT_EQ(find(*d, QStringLiteral("picOptions%1").arg(c.pages.last()))->isEnabled(),
+                  c.lastEnabled);
+        EXPECT_EQ(fake.sound.played.count(SoundService::Information), c.beeps);
+    }
+}
+
+TEST_F(OptionsDialog, APageShownBeforeTheConnectionStaysEditable)
+{
+    auto d = open();
+    d->selectPage(4);
+    md->IsConnect = true;
+    EXPECT_TRUE(find(*d, "picOptions4")->isEnabled());
+    d->selectPage(5);
+    EXPECT_FALSE(find(*d, "picOptions5")->isEnabled());
+}
+
+// What enables Apply and what leaves it alone.
+TEST_F(OptionsDialog, ApplyIsEnabledByExactlyTheListedEvents)
+{
+    const struct {
+        const char* name;
+        int page;
+        std::function<void(frmOptions&)> act;
+        bool enables;
+    } cases[] = {
+        {"chkOption", 0, [](frmOptions& d) { click(d, "chkOption3"); }, true},
+        {"chkOptionLog", 3, [](frmOptions& d) { click(d, "chkOption4"); }, true},
+        {"chkTELEHO", 0, [](frmOptions& d) { click(d, "chkTELEHO1"); }, true},
+        {"telephoneToggle", 4, [](frmOptions& d) { click(d, "chkTELEHO2"); }, true},
+        {"chkAlarm", 2, [](frmOptions& d) { click(d, "chkAlarm1"); }, true},
+        {"chkClose", 6, [](frmOptions& d) { click(d, "chkClose0"); }, true},
+        {"optAuto", 5, [](frmOptions& d) { click(d, "optAuto3"); }, true},
+        {"Combo1", 1, [](frmOptions& d) { emit find<QComboBox>(d, "Combo1")->activated(2); }, true},
+        {"digitKey", 4, [](frmOptions& d) { QTest::keyClick(box(d, "txtCost0"), '5'); }, true},
+        {"droppedKey", 7, [](frmOptions& d) { QTest::keyClick(box(d, "txtDef2"), 'x'); }, true},
+        {"freeBoxKey", 3, [](frmOptions& d) { QTest::keyClick(box(d, "txt0"), 'x'); }, true},
+        {"deleteKey", 5,
+         [](frmOptions& d) { QTest::keyClick(box(d, "txtPCost0"), Qt::Key_Delete); }, true},
+        {"arrowKey", 5, [](frmOptions& d) { QTest::keyClick(box(d, "txtPCost0"), Qt::Key_Left); },
+         false},
+        {"fileChooser", 3, [](frmOptions& d) { click(d, "cmd"); }, true},
+        {"chkEasy", 0, [](frmOptions& d) { click(d, "chkEasy0"); }, false},
+        {"chkEasyRest", 2, [](frmOptions& d) { click(d, "chkEasy2"); }, false},
+        {"chkShellExec", 1, [](frmOptions& d) { click(d, "chkShellExec0"); }, false},
+        {"optAlarm", 2, [](frmOptions& d) { click(d, "optAlarm4"); }, false},
+        {"optClose", 6, [](frmOptions& d) { click(d, "optClose1"); }, false},
+        {"cmdSetDef", 7, [](frmOptions& d) { click(d, "cmdSetDef"); }, false},
+        {"cmdErase", 0, [](frmOptions& d) { click(d, "cmdErase"); }, false},
+        {"cmdLink", 0, [](frmOptions& d) { click(d, "cmdLink"); }, false},
+        {"pageSwitch", 0, [](frmOptions& d) { d.selectPage(5); }, false},
+    };
+    for (const auto& c : cases) {
+        start();
+        fake.messageBox.defaultAnswer = MessageBoxService::No;
+        auto d = open();
+        d->selectPage(c.page);
+        c.act(*d);
+        EXPECT_EQ(applyEnabled(*d), c.enables) << c.name;
+    }
+}
+
+TEST_F(OptionsDialog, ApplyStaysOpenAndEnabledAndWritesAgain)
+{
+    auto d = open();
+    click(*d, "chkOption3");
+    click(*d, "cmdApply");
+    EXPECT_TRUE(md->AppOptions.WndPos);
+    EXPECT_TRUE(applyEnabled(*d));
+    EXPECT_EQ(d->result(), 0);
+    md->AppOptions.WndPos = false;
+    click(*d, "cmdApply");
+    EXPECT_TRUE(md->AppOptions.WndPos);
+}
+
+TEST_F(OptionsDialog, LoadShowsTheSettingsAndOkWritesTheEditsBack)
+{
+    start("[DEF]\r\nSplash=True\r\n[FOPT]\r\nLog=True\r\nLogFN=/var/log/my.log\r\nGetIP=True\r\n"
+          "T_Pop=True\r\n[EFRM]\r\nRest=True\r\n[CTEL]\r\nAddMin=3\r\nAddMoney=10\r\n"
+          "tMNIn=23\r\ntMNOut=8\r\nMNAddMin=4\r\nMNAddCost=10\r\n[CPRB]\r\nMode=1\r\nBase=2000\r\n"
+          "bLimit=20\r\nAddMin=1\r\nAddCost=5\r\n[CTCLOSE]\r\nArIvStr=h\r\nArIvValue=2\r\n"
+          "ArIvNext=15\r\nDOpt=2\r\nReDialog=True\r\n[CLOG]\r\nTCloseBL=False\r\nTCloseDay=21\r\n"
+          "CLOSEtsf=False\r\n[ShellEXEC]\r\nBwAdd=http://example.jp/\r\nNC=True\r\n");
+    auto d = open();
+    EXPECT_TRUE(checked(*d, "chkOption7"));
+    EXPECT_TRUE(checked(*d, "chkOption1"));
+    EXPECT_TRUE(checked(*d, "chkOption2"));
+    EXPECT_FALSE(checked(*d, "chkOption3"));
+    EXPECT_TRUE(checked(*d, "chkTELEHO1"));
+    EXPECT_TRUE(checked(*d, "chkEasy2"));
+    EXPECT_EQ(box(*d, "txt0")->text(), QStringLiteral("/var/log/my.log"));
+    EXPECT_EQ(box(*d, "txt1")->text(), QStringLiteral("http://example.jp/"));
+    EXPECT_EQ(find<QComboBox>(*d, "Combo1")->currentText(), QStringLiteral("http://example.jp/"));
+    EXPECT_TRUE(checked(*d, "chkShellExec0"));
+    EXPECT_EQ(find<QLabel>(*d, "lbl18")->text(), QStringLiteral("現在のユーザー名は [taro]です。"));
+    QStringList cost;
+    for (int i = 0; i < 6; ++i)
+        cost << box(*d, QStringLiteral("txtCost%1").arg(i))->text();
+    EXPECT_EQ(cost, QStringList({"3", "10", "23", "8", "4", "10"}));
+    QStringList pcost;
+    for (int i = 0; i < 7; ++i)
+        pcost << box(*d, QStringLiteral("txtPCost%1").arg(i))->text();
+    EXPECT_EQ(pcost, QStringList({"2000", "20", "1", "5", "0", "0", "0"}));
+    EXPECT_TRUE(checked(*d, "optAuto1"));
+    EXPECT_TRUE(checked(*d, "optAlarm2"));
+    EXPECT_TRUE(checked(*d, "optAlarm3"));
+    EXPECT_EQ(box(*d, "txtAlarm0")->text(), QStringLiteral("2"));
+    EXPECT_EQ(box(*d, "txtAlarm1")->text(), QStringLiteral("15"));
+    EXPECT_TRUE(checked(*d, "chkAlarm2"));
+    EXPECT_FALSE(checked(*d, "chkClose0"));
+    EXPECT_EQ(box(*d, "txtClose0")->text(), QStringLiteral("20")); // stored plus one
+    EXPECT_TRUE(checked(*d, "chkClose1"));
+    EXPECT_EQ(box(*d, "txtClose1")->text(), QString());
+    EXPECT_TRUE(checked(*d, "optClose1"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(box(*d, QStringLiteral("txtDef%1").arg(i))->text(), QString());
+
+    // Edits on several pages, then OK.
+    d->selectPage(0);
+    click(*d, "chkOption3");
+    click(*d, "chkEasy1");
+    d->selectPage(4);
+    box(*d, "txtCost1")->setText("12");
+    d->selectPage(5);
+    box(*d, "txtPCost0")->setText("1800");
+    d->selectPage(2);
+    click(*d, "optAlarm4");
+    click(*d, "optAlarm0");
+    box(*d, "txtAlarm0")->setText("45");
+    click(*d, "chkEasy2");
+    d->selectPage(6);
+    box(*d, "txtClose0")->setText("10");
+    click(*d, "optClose0");
+    click(*d, "cmdOK");
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_TRUE(md->AppOptions.WndPos);
+    EXPECT_TRUE(md->AppOptions.AutoE);
+    EXPECT_FALSE(md->AppOptions.Rest);
+    EXPECT_TRUE(md->AppOptions.Splash);
+    EXPECT_EQ(md->AppOptions.LogFN, QStringLiteral("/var/log/my.log"));
+    EXPECT_EQ(md->CostTEL->cc_TELAddCostMoneyPerMin(), 12);
+    EXPECT_EQ(md->CostTEL->cc_TELAddCostMin(), 3);
+    EXPECT_EQ(md->CostPRB->cc_PRBBaseCost(), 1800);
+    EXPECT_EQ(md->CostPRB->cc_Mode(), 1);
+    EXPECT_EQ(md->ConnTimeClose->ArIvStr(), QStringLiteral("n"));
+    EXPECT_DOUBLE_EQ(md->ConnTimeClose->ArIvValue(), 45);
+    EXPECT_EQ(md->ConnTimeClose->DialogOptions(), 0);
+    EXPECT_DOUBLE_EQ(md->ConnTimeClose->IntervalNext(), 15);
+    EXPECT_TRUE(md->ConnTimeClose->ReDialog());
+    EXPECT_EQ(md->Log->TELCloseDay(), 10);
+    EXPECT_FALSE(md->Log->TELCloseisLastDay());
+    EXPECT_TRUE(md->Log->TimeSumCloseFlag());
+    EXPECT_EQ(md->ShellExec->BrowseAddress(), QStringLiteral("http://example.jp/"));
+    EXPECT_TRUE(md->ShellExec->NetscapeFlagSupport());
+}
+
+TEST_F(OptionsDialog, CancelKeepsOnlyWhatActsAtOnce)
+{
+    start("[CPRB]\r\nMode=0\r\nBase=1000\r\n[CLOG]\r\nTCloseBL=False\r\nTCloseDay=15\r\n");
+    files.setNextChoice(QStringLiteral("/home/taro/tessa.log"));
+    auto d = open();
+    click(*d, "chkTELEHO1"); // T_Pop at once
+    click(*d, "chkOption3"); // WndPos only on OK
+    d->selectPage(3);
+    click(*d, "cmd"); // the chosen log file at once
+    box(*d, "txt0")->setText("/tmp/typed.log");
+    d->selectPage(5);
+    click(*d, "optAuto4"); // the plan at once
+    box(*d, "txtPCost0")->setText("999");
+    d->selectPage(6);
+    click(*d, "chkClose0"); // month end at once
+    d->selectPage(7);
+    box(*d, "txtDef2")->setText("777");
+    click(*d, "cmdSetDef"); // the totals at once
+    click(*d, "cmdCancel");
+    EXPECT_EQ(d->result(), QDialog::Rejected);
+    EXPECT_TRUE(md->AppOptions.T_Pop);
+    EXPECT_FALSE(md->AppOptions.WndPos);
+    EXPECT_EQ(md->AppOptions.LogFN, QStringLiteral("/home/taro/tessa.log"));
+    EXPECT_EQ(md->CostPRB->cc_Mode(), 4);
+    EXPECT_EQ(md->CostPRB->cc_PRBBaseCost(), 1000);
+    EXPECT_TRUE(md->Log->TELCloseisLastDay());
+    EXPECT_EQ(md->Log->TELCloseDay(), 14);
+    EXPECT_EQ(md->CostTEL->TEL_SumCost(), 777);
+}
+
+TEST_F(OptionsDialog, APlainEditOfTheLogPathIsLostOnCancel)
+{
+    start("[FOPT]\r\nLogFN=/srv/a.log\r\n");
+    auto d = open();
+    d->selectPage(3);
+    QTest::keyClicks(box(*d, "txt0"), "x");
+    QTest::keyClick(d.get(), Qt::Key_Escape);
+    EXPECT_EQ(d->result(), QDialog::Rejected);
+    EXPECT_EQ(md->AppOptions.LogFN, QStringLiteral("/srv/a.log"));
+}
+
+TEST_F(OptionsDialog, FileChooserForTheLog)
+{
+    const struct {
+        const char* name;
+        QString outcome; // empty: cancelled
+        const char* logFN;
+    } cases[] = {{"Cancelled", QString(), "/srv/a.log"},
+                 {"Chosen", QStringLiteral("/home/taro/new.txt"), "/home/taro/new.txt"}};
+    for (const auto& c : cases) {
+        start("[FOPT]\r\nLogFN=/srv/a.log\r\n");
+        files.requests.clear();
+        files.outcomes = {c.outcome};
+        auto d = open();
+        d->selectPage(3);
+        click(*d, "cmd");
+        EXPECT_EQ(md->AppOptions.LogFN, QString::fromUtf8(c.logFN)) << c.name;
+        EXPECT_EQ(box(*d, "txt0")->text(), QString::fromUtf8(c.logFN)) << c.name;
+        ASSERT_EQ(files.requests.size(), 1);
+        const FileChooserService::Request& r = files.requests[0];
+        EXPECT_EQ(r.kind, FileChooserService::Kind::Open);
+        EXPECT_EQ(r.title, QStringLiteral("ログの書き込み先"));
+        EXPECT_EQ(r.folder, QStringLiteral("/app/"));
+        EXPECT_EQ(r.filters.size(), 2);
+        EXPECT_EQ(r.filterIndex, 0);
+        EXPECT_EQ(r.owner, d.get());
+    }
+}
+
+TEST_F(OptionsDialog, StartPageRuleOnClickAndLeaveAndTheDefaultOnOk)
+{
+    auto d = open();
+    d->selectPage(1);
+    OptionsTextBox* start = box(*d, "txt1");
+    start->clear();
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(start->text(), QStringLiteral("http://"));
+    start->setText(QStringLiteral("  HTTP://Example.JP/Tessa/Index.HTML "));
+    leave(start);
+    EXPECT_EQ(start->text(), QStringLiteral("http://example.jp/Tessa/Index.HTML"));
+    emit find<QComboBox>(*d, "Combo1")->activated(2);
+    EXPECT_EQ(start->text(),
+              QStringLiteral("http://") + find<QComboBox>(*d, "Combo1")->itemText(2));
+    start->clear();
+    click(*d, "cmdOK");
+    EXPECT_EQ(md->ShellExec->BrowseAddress(),
+              QStringLiteral("http://") + find<QComboBox>(*d, "Combo1")->itemText(0));
+}
+
+TEST_F(OptionsDialog, PlanButtonsFillPresetsAndEnableTheirBoxes)
+{
+    start(
+        "[CPRB]\r\nMode=2\r\nBase=1500\r\nbLimit=30\r\nAddMin=2\r\nAddCost=8\r\nAddLimit=4000\r\n");
+    auto d = open();
+    auto boxes = [&] {
+        QStringList t;
+        for (int i = 0; i < 7; ++i) {
+            OptionsTextBox* b = box(*d, QStringLiteral("txtPCost%1").arg(i));
+            t << b->text() + (usable(b) ? "" : "-");
+        }
+        return t;
+    };
+    // The stored cap shows, enabled; the fixed band is disabled.
+    EXPECT_EQ(boxes(), QStringList({"1500", "30", "2", "8", "4000", "0-", "0-"}));
+    d->selectPage(5);
+    const struct {
+        int plan;
+        QStringList expected;
+    } cases[] = {
+        {0, {"1500", "0-", "0-", "0-", "0-", "0-", "0-"}},
+        {1, {"1500", "15", "3", "10", "0-", "0-", "0-"}},
+        {2, {"1500", "15", "3", "10", "5000", "0-", "0-"}},
+        {3, {"1500", "0-", "3", "10", "0-", "0-", "0-"}},
+        {4, {"1500", "15", "3", "10", "0-", "7", "22"}},
+    };
+    for (const auto& c : cases) {
+        click(*d, QStringLiteral("optAuto%1").arg(c.plan));
+        EXPECT_EQ(boxes(), c.expected) << c.plan;
+        EXPECT_EQ(md->CostPRB->cc_Mode(), c.plan);
+    }
+}
+
+TEST_F(OptionsDialog, AStoredPlanWithoutAButtonSelectsNone)
+{
+    start("[CPRB]\r\nMode=7\r\nBase=100\r\nbLimit=9\r\n");
+    auto d = open();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(checked(*d, QStringLiteral("optAuto%1").arg(i))) << i;
+    EXPECT_EQ(box(*d, "txtPCost1")->text(), QStringLiteral("9"));
+    click(*d, "cmdOK");
+    EXPECT_EQ(md->CostPRB->cc_Mode(), 7);
+}
+
+TEST_F(OptionsDialog, TelephoneToggle)
+{
+    start("[CTEL]\r\ntMNIn=22\r\ntMNOut=6\r\nMNAddMin=5\r\nMNAddCost=20\r\n");
+    auto d = open();
+    d->selectPage(4);
+    auto night = [&] {
+        QStringList t;
+        for (int i = 2; i < 6; ++i) {
+            OptionsTextBox* b = box(*d, QStringLiteral("txtCost%1").arg(i));
+            t << b->text() + (usable(b) ? "" : "-");
+        }
+        return t;
+    };
+    EXPECT_FALSE(checked(*d, "chkTELEHO2"));
+    EXPECT_EQ(night(), QStringList({"22", "6", "5", "20"}));
+    click(*d, "chkTELEHO2");
+    EXPECT_EQ(night(), QStringList({"23-", "8-", "0-", "0-"}));
+    click(*d, "chkTELEHO2");
+    EXPECT_EQ(night(), QStringList({"23", "8", "4", "10"}));
+    click(*d, "chkTELEHO2");
+    click(*d, "cmdOK");
+    EXPECT_EQ(md->CostTEL->cc_TELMidnightCostMin(), 0);
+    EXPECT_EQ(md->CostTEL->cc_TELMidnightCostMoneyPerMin(), 0);
+    EXPECT_EQ(md->CostTEL->cc_TELInMidnightTime(), 23);
+    // Not stored: the next opening shows it off with the stored night values.
+    auto again = open();
+    EXPECT_FALSE(checked(*again, "chkTELEHO2"));
+    EXPECT_EQ(box(*again, "txtCost4")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(usable(box(*again, "txtCost4")));
+}
+
+TEST_F(OptionsDialog, ClosingDayCheckWhenTheBoxIsLeft)
+{
+    const struct {
+        const char* typed;
+        const char* text;
+        bool monthEnd;
+        int beeps;
+        int messages;
+    } cases[] = {
+        {"28", "28", false, 0, 0}, {"29", "", true, 0, 1},  {"0", "", true, 0, 0},
+        {"45", "", true, 1, 1},    {"105", "", true, 1, 0}, {"", "", true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        start("[CLOG]\r\nTCloseBL=False\r\nTCloseDay=11\r\nPCloseBL=False\r\nPCloseDay=11\r\n");
+        auto d = open();
+        d->selectPage(6);
+        typeAndLeave(*d, "txtClose1", QString::fromUtf8(c.typed));
+        EXPECT_EQ(box(*d, "txtClose1")->text(), QString::fromUtf8(c.text)) << c.typed;
+        EXPECT_EQ(checked(*d, "chkClose1"), c.monthEnd) << c.typed;
+        EXPECT_EQ(find(*d, "fraTessa14")->isHidden(), c.monthEnd) << c.typed;
+        EXPECT_EQ(md->Log->PRBCloseisLastDay(), c.monthEnd) << c.typed;
+        EXPECT_FALSE(md->Log->TELCloseisLastDay()) << c.typed;
+        EXPECT_EQ(fake.sound.played.count(SoundService::Warning), c.beeps) << c.typed;
+        ASSERT_EQ(fake.messageBox.shown.size(), c.messages) << c.typed;
+        if (c.messages) {
+            EXPECT_EQ(fake.messageBox.shown[0].text,
+                      QStringLiteral("不正な日付です。\r\n全ての月で共通判定出来ません。"));
+            EXPECT_EQ(fake.messageBox.shown[0].style, MessageBoxService::Exclamation);
+            EXPECT_EQ(fake.messageBox.shown[0].title, QStringLiteral("Tessa"));
+        }
+    }
+}
+
+TEST_F(OptionsDialog, MonthEndBoxShowsTheStoredDayAndApplyTicksItAgain)
+{
+    start("[CLOG]\r\nTCloseBL=True\r\nTCloseDay=21\r\n");
+    auto d = open();
+    d->selectPage(6);
+    EXPECT_EQ(box(*d, "txtClose0")->text(), QString());
+    click(*d, "chkClose0");
+    EXPECT_EQ(box(*d, "txtClose0")->text(), QStringLiteral("20"));
+    EXPECT_FALSE(md->Log->TELCloseisLastDay());
+    box(*d, "txtClose0")->setText("0");
+    click(*d, "cmdApply");
+    EXPECT_TRUE(checked(*d, "chkClose0"));
+    EXPECT_TRUE(md->Log->TELCloseisLastDay());
+    EXPECT_EQ(md->Log->TELCloseDay(), 0);
+}
+
+TEST_F(OptionsDialog, NumberBoxesPutRightWhatTheyHoldWhenLeft)
+{
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* expected;
+    } cases[] = {{"txtCost0", "007", "7"},
+                 {"txtCost1", "", "0"},
+                 {"txtPCost4", "０３", "3"},
+                 {"txtAlarm1", "", "0"},
+                 {"txtDef3", "0050", "50"}};
+    auto d = open();
+    for (const auto& c : cases) {
+        typeAndLeave(*d, c.name, QString::fromUtf8(c.typed));
+        EXPECT_EQ(box(*d, c.name)->text(), QString::fromUtf8(c.expected)) << c.name;
+    }
+}
+
+TEST_F(OptionsDialog, EnterMovesOnAndFullStopSelectsInANumberBox)
+{
+    auto d = open();
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    d->selectPage(4);
+    OptionsTextBox* first = box(*d, "txtCost0");
+    first->setFocus();
+    first->setText("0030");
+    QTest::keyClick(first, Qt::Key_Period);
+    EXPECT_EQ(first->selectedText(), QStringLiteral("0030"));
+    QTest::keyClick(first, '5');
+    EXPECT_EQ(first->text(), QStringLiteral("5"));
+    QTest::keyClick(first, 'a');
+    EXPECT_EQ(first->text(), QStringLiteral("5"));
+    first->setText("007");
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible()); // Enter did not close the dialog
+    EXPECT_EQ(QApplication::focusWidget(), box(*d, "txtCost1"));
+    EXPECT_EQ(first->text(), QStringLiteral("7"));
+}
+
+// OK reached without the focus leaving the box (its shortcut, Enter elsewhere)
+// still runs the box's check before applying.
+TEST_F(OptionsDialog, OkChecksTheBoxBeingLeftFirst)
+{
+    start("[CLOG]\r\nTCloseBL=False\r\nTCloseDay=11\r\n");
+    auto d = open();
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    d->selectPage(6);
+    OptionsTextBox* day = box(*d, "txtClose0");
+    day->setFocus();
+    day->setText("29");
+    click(*d, "cmdOK"); // as the shortcut does: no focus change of its own
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(fake.messageBox.shown.size(), 1);
+    EXPECT_TRUE(md->Log->TELCloseisLastDay());
+    EXPECT_EQ(md->Log->TELCloseDay(), 0);
+}
+
+TEST_F(OptionsDialog, AlarmBoxClickWithoutANumber)
+{
+    auto d = open();
+    d->selectPage(2);
+    auto* label = find<QLabel>(*d, "lbl6");
+    EXPECT_TRUE(label->isHidden());
+    OptionsTextBox* alarm = box(*d, "txtAlarm0");
+    alarm->clear();
+    QTest::mouseClick(alarm, Qt::LeftButton);
+    EXPECT_EQ(alarm->text(), QStringLiteral("30"));
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(fake.sound.played, QList<int>({SoundService::Warning}));
+    QTest::mouseClick(box(*d, "txtAlarm1"), Qt::LeftButton);
+    EXPECT_TRUE(label->isHidden());
+}
+
+TEST_F(OptionsDialog, InitialValues)
+{
+    const struct {
+        const char* name;
+        QStringList boxes; // hours, minutes, telephone, provider
+        std::int64_t accSum;
+        std::int64_t limitMem;
+        std::int32_t tel;
+        std::int32_t prb;
+    } cases[] = {
+        {"OnlyMinutes", {"", "30", "", ""}, 30 * 60, 30 * 60, 500, 300},
+        {"AllEmpty", {"", "", "", ""}, 7200, 0, 500, 300},
+        {"HoursAndMinutes", {"2", "15", "", ""}, 8100, 8100, 500, 300},
+        {"TelephoneTabbedThrough", {"", "", "0", ""}, 7200, 0, 0, 300},
+        {"Totals", {"", "", "1234567", "65432"}, 7200, 0, 1234567, 65432},
+    };
+    for (const auto& c : cases) {
+        start("[CTIME]\r\nSum=1900/01/01 02:00:00\r\nCount=3\r\n[CTEL]\r\nSum=500\r\n"
+              "[CPRB]\r\nSum=300\r\n");
+        auto d = open();
+        d->selectPage(7);
+        for (int i = 0; i < 4; ++i)
+            box(*d, QStringLiteral("txtDef%1").arg(i))->setText(c.boxes[i]);
+        click(*d, "cmdSetDef");
+        EXPECT_EQ(md->Time->AccSumSeconds(), c.accSum) << c.name;
+        EXPECT_EQ(md->CostPRB->LimitMem(), c.limitMem) << c.name;
+        EXPECT_EQ(md->CostTEL->TEL_SumCost(), c.tel) << c.name;
+        EXPECT_EQ(md->CostPRB->PRB_SumCost(), c.prb) << c.name;
+        EXPECT_EQ(box(*d, "txtDef1")->text(), c.boxes[1]) << c.name;
+        EXPECT_FALSE(applyEnabled(*d)) << c.name;
+    }
+}
+
+TEST_F(OptionsDialog, ClearingTheTotalsAsksFirst)
+{
+    for (int answer : {MessageBoxService::No, MessageBoxService::Yes}) {
+        start("[CTIME]\r\nSum=1900/01/01 02:00:00\r\nCount=3\r\n[CTEL]\r\nSum=500\r\n"
+              "[CPRB]\r\nSum=300\r\n");
+        fake.messageBox.setNextAnswer(answer);
+        auto d = open();
+        click(*d, "cmdErase");
+        ASSERT_EQ(fake.messageBox.shown.size(), 1);
+        EXPECT_EQ(fake.messageBox.shown[0].text,
+                  QStringLiteral("現在までの積算値を全てクリアします。\r\nよろしいですか？"));
+        EXPECT_EQ(fake.messageBox.shown[0].style,
+                  MessageBoxService::YesNo | MessageBoxService::Information);
+        const bool yes = answer == MessageBoxService::Yes;
+        EXPECT_EQ(md->CostTEL->TEL_SumCost(), yes ? 0 : 500);
+        EXPECT_EQ(md->CostPRB->PRB_SumCost(), yes ? 0 : 300);
+        EXPECT_EQ(md->Time->AccSumSeconds(), yes ? 0 : 7200);
+        EXPECT_EQ(md->Time->Acc_Count(), yes ? 0 : 3);
+    }
+}
+
+TEST_F(OptionsDialog, StartUpButtonRegistersTessaline)
+{
+    auto d = open();
+    click(*d, "cmdLink");
+    EXPECT_EQ(links, QStringList({"Tessaline"}));
+    EXPECT_TRUE(fake.messageBox.shown.isEmpty());
+}
+
+TEST_F(OptionsDialog, AnEmptyBoxOnApplyCountsAsZero)
+{
+    auto d = open();
+    box(*d, "txtCost1")->clear();
+    box(*d, "txtAlarm1")->setText("x");
+    click(*d, "cmdOK");
+    EXPECT_EQ(md->CostTEL->cc_TELAddCostMoneyPerMin(), 0);
+    EXPECT_DOUBLE_EQ(md->ConnTimeClose->IntervalNext(), 0);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "ui/OptionsRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using OptionsRules::KeyAction;
+
+TEST(NumKeyFilter, LetsDigitsAndBackspaceInAndActsOnEnterAndFullStop)
+{
+    const struct {
+        char16_t key;
+        KeyAction expected;
+    } cases[] = {
+        {u'0', KeyAction::Accept},    {u'9', KeyAction::Accept},
+        {u'５', KeyAction::Accept}, // a full-width digit is let in as it is
+        {8, KeyAction::Accept},       {13, KeyAction::NextControl},
+        {u'.', KeyAction::SelectAll}, {u'．', KeyAction::Drop},
+        {u'-', KeyAction::Drop},      {u'a', KeyAction::Drop},
+        {u' ', KeyAction::Drop},      {u'一', KeyAction::Drop},
+        {22, KeyAction::Drop}, // Ctrl+V
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OptionsRules::NumKeyFilter(QChar(c.key)), c.expected) << int(c.key);
+}
+
+TEST(NumTextFix, KeepsPlainNumbersAndPutsRightTheRest)
+{
+    const struct {
+        const char* typed;
+        const char* expected;
+        bool select;
+    } cases[] = {
+        {"12", "12", false},
+        {"0", "0", false},
+        {"007", "7", false},
+        {"", "0", true},
+        {"abc", "0", true},
+        {"12abc", "0", true},
+        {"１２", "12", false},
+        {"０７", "7", false},
+        {"1.50", "1.5", false},
+        {"2.123456", "2.1235", false},
+        {" 5", "5", false},
+        {"-3", "-3", false},
+        {"9999999999999999999", "0", true}, // beyond the fixed-point numbers
+    };
+    for (const auto& c : cases) {
+        const OptionsRules::Fixed f = OptionsRules::NumTextFix(QString::fromUtf8(c.typed));
+        EXPECT_EQ(f.text, QString::fromUtf8(c.expected)) << c.typed;
+        EXPECT_EQ(f.select, c.select) << c.typed;
+    }
+}
+
+TEST(BoxValues, ANonNumberCountsAsZeroAndFractionsRoundToEven)
+{
+    const struct {
+        const char* text;
+        std::int32_t whole;
+    } cases[] = {{"", 0}, {"x", 0}, {"15", 15}, {"２４", 24}, {"2.5", 2}, {"3.5", 4}, {"-1", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(OptionsRules::wholeValue(QString::fromUtf8(c.text)), c.whole) << c.text;
+    EXPECT_DOUBLE_EQ(OptionsRules::realValue("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(OptionsRules::realValue(""), 0);
+}
+
+TEST(ClosingDayCheck, AcceptsOneToTwentyEightOnly)
+{
+    const struct {
+        const char* typed;
+        const char* text;
+        bool monthEnd;
+        bool beep;
+        bool message;
+    } cases[] = {
+        {"28", "28", false, false, false}, {"1", "1", false, false, false},
+        {"007", "7", false, false, false}, {"29", "", true, false, true},
+        {"31", "", true, false, true},     {"0", "", true, false, false},
+        {"", "", true, false, false},      {"45", "", true, true, true},
+        {"105", "", true, true, false}, // its last two digits make the 5th
+        {"100", "", true, true, true},     {"128", "", true, true, false},
+        {"abc", "", true, false, false}, // no number: "0", month end
+    };
+    for (const auto& c : cases) {
+        const OptionsRules::ClosingDay r =
+            OptionsRules::checkClosingDay(QString::fromUtf8(c.typed));
+        EXPECT_EQ(r.text, QString::fromUtf8(c.text)) << c.typed;
+        EXPECT_EQ(r.monthEnd, c.monthEnd) << c.typed;
+        EXPECT_EQ(r.beep, c.beep) << c.typed;
+        EXPECT_EQ(r.message, c.message) << c.typed;
+    }
+}
+
+TEST(StartPageRule, AddsTheSchemeAndLowersOnlySchemeAndHost)
+{
+    const struct {
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"", "http://"},
+        {"http://www.example.jp/", "http://www.example.jp/"},
+        {"HTTP://WWW.Example.JP/Path/Page.HTML", "http://www.example.jp/Path/Page.HTML"},
+        {"  http://Example.jp/Docs/  ", "http://example.jp/Docs/"},
+        {"https://Secure.Example.jp/A", "https://secure.example.jp/A"},
+        {"WWW.Example.co.jp/Tessa/Index.html", "http://www.example.co.jp/Tessa/Index.html"},
+        {"Example.jp?Q=A", "http://example.jp?Q=A"},
+        {"Example.jp#Top", "http://example.jp#Top"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OptionsRules::startPage(QString::fromUtf8(c.typed)),
+                  QString::fromUtf8(c.expected))
+            << c.typed;
+}
+
+TEST(PlanPresets, FillTheBoxesOfEachPlan)
+{
+    using Row = std::array<std::pair<int, bool>, 6>;
+    const Row expected[] = {
+        {{{0, false}, {0, false}, {0, false}, {0, false}, {0, false}, {0, false}}},
+        {{{15, true}, {3, true}, {10, true}, {0, false}, {0, false}, {0, false}}},
+        {{{15, true}, {3, true}, {10, true}, {5000, true}, {0, false}, {0, false}}},
+        {{{0, false}, {3, true}, {10, true}, {0, false}, {0, false}, {0, false}}},
+        {{{15, true}, {3, true}, {10, true}, {0, false}, {7, true}, {22, true}}},
+    };
+    for (int plan = 0; plan < OptionsRules::kPlans; ++plan) {
+        for (int box = 0; box < 6; ++box) {
+            const OptionsRules::PresetBox p = OptionsRules::planPreset(plan)[box];
+            EXPECT_EQ(p.value, expected[plan][box].first) << plan << "/" << box + 1;
+            EXPECT_EQ(p.enabled, expected[plan][box].second) << plan << "/" << box + 1;
+        }
+    }
+}
+
+} // namespace
