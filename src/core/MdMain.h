@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppOptions.h"
+#include "core/HeldMessageBox.h"
 #include "platform/Platform.h"
 
 #include <QString>
@@ -18,7 +19,6 @@ class c_CostTEL;
 class c_Log;
 class c_Time;
 class ip_;
-
 
 // The program's global state, its start and its end: the options record, the
 // settings store and the one instance of each service object.
@@ -46,6 +46,9 @@ public:
     bool released() const { return m_released; }
 
     Platform platform;
+    // Every box of the program goes through it; the controller holds the boxes
+    // raised during its tick until the tick has finished.
+    HeldMessageBox MessageBoxes{platform.messageBox};
     AppOptionsRecord AppOptions;
     std::unique_ptr<SettingsStore> Store;
     std::unique_ptr<InfoPopups> Popups;
