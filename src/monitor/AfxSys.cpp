@@ -394,14 +394,16 @@ void AfxSys::ViewOpt()
 {
     if (!m_windows.showOptions)
         return;
-    m_windows.showOptions(m_view->window());
+    // Owned by no view: a tick may replace the view while the dialog is open
+    // (the easy view at a connection's start), and would take the dialog with it.
+    m_windows.showOptions(nullptr);
     FunctionSetUp();
 }
 
 void AfxSys::ViewVerDialog()
 {
     if (m_windows.showVersion)
-        m_windows.showVersion(m_view->window());
+        m_windows.showVersion(nullptr); // as the options dialog
 }
 
 void AfxSys::FuncInTray()
