@@ -184,8 +184,11 @@ QStringList onDisplay(const QString& display)
 // and is answered by keyboard, and the program ends normally.
 TEST(Closing, TheQuestionOutlivesTheSplashAtAStart)
 {
-    if (!haveDisplayTools())
+    if (!haveDisplayTools()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "needs Xvfb and xdotool";
         GTEST_SKIP() << "needs Xvfb and xdotool";
+    }
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty());
     QTemporaryDir home;
@@ -220,8 +223,11 @@ TEST(Closing, TheQuestionOutlivesTheSplashAtAStart)
 // due and is asked again at the next start.
 TEST(Closing, WatchingGoesOnBehindAnUnansweredQuestionThatStaysDue)
 {
-    if (!haveDisplayTools())
+    if (!haveDisplayTools()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "needs Xvfb and xdotool";
         GTEST_SKIP() << "needs Xvfb and xdotool";
+    }
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty());
     QTemporaryDir home;
