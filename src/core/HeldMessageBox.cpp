@@ -1,7 +1,5 @@
 #include "core/HeldMessageBox.h"
 
-#include <QStringList>
-
 int HeldMessageBox::show(const QString& text, int style, const QString& title, QWidget* owner)
 {
     if (m_held > 0 && (style & 0x0F) == OkOnly) {

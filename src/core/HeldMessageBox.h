@@ -3,6 +3,7 @@
 #include "platform/MessageBoxService.h"
 
 #include <QList>
+#include <QStringList>
 
 // Stands in front of the message boxes so that a box raised while the tick is
 // running waits until the tick has finished: the tick never stops behind a
