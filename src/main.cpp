@@ -53,14 +53,14 @@ AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
         OptionsContext context{md, files, [&md](bool on) { Md_Tsl::SetViewTag(md.CurView, on); },
                                [&md](const QString& link) {
                                    md_Link::RegisterStartUp(link, md.platform.shell,
-                                                            md.platform.messageBox);
+                                                            md.MessageBoxes);
                                }};
         frmOptions dialog(context);
         open = &dialog;
         dialog.exec();
     };
     w.showEnumIP = [&md, open = QPointer<frmEnumIP>()](QWidget* owner) mutable {
-        frmEnumIP::showFor(open, owner, md.platform.sockets, md.platform.messageBox);
+        frmEnumIP::showFor(open, owner, md.platform.sockets, md.MessageBoxes);
     };
     w.icon = &Pictures::icon;
     return w;

@@ -14,6 +14,14 @@ int timeOfDay(DateTime t)
     return static_cast<int>(t - t.date());
 }
 
+// Hours already in 0-23.
+bool inBand(int t, int startHour, int endHour)
+{
+    if (endHour >= startHour)
+        return startHour * 3600 <= t && t < endHour * 3600; // equal hours: empty
+    return t >= startHour * 3600 || t < endHour * 3600;     // across midnight
+}
+
 bool inWindow(int t, int moment)
 {
     const int d = t - moment;
@@ -31,6 +39,11 @@ int DailyBand::clampHour(int hour)
     return std::clamp(hour, 0, 23);
 }
 
+bool DailyBand::holds(DateTime now, int startHour, int endHour)
+{
+    return inBand(timeOfDay(now), clampHour(startHour), clampHour(endHour));
+}
+
 void DailyBand::refresh(int startHour, int endHour)
 {
     m_startHour = startHour;
@@ -42,9 +55,7 @@ void DailyBand::refresh(int startHour, int endHour)
 
 bool DailyBand::contains(int t) const
 {
-    if (m_endHour >= m_startHour)
-        return m_bandIn <= t && t < m_bandOut; // equal hours: empty
-    return t >= m_bandIn || t < m_bandOut;     // across midnight
+    return inBand(t, m_startHour, m_endHour);
 }
 
 void DailyBand::popUpOnce(const QString& text)

@@ -35,6 +35,9 @@ public:
     std::optional<std::int64_t> secondsToEnd(DateTime now) const;
 
     static int clampHour(int hour);
+    // Whether now lies in the band of these hours, without touching the band
+    // times or the pop-ups.
+    static bool holds(DateTime now, int startHour, int endHour);
 
     int BandIn() const { return m_bandIn; }
     int BandOut() const { return m_bandOut; }

@@ -17,10 +17,12 @@ DailyBand::Texts nightTexts()
 c_CostTEL::c_CostTEL(SettingsStore& store, Clock& clock, InfoPopups& popups)
     : m_store(store), m_clock(clock), m_band(popups, nightTexts())
 {
-    // Before the settings are read the band is empty, so this is day; the band
-    // times are computed again from the settings at the next check.
-    m_wasNight = IsTELEHOTime(false);
     SettingLoad();
+    // The period is noted from the hours just read: noted from the empty band
+    // before them, a line already up in the night band would be charged a day
+    // unit at its first query. The band times themselves are computed at the
+    // first check.
+    m_wasNight = DailyBand::holds(m_clock.now(), m_nightIn, m_nightOut);
 }
 
 c_CostTEL::~c_CostTEL()

@@ -61,13 +61,12 @@ void MdMain::createServices()
     Log = std::make_unique<c_Log>(
         *Store, AppOptions, platform.clock, platform.profile, platform.profile.textCodepage(),
         c_Log::Totals{*Time, *CostTEL, *CostPRB}, [this](const QString& text, int style) {
-            return vx3defmd::ApiMsgBox(platform.messageBox, text, style);
+            return vx3defmd::ApiMsgBox(MessageBoxes, text, style);
         });
     Ras = std::make_unique<Ras_>(platform.dialUp, platform.clock);
     Ntfy = std::make_unique<NtfyIcon>(platform.tray, &Pictures::icon);
-    Ip = std::make_unique<ip_>(platform.sockets, platform.messageBox);
-    ShellExec =
-        std::make_unique<c_ShellExec>(*Store, platform.shell, platform.urls, platform.messageBox);
+    Ip = std::make_unique<ip_>(platform.sockets, MessageBoxes);
+    ShellExec = std::make_unique<c_ShellExec>(*Store, platform.shell, platform.urls, MessageBoxes);
 }
 
 void MdMain::AppOptionsLoad()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppOptions.h"
+#include "core/HeldMessageBox.h"
 #include "platform/Platform.h"
 
 #include <QString>
@@ -46,6 +47,9 @@ public:
     bool released() const { return m_released; }
 
     Platform platform;
+    // Every box of the program goes through it; the controller holds the boxes
+    // raised during its tick until the tick has finished.
+    HeldMessageBox MessageBoxes{platform.messageBox};
     AppOptionsRecord AppOptions;
     std::unique_ptr<SettingsStore> Store;
     std::unique_ptr<InfoPopups> Popups;

@@ -22,5 +22,7 @@ double leadingNumber(const QString& text);
 
 // HHHH:MM:SS; hours cut to their last four digits, a negative duration shows as zero.
 QString timeText(std::int64_t seconds);
+// The time text of no time at all.
+inline const QString kZeroTime = QStringLiteral("0000:00:00");
 
 } // namespace ValueText

@@ -108,8 +108,8 @@ int ApiMsgBox(MessageBoxService& boxes, const QString& text, int style, const QS
               QWidget* owner)
 {
     const QString caption = title.isEmpty() ? kAppTitle : title;
-    if (!owner)
-        owner = QApplication::activeWindow();
+    // No window is taken as the owner on the caller's behalf: the active window
+    // may be the splash, which deletes itself while the box is open.
     QCoreApplication::processEvents();
     const int r = boxes.show(text, style, caption, owner);
     if (r == MessageBoxService::Failed)

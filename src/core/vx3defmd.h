@@ -23,7 +23,9 @@ void FitInScreen(QWidget* window);
 // Lets the user move a window without a title bar while the left button is down.
 void DragMove(QWidget* window);
 // A modal, topmost message box captioned with the application title unless a
-// title is given. Answers 1 OK, 6 Yes, 7 No, 0 when no box could be shown.
+// title is given, appearing on the owner's screen (never owned by it). Answers
+// 1 OK, 6 Yes, 7 No, 0 when no box could be shown, -1 when the program's end
+// took the box down unanswered.
 int ApiMsgBox(MessageBoxService& boxes, const QString& text, int style, const QString& title = {},
               QWidget* owner = nullptr);
 void PlayBeep(SoundService& sound, int type);

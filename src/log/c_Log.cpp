@@ -105,34 +105,46 @@ void c_Log::LogClose()
     const DateTime today = m_clock.now().date();
     const auto telDue = TELCloseDue(today);
     const auto prbDue = PRBCloseDue(today);
-    m_lastCheck = today;
-    closeOne(telDue, m_telClosed,
-             QStringLiteral("電話料金の締め日です。") + kCrLf +
-                 QStringLiteral("電話料金積算値を初期化しますか？"),
-             QStringLiteral("電話料金を初期化しませんでした。"), true);
-    closeOne(prbDue, m_prbClosed,
-             QStringLiteral("プロバイダ料金の締め日です。") + kCrLf +
-                 QStringLiteral("料金積算値を初期化しますか？"),
-             QStringLiteral("プロバイダ料金を初期化しませんでした。"), false);
-}
-
-void c_Log::closeOne(const std::optional<DateTime>& due, bool& asked, const QString& question,
-                     const QString& declined, bool telephone)
-{
-    if (!due) {
-        asked = false;
+    AskingMark mark(m_asking);
+    // Both questions are answered before either closing is made. A question
+    // that the program's end took down is no answer: then nothing of this
+    // check counts, and both closings are still due at the next start.
+    const Reply tel = ask(telDue,
+                          QStringLiteral("電話料金の締め日です。") + kCrLf +
+                              QStringLiteral("電話料金積算値を初期化しますか？"),
+                          QStringLiteral("電話料金を初期化しませんでした。"));
+    if (tel == Reply::Unanswered)
         return;
-    }
+    const Reply prb = ask(prbDue,
+                          QStringLiteral("プロバイダ料金の締め日です。") + kCrLf +
+                              QStringLiteral("料金積算値を初期化しますか？"),
+                          QStringLiteral("プロバイダ料金を初期化しませんでした。"));
+    if (prb == Reply::Unanswered)
+        return;
+    m_lastCheck = today;
     // A closing is due only at the first check after its date, so a flag still
     // set from the check before belongs to an earlier closing and is no reason
-    // to skip this one.
-    AskingMark mark(m_asking);
-    if (m_msgBox(question, MessageBoxService::YesNo | MessageBoxService::Question) ==
-        MessageBoxService::Yes)
-        draw(telephone, ClosingDay::monthKey(*due));
-    else
-        m_msgBox(declined, MessageBoxService::Information);
-    asked = true;
+    // to skip this one; it only says that this check asked.
+    m_telClosed = telDue.has_value();
+    m_prbClosed = prbDue.has_value();
+    if (tel == Reply::Reset)
+        draw(true, ClosingDay::monthKey(*telDue));
+    if (prb == Reply::Reset)
+        draw(false, ClosingDay::monthKey(*prbDue));
+}
+
+c_Log::Reply c_Log::ask(const std::optional<DateTime>& due, const QString& question,
+                        const QString& declined)
+{
+    if (!due)
+        return Reply::NotDue;
+    const int answer = m_msgBox(question, MessageBoxService::YesNo | MessageBoxService::Question);
+    if (answer == MessageBoxService::Unanswered)
+        return Reply::Unanswered;
+    if (answer == MessageBoxService::Yes)
+        return Reply::Reset;
+    m_msgBox(declined, MessageBoxService::Information);
+    return Reply::Keep;
 }
 
 bool c_Log::TELLogDraw()
@@ -147,40 +159,38 @@ bool c_Log::PRBLogDraw()
 
 bool c_Log::draw(bool telephone, const QString& section)
 {
-    bool ok = true;
+    c_Time& time = m_totals.time;
+    c_CostTEL& tel = m_totals.tel;
+    c_CostPRB& prb = m_totals.prb;
     // Exactly one of the two closings carries the connection time and count.
-    if (telephone == m_timeWithTel) {
-        c_Time& time = m_totals.time;
-        const bool written =
-            WriteMnLog(section, QStringLiteral("接続時間"), time.strAcc_Sum()) &&
-            WriteMnLog(section, QStringLiteral("回数"), QString::number(time.Acc_Count()));
-        if (written)
-            time.SetAccSumZero();
-        ok = written;
-    }
-    if (telephone) {
-        c_CostTEL& tel = m_totals.tel;
-        const bool written =
-            WriteMnLog(section, QStringLiteral("電話料金"), QString::number(tel.TEL_SumCost()));
-        if (written)
-            tel.set_TEL_SumCost(0);
-        ok = ok && written;
-    } else {
-        c_CostPRB& prb = m_totals.prb;
-        const bool written = WriteMnLog(section, QStringLiteral("プロバイダ料金"),
-                                        QString::number(prb.PRB_SumCost()));
-        if (written) {
-            prb.set_PRB_SumCost(0);
-            // The included hours are renewed with each billing period.
-            prb.SetLimitMemZero();
-        }
-        ok = ok && written;
-    }
-    if (!ok)
+    const bool withTime = telephone == m_timeWithTel;
+    // Every key is written before anything is reset: a total is reset only
+    // when the whole closing is in the history.
+    bool written = true;
+    if (withTime)
+        written = WriteMnLog(section, QStringLiteral("接続時間"), time.strAcc_Sum()) &&
+                  WriteMnLog(section, QStringLiteral("回数"), QString::number(time.Acc_Count()));
+    if (written)
+        written = telephone ? WriteMnLog(section, QStringLiteral("電話料金"),
+                                         QString::number(tel.TEL_SumCost()))
+                            : WriteMnLog(section, QStringLiteral("プロバイダ料金"),
+                                         QString::number(prb.PRB_SumCost()));
+    if (!written) {
         m_msgBox(QStringLiteral("月間履歴を保存できませんでした。") + kCrLf + MnLogPath() + kCrLf +
                      QStringLiteral("積算値は初期化しませんでした。"),
                  MessageBoxService::Stop);
-    return ok;
+        return false;
+    }
+    if (withTime)
+        time.SetAccSumZero();
+    if (telephone) {
+        tel.set_TEL_SumCost(0);
+    } else {
+        prb.set_PRB_SumCost(0);
+        // The included hours are renewed with each billing period.
+        prb.SetLimitMemZero();
+    }
+    return true;
 }
 
 QString c_Log::MnLogPath() const

@@ -45,10 +45,12 @@ public:
     void SavecLogSetting();
 
     // The closing check; asks at most once per closing, and does nothing while
-    // one of its own questions is open.
+    // one of its own questions is open. A question left unanswered because the
+    // program ends leaves both closings due and the last check where it was.
     void LogClose();
-    // Record the totals under the previous month and reset them. False when the
-    // history could not be written; the totals are then kept and the user told.
+    // Record the totals under the previous month and reset them. False when any
+    // key of the history could not be written; then no total is reset, and the
+    // user is told.
     bool TELLogDraw();
     bool PRBLogDraw();
     // Appends the line of a finished connection when the log is on; the path
@@ -76,8 +78,9 @@ private:
     // The date that names the closing's month, when the closing is due.
     std::optional<DateTime> TELCloseDue(DateTime today) const;
     std::optional<DateTime> PRBCloseDue(DateTime today) const;
-    void closeOne(const std::optional<DateTime>& due, bool& asked, const QString& question,
-                  const QString& declined, bool telephone);
+    enum class Reply { NotDue, Reset, Keep, Unanswered };
+    // Asks about one closing when it is due; on No says that nothing was reset.
+    Reply ask(const std::optional<DateTime>& due, const QString& question, const QString& declined);
     bool draw(bool telephone, const QString& section);
     bool WriteMnLog(const QString& section, const QString& key, const QString& value);
 

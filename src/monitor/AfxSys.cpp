@@ -1,11 +1,13 @@
 #include "monitor/AfxSys.h"
 
+#include "accounting/AccountingRun.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
 #include "core/MdMain.h"
 #include "core/SettingsStore.h"
+#include "core/ValueText.h"
 #include "core/vx3defmd.h"
 #include "log/c_Log.h"
 #include "monitor/Md_Tsl.h"
@@ -21,6 +23,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -38,7 +41,7 @@ private:
 };
 
 const QString kNormal = QStringLiteral("frmNMain");
-const QString kZeroTime = QStringLiteral("0000:00:00");
+using ValueText::kZeroTime;
 
 } // namespace
 
@@ -87,12 +90,16 @@ void AfxSys::Form_Load()
     connect(m_md.Ntfy.get(), &NtfyIcon::leftPressed, this, &AfxSys::trayLeftPress);
     connect(m_md.Ntfy.get(), &NtfyIcon::rightPressed, this, &AfxSys::trayRightPress);
     m_md.Ntfy->sniAdd(this, 0, m_iconId, QStringLiteral("監視中"));
+    m_run = std::make_unique<AccountingRun>(*m_md.Time, *m_md.CostTEL, *m_md.CostPRB,
+                                            *m_md.ConnTimeClose);
     createView(m_md.AppOptions.Start);
     setViewVisible(!m_md.AppOptions.StartUp || !m_md.Ntfy->trayAvailable());
-    FunctionSetUp();
-    vx3defmd::FitInScreen(m_view->window());
+    // The watching starts before the closing check, whose question may wait
+    // for a person.
     m_tmrEntry.start();
     m_tmr.start();
+    FunctionSetUp();
+    vx3defmd::FitInScreen(m_view->window());
 }
 
 void AfxSys::FunctionSetUp()
@@ -112,9 +119,15 @@ void AfxSys::FunctionSetUp()
 void AfxSys::tmr_Timer()
 {
     if (m_busy > 0 || m_closed)
-        return; // a tick never runs inside another, a message box or a hang-up wait
-    BusyScope busy(m_busy);
-    tick();
+        return; // a tick never runs inside another or a hang-up wait
+    m_md.MessageBoxes.hold();
+    {
+        BusyScope busy(m_busy);
+        tick();
+    }
+    // A box the tick raised is shown now that it has finished; the next ticks
+    // run while it is open.
+    m_md.MessageBoxes.release();
 }
 
 void AfxSys::tick()
@@ -133,7 +146,7 @@ void AfxSys::tick()
     }
     m_md.IsConnect = m_state.Connected;
     m_md.CostTEL->IsTELEHOTime(false);
-    const bool counting = m_md.Time->AccChk();
+    const bool counting = m_run->counting();
     if (m_state.Connected && counting)
         tickConnected(status);
     else if (m_state.Connected)
@@ -150,16 +163,15 @@ void AfxSys::tick()
 
 void AfxSys::tickConnected(const QString& status)
 {
-    m_state.TimeText = m_md.Time->QueryTickQuery(m_state.TimeWord);
-    m_md.CostTEL->QueryCostCount();
-    m_md.CostPRB->QueryCostCount();
-    m_state.AlarmText = m_md.ConnTimeClose->ChkQuery(m_md.AppOptions.Rest ? 1 : 0);
+    const AccountingRun::Figures f = m_run->query(m_md.AppOptions.Rest);
+    m_state.TimeText = f.time;
+    m_state.TimeWord = f.word;
+    m_state.AlarmText = f.alarm;
     if (!m_view)
         return; // the alarm may have closed the program
     if (isNormalView()) {
         m_view->ViewCtrlLeft(m_state.TimeText);
-        m_view->ViewCtrlRight(QString::number(m_md.CostTEL->TEL_Cost()),
-                              QString::number(m_md.CostPRB->PRB_Cost()));
+        m_view->ViewCtrlRight(QString::number(f.telephone), QString::number(f.provider));
         if (m_md.AppOptions.GetIP) {
             QString host;
             QString address;
@@ -179,17 +191,13 @@ void AfxSys::tickConnected(const QString& status)
 
 void AfxSys::tickFirst(const QString& status, double lag)
 {
-    m_md.Time->StartQueryTick(lag);
-    m_md.ConnTimeClose->ChkInitialize(true, false);
-    m_md.CostTEL->StartCostCount();
-    m_md.CostPRB->StartCostCount();
+    const AccountingRun::Figures f = m_run->start(lag);
     m_StartText = now().toText();
     m_tmrEntry.stop();
     if (m_md.AppOptions.AutoE && isNormalView())
         switchView();
-    m_view->ViewCtrlLeft(kZeroTime);
-    m_view->ViewCtrlRight(QString::number(m_md.CostTEL->TEL_Cost()),
-                          QString::number(m_md.CostPRB->PRB_Cost()));
+    m_view->ViewCtrlLeft(f.time);
+    m_view->ViewCtrlRight(QString::number(f.telephone), QString::number(f.provider));
     m_view->ViewCtrlPanel(status);
     if (m_md.AppOptions.Connect && m_md.Ntfy->trayAvailable()) {
         setViewVisible(false);
@@ -205,10 +213,7 @@ void AfxSys::tickEnded(const QString& status)
 {
     m_view->ViewCtrlPanel(status);
     QCoreApplication::processEvents();
-    m_md.Time->EndQueryTick();
-    m_md.CostTEL->TerminateCostCount();
-    m_md.CostPRB->TerminateCostCount();
-    m_md.ConnTimeClose->TerminateQuery();
+    m_run->end();
     if (isNormalView()) {
         m_view->ViewCtrlLeft(QStringLiteral(" "), m_md.Time->OldConnect(), m_md.Time->strAcc_Sum());
         m_view->ViewCtrlRight(QStringLiteral(" "), providerTotalText(), telephoneTotalText());
@@ -229,22 +234,22 @@ void AfxSys::tickIdle()
 {
     m_view->ViewCtrlPanel(kNotConnected, timeOfDay(), dateToday());
     modifyTray(QStringLiteral("未接続 // 累計時間：") + m_md.Time->strAcc_Sum());
-    m_md.CostTEL->NoConnectQuery();
-    m_md.CostPRB->NoConnectQuery();
+    m_run->idle();
 }
 
 void AfxSys::tmrEntry_Timer()
 {
     if (m_busy > 0 || m_closed)
-        return;
-    BusyScope busy(m_busy);
+        return; // never inside a tick or a hang-up wait
     m_md.Ras->GetEnumEntries98();
     QString refilled;
     if (m_md.Ras->EntryCount() != m_state.KnownEntries) {
         refilled = Md_Tsl::FillEntryCombo(*m_md.Ras, *m_combo, m_ConnectIndex, true);
         m_state.KnownEntries = m_md.Ras->EntryCount();
     }
-    m_md.Log->LogClose();
+    m_md.Log->LogClose(); // the ticks go on while its questions are open
+    if (m_closed)
+        return;
     if (m_view && (m_md.Log->QueryTELLogClosed() || m_md.Log->QueryPRBLogClosed())) {
         m_view->ViewCtrlLeft({}, {}, m_md.Time->strAcc_Sum());
         m_view->ViewCtrlRight({}, providerTotalText(), telephoneTotalText());
@@ -258,7 +263,7 @@ bool AfxSys::LinkExecute(const QString& command)
 {
     if (command.left(4).toLower() != QStringLiteral("exec"))
         return false;
-    if (m_view && m_view->Tag() != QStringLiteral("xx")) {
+    if (m_view && !Md_Tsl::DialogOpen(m_view.get())) {
         setViewVisible(true);
         vx3defmd::SetTopMost(m_view->window(), true);
         m_view->window()->raise();
@@ -275,36 +280,77 @@ bool AfxSys::QueryUnload(CloseReason reason)
         setViewVisible(false);
         return false;
     }
+    if (reason == CloseReason::ProgramUnload) {
+        if (m_asking)
+            return false; // this close is already asking its questions
+        if (m_busy > 0) {
+            // Asked for from inside a tick or a hang-up wait: closed once it is over.
+            QTimer::singleShot(100, this, [this] { QueryUnload(CloseReason::ProgramUnload); });
+            return false;
+        }
+        askToHangUp();
+        if (m_closed)
+            return true;
+        // Closed as the quit closes it: its position and entry index are saved.
+        if (m_view) {
+            vx3defmd::SetTopMost(m_view->window(), false);
+            closeView();
+        }
+    }
     BusyScope busy(m_busy);
     m_closed = true;
     m_tmr.stop();
     m_tmrEntry.stop();
-    // Nobody can answer a question while the system shuts down: the line stays up.
-    if (reason == CloseReason::ProgramUnload) {
-        for (int i = 0; i < m_combo->count(); ++i) {
-            int state = 0;
-            QString status;
-            double lag = 0;
-            if (!m_md.Ras->SeekEnumConns(m_combo->itemText(i), state, status, lag))
-                continue;
-            const QString question = QStringLiteral("接続中　：") + m_md.Ras->Entry() +
-                                     QStringLiteral("\r\n 切断しますか？");
-            if (vx3defmd::ApiMsgBox(m_md.platform.messageBox, question,
-                                    MessageBoxService::YesNo | MessageBoxService::Question) ==
-                MessageBoxService::Yes) {
-                m_view->ViewCtrlPanel(m_md.Ras->Entry() + QStringLiteral(": 終了処理中."));
-                QCoreApplication::processEvents();
-                m_md.Ras->HangUp();
-            }
-        }
-    }
+    // One last tick, so that a connection that has just ended is counted and logged.
+    m_md.MessageBoxes.hold();
     tick();
+    if (reason == CloseReason::ProgramUnload) {
+        m_md.MessageBoxes.release();
+    } else {
+        // Nobody is there to read a box while the system shuts down.
+        for (const QString& text : m_md.MessageBoxes.releaseUnshown())
+            qWarning("tessa: %s", qPrintable(text));
+    }
     QCoreApplication::processEvents();
     m_view->SaveSub();
+    m_run.reset();
     m_md.ReleaseAll();
     m_view.reset();
     emit finished();
     return true;
+}
+
+void AfxSys::askToHangUp()
+{
+    m_asking = true;
+    // The questions wait for a person while the ticks go on, so an entry is
+    // sought again after the answer: the line may have ended meanwhile.
+    for (int i = 0; i < m_combo->count() && !m_closed; ++i) {
+        const QString name = m_combo->itemText(i);
+        if (!seek(name))
+            continue;
+        const QString question = QStringLiteral("接続中　：") + m_md.Ras->Entry() +
+                                 QStringLiteral("\r\n 切断しますか？");
+        const int answer = vx3defmd::ApiMsgBox(
+            m_md.MessageBoxes, question, MessageBoxService::YesNo | MessageBoxService::Question);
+        if (answer == MessageBoxService::Unanswered)
+            break; // the program is ending: the lines stay up
+        if (answer != MessageBoxService::Yes || m_closed || !seek(name))
+            continue;
+        BusyScope busy(m_busy);
+        m_view->ViewCtrlPanel(m_md.Ras->Entry() + QStringLiteral(": 終了処理中."));
+        QCoreApplication::processEvents();
+        m_md.Ras->HangUp();
+    }
+    m_asking = false;
+}
+
+bool AfxSys::seek(const QString& entry)
+{
+    int state = 0;
+    QString status;
+    double lag = 0;
+    return m_md.Ras->SeekEnumConns(entry, state, status, lag);
 }
 
 void AfxSys::createView(bool easy)
@@ -348,10 +394,9 @@ void AfxSys::disconnectAll()
 
 void AfxSys::quit()
 {
-    vx3defmd::SetTopMost(m_view->window(), false);
-    // The view is closed but kept, so the close request's last calls act on its
-    // last state and the stored position is the one it had at quit.
-    closeView();
+    // The view is closed after the questions but kept, so the close request's
+    // last calls act on its last state and the stored position is the one it
+    // had at quit.
     QueryUnload(CloseReason::ProgramUnload);
 }
 
@@ -359,7 +404,9 @@ void AfxSys::ViewOpt()
 {
     if (!m_windows.showOptions)
         return;
-    m_windows.showOptions(m_view->window());
+    // Owned by no view: a tick may replace the view while the dialog is open
+    // (the easy view at a connection's start), and would take the dialog with it.
+    m_windows.showOptions(nullptr);
     if (!m_closed) // the program may have ended while the dialog was open
         FunctionSetUp();
 }
@@ -367,7 +414,7 @@ void AfxSys::ViewOpt()
 void AfxSys::ViewVerDialog()
 {
     if (m_windows.showVersion)
-        m_windows.showVersion(m_view->window());
+        m_windows.showVersion(nullptr); // as the options dialog
 }
 
 void AfxSys::FuncInTray()
@@ -389,7 +436,7 @@ void AfxSys::showEnumIP(QWidget* owner)
 void AfxSys::trayLeftPress()
 {
     prepareMenu();
-    if (!m_view || m_view->Tag() == QStringLiteral("xx"))
+    if (!m_view || Md_Tsl::DialogOpen(m_view.get()))
         return;
     const bool visible = !m_view->window()->isVisible();
     setViewVisible(visible);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class AccountingRun;
 class InstanceChannel;
 class MdMain;
 class PopupMenu;
@@ -47,7 +48,9 @@ public:
     void tmrEntry_Timer();
     void FunctionSetUp();
     bool LinkExecute(const QString& command);
-    // True when the close goes ahead; everything is then saved and finished() emitted.
+    // True when the close goes ahead; everything is then saved and finished()
+    // emitted. The program's own close first asks, for each connected entry,
+    // whether to hang up; the ticks go on while it asks.
     bool QueryUnload(CloseReason reason);
 
     // Menu operations.
@@ -95,6 +98,8 @@ private:
     void tickFirst(const QString& status, double lag);
     void tickEnded(const QString& status);
     void tickIdle();
+    void askToHangUp();
+    bool seek(const QString& entry);
     void createView(bool easy);
     void closeView();
     bool isNormalView() const;
@@ -113,11 +118,13 @@ private:
     PopupMenu* m_menu;
     QTimer m_tmr;
     QTimer m_tmrEntry;
+    std::unique_ptr<AccountingRun> m_run;
     ConnectionState m_state;
     int m_ConnectIndex = 0;
     int m_iconId = kIconIdle;
     QString m_StartText;
     QString m_EndText;
-    int m_busy = 0; // a tick, a close request or a hang-up wait is running
+    int m_busy = 0;        // a tick, a close request or a hang-up wait is running
+    bool m_asking = false; // the close request's questions are open
     bool m_closed = false;
 };

@@ -55,7 +55,12 @@ void DisconnectAll(Ras_& ras, ViewForm* view, bool showProgress)
 void SetViewTag(ViewForm* view, bool open)
 {
     if (view)
-        view->setTag(open ? QStringLiteral("xx") : QString());
+        view->setTag(open ? kDialogOpen : QString());
+}
+
+bool DialogOpen(const ViewForm* view)
+{
+    return view && view->Tag() == kDialogOpen;
 }
 
 } // namespace Md_Tsl

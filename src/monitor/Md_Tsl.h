@@ -10,6 +10,8 @@ class ViewForm;
 namespace Md_Tsl {
 
 inline const QString kEntryError = QStringLiteral("DialUpEntry Error.");
+// The view's tag while the options dialog or the version window is open.
+inline const QString kDialogOpen = QStringLiteral("xx");
 
 // Fills a list with the dial-up entries and selects index (taken as a 16-bit
 // value; one that cannot be selected selects the first entry, -1 selects none).
@@ -21,5 +23,7 @@ QString FillEntryCombo(Ras_& ras, QComboBox& list, int index, bool reportEmpty);
 void DisconnectAll(Ras_& ras, ViewForm* view, bool showProgress);
 // Marks the view while the options dialog or the version window is open.
 void SetViewTag(ViewForm* view, bool open);
+// Whether the view bears that mark.
+bool DialogOpen(const ViewForm* view);
 
 } // namespace Md_Tsl

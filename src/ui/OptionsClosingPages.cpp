@@ -148,7 +148,7 @@ void OptionsClosingPages::txtClose_Left(int index)
     if (r.beep)
         vx3defmd::PlayBeep(m_context.md.platform.sound, SoundService::Warning);
     if (r.message)
-        vx3defmd::ApiMsgBox(m_context.md.platform.messageBox, OptionsRules::kBadDayMessage,
+        vx3defmd::ApiMsgBox(m_context.md.MessageBoxes, OptionsRules::kBadDayMessage,
                             MessageBoxService::Exclamation);
 }
 

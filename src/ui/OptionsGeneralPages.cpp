@@ -180,7 +180,7 @@ void OptionsGeneralPages::chkTELEHO_Click(int index)
 void OptionsGeneralPages::cmdErase_Click()
 {
     const int answer = vx3defmd::ApiMsgBox(
-        m_context.md.platform.messageBox,
+        m_context.md.MessageBoxes,
         QStringLiteral("現在までの積算値を全てクリアします。\r\nよろしいですか？"),
         MessageBoxService::YesNo | MessageBoxService::Information);
     if (answer != MessageBoxService::Yes)

@@ -1,5 +1,6 @@
 #include "ui/frmNMain.h"
 
+#include "core/ValueText.h"
 #include "ui/Twips.h"
 #include "ui/ViewFonts.h"
 #include "ui/ViewFrame.h"
@@ -13,7 +14,7 @@
 namespace {
 
 const QString kTimeCaption = QStringLiteral("接続時間");
-const QString kZeroTime = QStringLiteral("0000:00:00");
+using ValueText::kZeroTime;
 
 QFont viewFont()
 {

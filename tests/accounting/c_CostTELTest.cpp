@@ -231,6 +231,25 @@ TEST(c_CostTEL, AConnectionInTheBandsFirstPollIntervalPaysNightThenDayPrice)
     EXPECT_EQ(tel.TEL_Cost(), 24);
 }
 
+// A line already up when the program starts at 23:30: no idle poll comes
+// before the first tick, so only the period noted at construction tells the
+// first query what came before. A 30-second call costs one night unit.
+TEST(c_CostTEL, ALineUpAtAStartInTheNightBandPaysOneNightUnit)
+{
+    AccountingEnv env;
+    env.setTime(23, 30);
+    c_CostTEL tel(env.store, env.clock, env.popups);
+    bool counting = false;
+    TelDriver drive{env, tel, false, {}};
+    for (int i = 0; i < 60; ++i) {
+        drive.tick(true, counting);
+        env.poll();
+    }
+    drive.tick(false, counting);
+    EXPECT_EQ(drive.charges, QStringList{"23:30:00=10"});
+    EXPECT_EQ(tel.TEL_SumCost(), 10);
+}
+
 TEST(c_CostTEL, TerminateAddsTheConnectionToTheSumAndClearsIt)
 {
     AccountingEnv env;

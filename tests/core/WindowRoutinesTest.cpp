@@ -1,6 +1,11 @@
 #include "core/vx3defmd.h"
+#include "platform/QtMessageBox.h"
 #include "platform/fake/FakePlatform.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -39,19 +44,48 @@ TEST(WindowRoutines, TopMostKeepsPositionAndVisibility)
 
 TEST(WindowRoutines, MessageBoxTitleAndFallback)
 {
+    using Box = MessageBoxService;
     FakePlatform fake;
-    fake.messageBox.setNextAnswer(6);
-    EXPECT_EQ(vx3defmd::ApiMsgBox(fake.messageBox, "q?", 36), 6);
+    fake.messageBox.setNextAnswer(Box::Yes);
+    EXPECT_EQ(vx3defmd::ApiMsgBox(fake.messageBox, "q?", Box::YesNo | Box::Question), Box::Yes);
     ASSERT_EQ(fake.messageBox.shown.size(), 1);
     EXPECT_EQ(fake.messageBox.shown[0].title, "Tessa");
     EXPECT_EQ(fake.messageBox.shown[0].style, 36);
 
-    fake.messageBox.setNextAnswer(0);
-    EXPECT_EQ(vx3defmd::ApiMsgBox(fake.messageBox, "x", 64, "Own"), 0);
+    fake.messageBox.setNextAnswer(Box::Failed);
+    EXPECT_EQ(vx3defmd::ApiMsgBox(fake.messageBox, "x", Box::Information, "Own"), Box::Failed);
     ASSERT_EQ(fake.messageBox.shown.size(), 3);
     EXPECT_EQ(fake.messageBox.shown[1].title, "Own");
     EXPECT_EQ(fake.messageBox.shown[2].text,
               QString::fromUtf8("API MessageBox の呼び出しに失敗\r\nリソース不足？"));
     EXPECT_EQ(fake.messageBox.shown[2].title, "Error");
     EXPECT_EQ(fake.messageBox.shown[2].style, 64);
+
+    // Taken down by the program's end: no answer, and no fallback either.
+    fake.messageBox.setNextAnswer(Box::Unanswered);
+    EXPECT_EQ(vx3defmd::ApiMsgBox(fake.messageBox, "q?", Box::YesNo), Box::Unanswered);
+    EXPECT_EQ(fake.messageBox.shown.size(), 4);
+}
+
+// The splash closes and deletes itself about three seconds after the start,
+// whatever is open then. A box it appeared over must live on and be answered.
+TEST(WindowRoutines, ABoxOutlivesTheWindowItAppearedOver)
+{
+    QtMessageBox boxes;
+    auto* splash = new QWidget;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    QTimer::singleShot(100, splash, &QWidget::close);
+    bool ownerGone = false;
+    QObject::connect(splash, &QObject::destroyed, [&] { ownerGone = true; });
+    QTimer::singleShot(400, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && ownerGone)
+            box->button(QMessageBox::Yes)->click();
+        else if (box)
+            box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(vx3defmd::ApiMsgBox(boxes, "q?", MessageBoxService::YesNo, {}, splash),
+              MessageBoxService::Yes);
+    EXPECT_TRUE(ownerGone);
 }

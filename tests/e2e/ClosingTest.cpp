@@ -2,6 +2,7 @@
 #include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -124,4 +125,136 @@ TEST(Closing, MonthEndAnsweredByKeyboardOnAVirtualDisplay)
     EXPECT_TRUE(ini.contains("[CPRB]\r\nSum=40\r\n")) << ini.constData();
     EXPECT_TRUE(ini.contains("[CTIME]\r\nCount=0\r\nSum=1900/01/01 00:00:00\r\n"))
         << ini.constData();
+}
+
+namespace {
+
+// Whether a box of the program is up, within the time given.
+bool boxShown(const QString& display, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (!xdotool(display, {"search", "--onlyvisible", "--name", "^Tessa$"}).isEmpty())
+            return true;
+        QThread::msleep(100);
+    } while (t.elapsed() < timeoutMs);
+    return false;
+}
+
+bool haveDisplayTools()
+{
+    return !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
+           !QStandardPaths::findExecutable("xdotool").isEmpty();
+}
+
+// The settings of a run whose monthly closing is due (the last check was on
+// the first of the month before this one) and that logs its connections.
+QByteArray closingDue(const QByteArray& more)
+{
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    return "[FOPT]\r\nMnthLog=True\r\nLog=True\r\n[CLOG]\r\nODate=" +
+           QDate(lastMonth.year(), lastMonth.month(), 1).toString("yyyy/MM/dd").toLatin1() +
+           "\r\n" + more;
+}
+
+QStringList onDisplay(const QString& display)
+{
+    return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
+}
+
+} // namespace
+
+// The splash is on (the default) and the closing question opens while it is
+// up; the splash then closes itself as it always does. The question lives on
+// and is answered by keyboard, and the program ends normally.
+TEST(Closing, TheQuestionOutlivesTheSplashAtAStart)
+{
+    if (!haveDisplayTools()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "needs Xvfb and xdotool";
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    }
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty());
+    QTemporaryDir home;
+    {
+        QFile ini(home.filePath("tsDef.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(closingDue("[CTEL]\r\nSum=250\r\n"));
+    }
+    TessaProcess tessa(home.path(), {"--demo"}, onDisplay(display.name()));
+    ASSERT_TRUE(tessa.waitUntilReady());
+    ASSERT_TRUE(boxShown(display.name(), 20000)) << "no closing question";
+    QThread::msleep(4000); // the splash has closed itself meanwhile
+    ASSERT_TRUE(answer(display.name(), "Return")) << "telephone closing question gone";
+    ASSERT_TRUE(answer(display.name(), "Return")) << "no provider closing question";
+    tessa.signal(SIGTERM);
+    ASSERT_TRUE(tessa.waitForExit());
+    EXPECT_EQ(tessa.exitStatus(), QProcess::NormalExit) << tessa.stderrText().constData();
+    EXPECT_EQ(tessa.exitCode(), 0);
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const QString history = QString::fromUtf8(readFile(home.filePath("MnLog.ini")));
+    EXPECT_TRUE(history.startsWith('[' + lastMonth.toString("yyyyMM") + "]\r\n"))
+        << history.toStdString();
+    EXPECT_TRUE(history.contains(QString::fromUtf8("電話料金=250\r\n"))) << history.toStdString();
+    const QByteArray ini = readFile(home.filePath("tsDef.ini"));
+    EXPECT_TRUE(ini.contains("ODate=" + QDate::currentDate().toString("yyyy/MM/dd").toLatin1()))
+        << ini.constData();
+}
+
+// Nobody answers the closing question at a start. Behind it the line is
+// watched: two connections come and go and both are counted and logged. The
+// program is then ended by a termination signal: the unanswered closing stays
+// due and is asked again at the next start.
+TEST(Closing, WatchingGoesOnBehindAnUnansweredQuestionThatStaysDue)
+{
+    if (!haveDisplayTools()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "needs Xvfb and xdotool";
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    }
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty());
+    QTemporaryDir home;
+    const QByteArray stored = closingDue("[DEF]\r\nSplash=True\r\n[CTIME]\r\nCount=4\r\n"
+                                         "Sum=1900/01/01 02:00:00\r\n[CTEL]\r\nSum=250\r\n");
+    {
+        QFile ini(home.filePath("tsDef.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(stored);
+    }
+    QFile script(home.filePath("line.txt"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("entry A\nat 3 8192 A\nat 6 gone A\nat 8 8192 A\nat 11 gone A\n");
+    script.close();
+    const QString log = home.filePath("MyLog.log");
+    {
+        TessaProcess tessa(home.path(), {"--dialup=sim:" + script.fileName()},
+                           onDisplay(display.name()));
+        ASSERT_TRUE(tessa.waitUntilReady());
+        ASSERT_TRUE(boxShown(display.name(), 20000)) << "no closing question";
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 25000 && readFile(log).count("\r\n") < 2)
+            QThread::msleep(200);
+        EXPECT_TRUE(boxShown(display.name(), 0)) << "the question was answered by itself";
+        tessa.signal(SIGTERM);
+        ASSERT_TRUE(tessa.waitForExit());
+        EXPECT_EQ(tessa.exitCode(), 0);
+    }
+    EXPECT_EQ(readFile(log).count("\r\n"), 2) << readFile(log).constData();
+    const QByteArray ini = readFile(home.filePath("tsDef.ini"));
+    EXPECT_TRUE(ini.contains("Count=6\r\n")) << ini.constData();
+    const QByteArray lastCheck = stored.mid(stored.indexOf("ODate=") + 6, 10);
+    EXPECT_TRUE(ini.contains("ODate=" + lastCheck)) << ini.constData();
+    EXPECT_TRUE(ini.contains("CLOSEDtf=False")) << ini.constData();
+    EXPECT_FALSE(QFile::exists(home.filePath("MnLog.ini")));
+
+    TessaProcess again(home.path(), {"--dialup=sim:" + script.fileName()},
+                       onDisplay(display.name()));
+    ASSERT_TRUE(again.waitUntilReady());
+    EXPECT_TRUE(answer(display.name(), "Escape")) << "the closing is not asked again";
+    again.signal(SIGTERM);
+    ASSERT_TRUE(again.waitForExit());
 }

@@ -21,6 +21,32 @@ public:
     void showAlarmDialog(const QString&, int, std::weak_ptr<AlarmDialogActions>) override {}
 };
 
+// Writes through to another profile, except one key, which fails.
+class FailingKeyProfile final : public ProfileService {
+public:
+    FailingKeyProfile(ProfileService& inner, QString failingKey)
+        : key(std::move(failingKey)), m_inner(inner)
+    {
+    }
+    QString read(const QString& path, const QString& section, const QString& k,
+                 const QString& def) override
+    {
+        return m_inner.read(path, section, k, def);
+    }
+    bool write(const QString& path, const QString& section, const QString& k,
+               const QString& value) override
+    {
+        return k != key && m_inner.write(path, section, k, value);
+    }
+    bool flush() override { return m_inner.flush(); }
+    Codepage textCodepage() const override { return m_inner.textCodepage(); }
+
+    QString key;
+
+private:
+    ProfileService& m_inner;
+};
+
 // The service objects a closing reads and resets, over an in-memory settings
 // file in a real application folder (the log file is real).
 class LogFixture : public ::testing::Test {
@@ -38,6 +64,7 @@ protected:
     std::unique_ptr<c_CostTEL> tel;
     std::unique_ptr<c_CostPRB> prb;
     std::unique_ptr<c_Log> log;
+    ProfileService* historyProfile = &fake.profile; // where the history is written
 
     void SetUp() override
     {
@@ -59,7 +86,7 @@ protected:
         time = std::make_unique<c_Time>(store, fake.clock);
         tel = std::make_unique<c_CostTEL>(store, fake.clock, popups);
         prb = std::make_unique<c_CostPRB>(store, fake.clock, popups);
-        log = std::make_unique<c_Log>(store, options, fake.clock, fake.profile, codepage,
+        log = std::make_unique<c_Log>(store, options, fake.clock, *historyProfile, codepage,
                                       c_Log::Totals{*time, *tel, *prb},
                                       boxes ? std::move(boxes) : fakeBoxes());
     }

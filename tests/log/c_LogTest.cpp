@@ -277,16 +277,78 @@ TEST_F(c_LogTest, HistoryThatCannotBeWrittenKeepsTheTotals)
     start(at(2000, 3, 5, 10));
     fake.profile.readOnly = true;
     fake.messageBox.setNextAnswer(MessageBoxService::Yes);
-    fake.messageBox.setNextAnswer(MessageBoxService::Ok);
     fake.messageBox.setNextAnswer(MessageBoxService::No);
     log->LogClose();
+    // Both questions come first; the closing that failed is reported after them.
     ASSERT_EQ(fake.messageBox.shown.size(), 4);
-    EXPECT_TRUE(fake.messageBox.shown[1].text.startsWith("月間履歴を保存できませんでした。"));
-    EXPECT_TRUE(fake.messageBox.shown[1].text.contains(historyFile));
-    EXPECT_EQ(fake.messageBox.shown[1].style, 16);
+    EXPECT_EQ(boxTexts().mid(0, 3), (QStringList{kTelQuestion, kPrbQuestion, kPrbDeclined}));
+    EXPECT_TRUE(fake.messageBox.shown[3].text.startsWith("月間履歴を保存できませんでした。"));
+    EXPECT_TRUE(fake.messageBox.shown[3].text.contains(historyFile));
+    EXPECT_EQ(fake.messageBox.shown[3].style, MessageBoxService::Stop);
     EXPECT_EQ(time->Acc_Count(), 7);
     EXPECT_EQ(tel->TEL_SumCost(), 1230);
     EXPECT_TRUE(log->QueryTELLogClosed()); // asked once all the same
+}
+
+// The history of a closing is written key by key; when the last key fails,
+// nothing may have been reset, as the box says.
+TEST_F(c_LogTest, AClosingWhoseLastKeyFailsResetsNothing)
+{
+    stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\n");
+    FailingKeyProfile failing{fake.profile, kTel};
+    historyProfile = &failing;
+    start(at(2000, 3, 5, 10));
+    EXPECT_FALSE(log->TELLogDraw());
+    EXPECT_EQ(history("200002", kTime), "0012:34:56"); // written before the failure
+    EXPECT_EQ(time->strAcc_Sum(), "0012:34:56");
+    EXPECT_EQ(time->Acc_Count(), 7);
+    EXPECT_EQ(tel->TEL_SumCost(), 1230);
+    ASSERT_EQ(fake.messageBox.shown.size(), 1);
+    EXPECT_TRUE(fake.messageBox.shown[0].text.endsWith("積算値は初期化しませんでした。"));
+
+    // With the time closed by the provider closing: its charge key fails last.
+    restart(at(2000, 3, 5, 10));
+    log->set_TimeSumCloseFlag(false);
+    failing.key = kPrb;
+    EXPECT_FALSE(log->PRBLogDraw());
+    EXPECT_EQ(time->Acc_Count(), 7);
+    EXPECT_EQ(prb->PRB_SumCost(), 450);
+    EXPECT_NE(prb->LimitMem(), 0);
+}
+
+// The program ends (a termination signal, the end of the session) while a
+// closing question is open: the box goes away unanswered. That is no "No":
+// the closing stays due, is not marked asked, and is asked at the next start.
+TEST_F(c_LogTest, AQuestionTheProgramsEndTookDownIsAskedAgainAtTheNextStart)
+{
+    stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\n");
+    start(at(2000, 3, 5, 10));
+    fake.messageBox.setNextAnswer(MessageBoxService::Unanswered);
+    log->LogClose();
+    EXPECT_EQ(boxTexts(), QStringList{kTelQuestion}); // neither a notice nor the next question
+    EXPECT_FALSE(log->QueryTELLogClosed());
+    EXPECT_FALSE(log->QueryPRBLogClosed());
+    EXPECT_EQ(tel->TEL_SumCost(), 1230);
+    restart(at(2000, 3, 5, 10, 1));
+    EXPECT_EQ(setting("ODate"), "2000/02/27 00:00:00");
+    EXPECT_EQ(setting("CLOSEDtf"), "False");
+
+    // Answered Yes to the first and then taken down at the second: nothing is
+    // closed yet, so both are asked again and the month is closed only once.
+    fake.messageBox.setNextAnswer(MessageBoxService::Yes);
+    fake.messageBox.setNextAnswer(MessageBoxService::Unanswered);
+    log->LogClose();
+    EXPECT_EQ(tel->TEL_SumCost(), 1230);
+    EXPECT_FALSE(fake.profile.files.contains(historyFile));
+    restart(at(2000, 3, 5, 10, 2));
+    fake.messageBox.shown.clear();
+    fake.messageBox.defaultAnswer = MessageBoxService::Yes;
+    log->LogClose();
+    EXPECT_EQ(boxTexts(), (QStringList{kTelQuestion, kPrbQuestion}));
+    EXPECT_EQ(history("200002", kTel), "1230");
+    EXPECT_EQ(history("200002", kPrb), "450");
+    EXPECT_EQ(tel->TEL_SumCost(), 0);
+    EXPECT_EQ(log->lastCheckDate(), at(2000, 3, 5));
 }
 
 TEST_F(c_LogTest, ACheckWhileAQuestionIsOpenAsksNothing)

@@ -6,6 +6,8 @@
 #include "platform/ShellService.h"
 
 #include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
 
 TEST_F(ControllerFixture, LoadListsEntriesAddsTheIconAndShowsTheNormalView)
 {
@@ -27,8 +29,9 @@ TEST_F(ControllerFixture, FourCasesInOrder)
     EXPECT_EQ(afx->iconId(), AfxSys::kIconIdle);
 
     connect(7, "A");
+    // The first telephone unit is charged at once; the provider's plan charges nothing yet.
     QStringList first = tick();
-    EXPECT_EQ(first, (QStringList{"Left(0000:00:00||)", "Right(" + tel() + '|' + prb() + "|)",
+    EXPECT_EQ(first, (QStringList{"Left(0000:00:00||)", "Right(10|0|)",
                                   QString::fromUtf8("Panel( 接続||)")}));
     EXPECT_EQ(tip(), "0000:00:00");
     EXPECT_EQ(afx->iconId(), AfxSys::kIconOn);
@@ -37,7 +40,7 @@ TEST_F(ControllerFixture, FourCasesInOrder)
     EXPECT_EQ(view->comboListIndex(), 0);
 
     QStringList second = tick();
-    EXPECT_EQ(second, (QStringList{"Left(0000:00:00||)", "Right(" + tel() + '|' + prb() + "|)",
+    EXPECT_EQ(second, (QStringList{"Left(0000:00:00||)", "Right(10|0|)",
                                    QString::fromUtf8("Panel( 接続|") + hm() + '|' + ymd() + ')',
                                    QString::fromUtf8("Resp( - 経過)")}));
     EXPECT_EQ(afx->iconId(), AfxSys::kIconBlink);
@@ -48,11 +51,10 @@ TEST_F(ControllerFixture, FourCasesInOrder)
     fake.dialUp.drop(7);
     QStringList ended = tick();
     EXPECT_EQ(ended.first(), QString::fromUtf8("Panel( ポート操作中||)"));
-    EXPECT_EQ(
-        ended.mid(1),
-        (QStringList{"Left( |0000:00:01|0000:00:01)",
-                     "Right( |" + afx->providerTotalText() + '|' + afx->telephoneTotalText() + ')',
-                     "Panel(Ready|" + hm() + '|' + ymd() + ')', "Resp()", "Refresh"}));
+    // The provider total holds the base charge of 1800 yen.
+    EXPECT_EQ(ended.mid(1),
+              (QStringList{"Left( |0000:00:01|0000:00:01)", "Right( |1800|10)",
+                           "Panel(Ready|" + hm() + '|' + ymd() + ')', "Resp()", "Refresh"}));
     EXPECT_EQ(tip(), "0000:00:01");
     EXPECT_EQ(afx->iconId(), AfxSys::kIconIdle);
     EXPECT_TRUE(afx->tmrEntryActive());
@@ -68,7 +70,8 @@ TEST_F(ControllerFixture, EasyViewGetsTimeAndAlarmOnly)
     tick();
     const QStringList later = tick();
     ASSERT_EQ(later.size(), 2);
-    EXPECT_EQ(later[0], "Left(0000:00:01|" + md->ConnTimeClose->ChkQuery(0) + "|)");
+    // The alarm counts from the start of the connection, as the time does.
+    EXPECT_EQ(later[0], "Left(0000:00:01|0000:00:01|)");
     EXPECT_EQ(later[1], QString::fromUtf8("Resp( - 経過)"));
     fake.dialUp.drop(1);
     const QStringList ended = tick();
@@ -168,14 +171,15 @@ TEST_F(ControllerFixture, QuitWhileConnectedAnsweredNoLeavesTheLineAndTheTotals)
     tick();
     fake.clock.advanceSeconds(60);
     tick();
-    fake.messageBox.setNextAnswer(7);
+    fake.messageBox.setNextAnswer(MessageBoxService::No);
     bool finished = false;
     QObject::connect(afx.get(), &AfxSys::finished, [&] { finished = true; });
     afx->quit();
     EXPECT_TRUE(finished);
     ASSERT_EQ(fake.messageBox.shown.size(), 1);
     EXPECT_EQ(fake.messageBox.shown[0].text, QString::fromUtf8("接続中　：A\r\n 切断しますか？"));
-    EXPECT_EQ(fake.messageBox.shown[0].style, 36);
+    EXPECT_EQ(fake.messageBox.shown[0].style,
+              MessageBoxService::YesNo | MessageBoxService::Question);
     EXPECT_TRUE(fake.dialUp.hangUps.empty());
     EXPECT_EQ(md->Store->GetIniString("CTIME", "Sum", ""), "1900/01/01 00:00:00");
     EXPECT_EQ(md->Store->GetIniString("CTIME", "Count", ""), "1");
@@ -188,7 +192,7 @@ TEST_F(ControllerFixture, QuitWhileConnectedAnsweredYesHangsUpAndCountsTheConnec
     tick();
     fake.clock.advanceSeconds(60);
     tick();
-    fake.messageBox.setNextAnswer(6);
+    fake.messageBox.setNextAnswer(MessageBoxService::Yes);
     const std::shared_ptr<QStringList> journal = view->journal; // the view ends with the program
     afx->quit();
     EXPECT_EQ(fake.dialUp.hangUps, std::vector<DialUpHandle>{1});
@@ -295,21 +299,83 @@ TEST_F(ControllerFixture, DisconnectShowsProgressForEachConnectedEntry)
     EXPECT_TRUE(calls.contains(QString::fromUtf8("Panel(B：終了処理中…OK!||)")));
 }
 
-TEST_F(ControllerFixture, NoTickRunsWhileTheQuitQuestionIsOpen)
+// The ticks go on while the quit question waits for a person; none runs
+// inside another.
+TEST_F(ControllerFixture, TheWatchingGoesOnWhileTheQuitQuestionIsOpen)
 {
     start({"A"});
     connect(1, "A");
     tick();
-    int calls = -1;
+    QStringList during;
     fake.messageBox.onShow = [&] {
-        view->take();
-        afx->tmr_Timer(); // falls due while the box is open
+        during = tick(); // the timers fall due while the box is open
+        during += tick();
         afx->tmrEntry_Timer();
-        calls = view->take().size();
+        during += view->take();
     };
-    fake.messageBox.setNextAnswer(7);
+    fake.messageBox.setNextAnswer(MessageBoxService::No);
     afx->quit();
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(during.filter("Left(0000:00:01||)").size(), 2) << during.join(" / ").toStdString();
+    EXPECT_EQ(fake.messageBox.shown.size(), 1);
+    EXPECT_TRUE(md->released());
+}
+
+// At a start in a new month the closing question waits for a person. A
+// connection made meanwhile is seen, counted and charged; the entry timer
+// asks nothing twice.
+TEST_F(ControllerFixture, AConnectionWhileTheClosingQuestionIsOpenIsCounted)
+{
+    QStringList figures;
+    bool watching = false;
+    fake.messageBox.onShow = [&] {
+        if (!figures.isEmpty() || fake.messageBox.shown.size() > 1)
+            return;
+        watching = afx->timersRunning();
+        connect(1, "A");
+        for (int i = 0; i < 4; ++i) {
+            fake.clock.advanceMs(500);
+            afx->tmr_Timer();
+            afx->tmrEntry_Timer();
+        }
+        figures = view->take();
+    };
+    fake.messageBox.defaultAnswer = MessageBoxService::No;
+    start({"A"}, "[FOPT]\r\nMnthLog=True\r\n[CLOG]\r\nODate=2026/11/30\r\n");
+    EXPECT_TRUE(watching);
+    EXPECT_TRUE(figures.contains("Left(0000:00:01||)")) << figures.join(" / ").toStdString();
+    EXPECT_TRUE(figures.contains("Right(10|0|)")) << figures.join(" / ").toStdString();
+    EXPECT_EQ(md->Time->Acc_Count(), 1);
+    EXPECT_TRUE(md->Time->AccChk());
+    // The two questions and their two notices, nothing more.
+    EXPECT_EQ(fake.messageBox.shown.size(), 4);
+}
+
+// The log line of an ending connection cannot be written: the "Err:" box
+// comes after the ending tick, and a second connection made while it is open
+// is counted.
+TEST_F(ControllerFixture, TheLogErrorIsShownAfterTheTickAndTheWatchingGoesOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.log")); // a folder where the log should be
+    start({"A"}, "[FOPT]\r\nLog=True\r\nLogFN=" + dir.filePath("taken.log").toUtf8() + "\r\n");
+    connect(1, "A");
+    tick();
+    tick();
+    fake.dialUp.drop(1);
+    QStringList during;
+    fake.messageBox.onShow = [&] {
+        view->take(); // what the ending tick sent
+        connect(2, "A");
+        during = tick();
+        during += tick();
+    };
+    tick();
+    ASSERT_EQ(fake.messageBox.shown.size(), 1);
+    EXPECT_TRUE(fake.messageBox.shown[0].text.startsWith("Err:"));
+    EXPECT_EQ(fake.messageBox.shown[0].style, MessageBoxService::Stop);
+    EXPECT_EQ(during.value(0), "Left(0000:00:00||)") << during.join(" / ").toStdString();
+    EXPECT_EQ(md->Time->Acc_Count(), 2);
+    EXPECT_TRUE(md->Time->AccChk());
 }
 
 TEST_F(ControllerFixture, BrowserAndMailerItemsStartTheAssociatedPrograms)

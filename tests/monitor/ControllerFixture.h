@@ -63,6 +63,4 @@ protected:
     QString tip() const { return fake.tray.icons.begin()->second.tip; }
     QString hm() const { return fake.clock.now().toHourMinute(); }
     QString ymd() const { return fake.clock.now().toDateText(); }
-    QString tel() const { return QString::number(md->CostTEL->TEL_Cost()); }
-    QString prb() const { return QString::number(md->CostPRB->PRB_Cost()); }
 };

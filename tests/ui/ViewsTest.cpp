@@ -17,6 +17,22 @@
 
 namespace {
 
+// Counts the events of one type a watched object receives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int& count) : m_type(type), m_count(count) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == m_type)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int& m_count;
+};
+
 using Texts = std::map<QString, QString>;
 
 QString textOf(QWidget& view, const QString& name)
@@ -245,18 +261,33 @@ TEST(EasyView, FiguresFitTheirFrames)
     }
 }
 
-TEST(NormalView, NamesItself)
+// The icon is handed on at every tick; the window system hears of it only
+// when the picture changed.
+TEST(Views, TheIconReachesTheWindowOnlyWhenThePictureChanged)
 {
     FakeViewHost host;
-    frmNMain view(host);
-    EXPECT_EQ(view.Name(), QStringLiteral("frmNMain"));
-}
-
-TEST(EasyView, NamesItself)
-{
-    FakeViewHost host;
-    frmEMain view(host);
-    EXPECT_EQ(view.Name(), QStringLiteral("frmEMain"));
+    const auto count = [&](ViewForm& view) {
+        int changes = 0;
+        EventCounter counter(QEvent::WindowIconChange, changes);
+        view.window()->installEventFilter(&counter);
+        view.CvIcon(); // the picture it shows already
+        view.CvIcon();
+        const int unchanged = changes;
+        host.iconId = Pictures::Connected;
+        view.CvIcon();
+        view.CvIcon();
+        host.iconId = Pictures::ConnectedBlink;
+        view.CvIcon();
+        view.window()->removeEventFilter(&counter);
+        host.iconId = Pictures::NotConnected;
+        return std::pair{unchanged, changes};
+    };
+    frmNMain normal(host);
+    normal.CvIcon();
+    EXPECT_EQ(count(normal), std::pair(0, 2));
+    frmEMain easy(host);
+    easy.CvIcon();
+    EXPECT_EQ(count(easy), std::pair(0, 2));
 }
 
 TEST(NormalView, LoadReportsAMissingEntryList)
