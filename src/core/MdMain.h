@@ -3,6 +3,7 @@
 #include "core/AppOptions.h"
 #include "platform/Platform.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -18,7 +19,6 @@ class c_CostTEL;
 class c_Log;
 class c_Time;
 class ip_;
-
 
 // The program's global state, its start and its end: the options record, the
 // settings store and the one instance of each service object.
@@ -41,8 +41,11 @@ public:
     void AppOptionsLoad();
     void AppOptionsSave();
     // Releases the service objects (each saves its section) and saves the
-    // options; does nothing when called again.
+    // options, all in one save of the file; does nothing when called again.
     void ReleaseAll();
+    // Tells the user, on standard error at once and in a box once the event
+    // loop runs, when the settings file cannot be saved. True when it can.
+    bool CheckSettingsFile();
     bool released() const { return m_released; }
 
     Platform platform;
@@ -63,4 +66,5 @@ public:
 private:
     void createServices();
     bool m_released = false;
+    QObject m_events; // context of what is shown once the event loop runs
 };
