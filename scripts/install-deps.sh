@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic
     faketime xvfb xauth iproute2 x11-utils imagemagick
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

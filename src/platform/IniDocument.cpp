@@ -52,10 +52,19 @@ std::optional<QString> IniDocument::sectionName(const Line& line) const
     const QByteArray t = trimBlanks(line.text);
     if (!t.startsWith('['))
         return std::nullopt;
-    qsizetype close = t.indexOf(']');
-    if (close < 0)
-        close = t.size();
-    return m_codepage.decode(trimBlanks(t.mid(1, close - 1)));
+    // Looked for in the text: in a multibyte character set the byte of "]" can
+    // be the second half of a character.
+    QString name = m_codepage.decode(t.mid(1));
+    const qsizetype close = name.indexOf(u']');
+    if (close >= 0)
+        name.truncate(close);
+    qsizetype s = 0;
+    qsizetype e = name.size();
+    while (s < e && (name[s] == u' ' || name[s] == u'\t'))
+        ++s;
+    while (e > s && (name[e - 1] == u' ' || name[e - 1] == u'\t'))
+        --e;
+    return name.mid(s, e - s);
 }
 
 bool IniDocument::keyMatches(const Line& line, const QString& key, qsizetype* eq) const

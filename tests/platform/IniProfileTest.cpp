@@ -217,6 +217,20 @@ TEST_F(IniProfileTest, Cp932FileIsReadAndWrittenBackByteForByte)
     EXPECT_TRUE(content().endsWith("\x83\x81\x83\x82=\x81\x60\x83\x65\x83\x58\x83\x67\r\n"));
 }
 
+// In CP932 the second byte of 脳 (0x94 0x5D) is the byte of "]".
+TEST_F(IniProfileTest, Cp932SectionNamesHoldingTheByteOfABracket)
+{
+    IniProfile sjis{Codepage("CP932")};
+    const QString section = QString::fromUtf8("脳]力");
+    EXPECT_FALSE(sjis.write(path, section, "K", "1")); // a real "]" cannot be found again
+    EXPECT_TRUE(sjis.write(path, QString::fromUtf8("脳力"), "K", "1"));
+    EXPECT_TRUE(sjis.write(path, QString::fromUtf8("脳力"), "L", "2"));
+    EXPECT_TRUE(sjis.flush().empty());
+    EXPECT_EQ(content(), "[\x94\x5d\x97\xcd]\r\nK=1\r\nL=2\r\n");
+    IniProfile reader{Codepage("CP932")};
+    EXPECT_EQ(reader.read(path, QString::fromUtf8("脳力"), "K", ""), "1");
+}
+
 // A path that is no valid UTF-8 reads as U+FFFD; writing back what was read
 // must leave the bytes as they were, not replace them with U+FFFD.
 TEST_F(IniProfileTest, AValueWrittenBackUnchangedKeepsItsBytes)
