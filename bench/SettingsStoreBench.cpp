@@ -54,7 +54,8 @@ void BM_ReadOneKey(benchmark::State& state)
 }
 BENCHMARK(BM_ReadOneKey);
 
-// Every key of the table written once, with the three flushes of a normal end.
+// Every key of the table written once, with the three flushes of a normal end
+// (made one save, as at the end of the program); only DEF / Now changes.
 // Argument: the size of the padding in KiB.
 void BM_ShutdownSave(benchmark::State& state)
 {
@@ -75,6 +76,7 @@ void BM_ShutdownSave(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         ++round;
+        SettingsStore::OneSave save(fx.store); // as the end of the program makes it
         for (const Key& k : keys) {
             const bool flush = k.key == "UserDEF" || (k.section == "CTEL" && k.key == "Sum") ||
                                (k.section == "CTCLOSE" && k.key == "DOpt");
