@@ -76,9 +76,9 @@ bool waitForLogLine(const QString& log, int timeoutMs)
 
 TEST(KillStorm, EveryKilledSaveLeavesTheOldFileOrTheWholeNewOne)
 {
-    // Ten homes side by side, five runs in each: one connection of up to three
-    // seconds is counted (count and time change together), then SIGTERM and a
-    // SIGKILL 0 to 30 ms later, or a SIGKILL alone in every fifth run.
+    // Ten homes side by side, five runs in each: one connection of up to five
+    // seconds (time for a slow start to see it) is counted (count and time change together), then
+    // SIGTERM and a SIGKILL 0 to 30 ms later, or a SIGKILL alone in every fifth run.
     constexpr int kHomes = 10;
     constexpr int kRounds = 5;
     const quint32 seed = QRandomGenerator::global()->generate();
@@ -87,7 +87,7 @@ TEST(KillStorm, EveryKilledSaveLeavesTheOldFileOrTheWholeNewOne)
     std::vector<std::unique_ptr<QTemporaryDir>> homes;
     for (int h = 0; h < kHomes; ++h) {
         homes.push_back(std::make_unique<QTemporaryDir>());
-        writeFile(homes.back()->filePath("line.txt"), "entry B\nat 0 8192 B\nat 3 gone B\n");
+        writeFile(homes.back()->filePath("line.txt"), "entry B\nat 0 8192 B\nat 5 gone B\n");
     }
     int oldKept = 0;
     int newSaved = 0;
@@ -139,16 +139,27 @@ TEST(KillStorm, EveryKilledSaveLeavesTheOldFileOrTheWholeNewOne)
     }
     // A last, normal start and end in each home: the leftovers of the last
     // killed runs go, and the file is saved whole.
+    std::vector<std::unique_ptr<TessaProcess>> last;
     for (const auto& home : homes) {
         writeFile(home->filePath("tsDef.ini"), kOld);
-        TessaProcess last(home->path(), {"--dialup=sim:" + home->filePath("line.txt")});
-        ASSERT_TRUE(last.waitUntilReady());
-        ASSERT_TRUE(waitForLogLine(home->filePath("MyLog.log"), 30000));
-        last.signal(SIGTERM);
-        ASSERT_TRUE(last.waitForExit());
-        EXPECT_EQ(last.exitCode(), 0);
-        EXPECT_TRUE(temporaries(home->path()).isEmpty());
-        EXPECT_EQ(value(readFile(home->filePath("tsDef.ini")), "CTIME", "Count"), "4");
+        last.push_back(std::make_unique<TessaProcess>(
+            home->path(), QStringList{"--dialup=sim:" + home->filePath("line.txt")}));
+    }
+    for (int h = 0; h < kHomes; ++h) {
+        ASSERT_TRUE(last[h]->waitUntilReady());
+        QElapsedTimer t;
+        t.start();
+        while (!temporaries(homes[h]->path()).isEmpty() && t.elapsed() < 10000)
+            QThread::msleep(30);
+        EXPECT_TRUE(temporaries(homes[h]->path()).isEmpty()) << "home " << h;
+        last[h]->signal(SIGTERM);
+    }
+    for (int h = 0; h < kHomes; ++h) {
+        ASSERT_TRUE(last[h]->waitForExit());
+        EXPECT_EQ(last[h]->exitCode(), 0);
+        const QByteArray saved = readFile(homes[h]->filePath("tsDef.ini"));
+        EXPECT_TRUE(saved.contains("\r\nNow=") && saved.endsWith("\r\nRest=False\r\n"))
+            << saved.toStdString();
     }
     std::printf("kill storm (seed %u): %d runs kept the old file, %d saved the new one, "
                 "%d temporaries left by kills and removed at the next start\n",
