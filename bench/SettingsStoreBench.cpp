@@ -25,16 +25,24 @@ const char* const kFullTable =
     "CLOSEDtf=False\r\nCLOSEDpf=False\r\nCLOSEtsf=True\r\nTCloseBL=True\r\nPCloseBL=True\r\n"
     "TCloseDay=0\r\nPCloseDay=0\r\n[ShellEXEC]\r\nBwAdd=https://example.org/\r\nNC=False\r\n";
 
+// The table, followed by padKiB kibibytes of a section nobody reads: a file
+// grown by hand or by another program.
 struct Fixture {
     QTemporaryDir dir;
     IniProfile profile{Codepage("UTF-8")};
     bool userDef = false;
     SettingsStore store{profile, dir.path(), "taro", userDef};
-    Fixture()
+    explicit Fixture(qsizetype padKiB = 0)
     {
         QFile f(store.commonFile());
         f.open(QIODevice::WriteOnly);
         f.write(kFullTable);
+        if (padKiB > 0) {
+            QByteArray pad = "[Pad]\r\n";
+            for (int i = 0; pad.size() < padKiB * 1024; ++i)
+                pad += "k" + QByteArray::number(i) + '=' + QByteArray(100, 'x') + "\r\n";
+            f.write(pad);
+        }
     }
 };
 
@@ -46,10 +54,12 @@ void BM_ReadOneKey(benchmark::State& state)
 }
 BENCHMARK(BM_ReadOneKey);
 
-// Every key of the table written once, with the three flushes of a normal end.
+// Every key of the table written once, with the three flushes of a normal end
+// (made one save, as at the end of the program); only DEF / Now changes.
+// Argument: the size of the padding in KiB.
 void BM_ShutdownSave(benchmark::State& state)
 {
-    Fixture fx;
+    Fixture fx(state.range(0));
     const QByteArray table(kFullTable);
     struct Key {
         QString section, key, value;
@@ -66,6 +76,7 @@ void BM_ShutdownSave(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         ++round;
+        SettingsStore::OneSave save(fx.store); // as the end of the program makes it
         for (const Key& k : keys) {
             const bool flush = k.key == "UserDEF" || (k.section == "CTEL" && k.key == "Sum") ||
                                (k.section == "CTCLOSE" && k.key == "DOpt");
@@ -75,6 +86,6 @@ void BM_ShutdownSave(benchmark::State& state)
     }
     state.counters["keys"] = static_cast<double>(keys.size());
 }
-BENCHMARK(BM_ShutdownSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShutdownSave)->Arg(0)->Arg(8192)->Unit(benchmark::kMillisecond);
 
 } // namespace

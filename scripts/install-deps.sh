@@ -10,6 +10,7 @@ packages=(
     faketime libfaketime xvfb xauth xdotool iproute2 x11-utils imagemagick
     clang-format desktop-file-utils e2fsprogs
     dpkg-dev appstream lintian
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

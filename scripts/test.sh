@@ -27,3 +27,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSA_SANITIZE=ON -DTESSA_BE
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
+
+# --- Fuzzing of the settings document (libFuzzer, clang) --------------------
+# About a minute from the seeds in tests/fuzz/corpus; a failing input stops the run.
+tests/fuzz/run.sh 60

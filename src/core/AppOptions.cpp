@@ -15,6 +15,9 @@ void AppOptionsRecord::load(SettingsStore& s)
     Splash = s.getFlag("DEF", "Splash", false);
     Log = s.getFlag("FOPT", "Log", false);
     LogFN = s.GetIniString("FOPT", "LogFN", defaultLogFile(s));
+    // The beginning of a longer path names another file: as unusable as a missing folder.
+    if (s.isCut("FOPT", "LogFN"))
+        LogFN = defaultLogFile(s);
     GetIP = s.getFlag("FOPT", "GetIP", false);
     WndPos = s.getFlag("FOPT", "WndPos", false);
     MnthLog = s.getFlag("FOPT", "MnthLog", false);

@@ -13,6 +13,7 @@
 #include "monitor/Ras_.h"
 #include "net/ip_.h"
 #include "platform/Clock.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ProfileService.h"
 #include "platform/ShellService.h"
 #include "platform/UserInfo.h"
@@ -20,6 +21,10 @@
 #include "ui/Pictures.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
 
 MdMain::MdMain(Platform p, const QString& appDir, std::unique_ptr<InfoPopups> popups)
     : platform(p), Store(std::make_unique<SettingsStore>(p.profile, appDir, p.user.loginName(),
@@ -32,7 +37,10 @@ MdMain::~MdMain() = default;
 
 void MdMain::Main(const Windows& windows)
 {
+    Store->removeStaleTemporaries();
+    platform.profile.removeStaleTemporaries(Store->GetAppDir() + QStringLiteral("MnLog.ini"));
     AppOptionsLoad();
+    CheckSettingsFile();
     const std::int64_t startMark = platform.clock.tickMs();
     const bool splash = !AppOptions.Splash && windows.showSplash;
     if (splash) {
@@ -69,6 +77,25 @@ void MdMain::createServices()
     ShellExec = std::make_unique<c_ShellExec>(*Store, platform.shell, platform.urls, MessageBoxes);
 }
 
+bool MdMain::CheckSettingsFile()
+{
+    const auto problem = Store->saveProblem();
+    if (!problem)
+        return true;
+    const QString file = Store->currentFile();
+    std::fprintf(stderr, "tessa: the settings cannot be saved to %s: %s\n",
+                 QFile::encodeName(file).constData(), problem->toLocal8Bit().constData());
+    const QString text = QStringLiteral("設定ファイルに保存できません。\r\n") + file +
+                         QStringLiteral("\r\n") + *problem +
+                         QStringLiteral("\r\n\r\n設定と積算値は終了時に保存されません。"
+                                        "ファイルはそのまま残します。");
+    // From the event loop, so that the start and the watching go on meanwhile.
+    QTimer::singleShot(0, &m_events, [this, text] {
+        vx3defmd::ApiMsgBox(platform.messageBox, text, MessageBoxService::Exclamation);
+    });
+    return false;
+}
+
 void MdMain::AppOptionsLoad()
 {
     AppOptions.load(*Store);
@@ -84,6 +111,7 @@ void MdMain::ReleaseAll()
     if (m_released)
         return;
     m_released = true;
+    SettingsStore::OneSave save(*Store);
     Time.reset();
     CostTEL.reset();
     CostPRB.reset();

@@ -4,6 +4,7 @@
 #include "core/HeldMessageBox.h"
 #include "platform/Platform.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -42,8 +43,11 @@ public:
     void AppOptionsLoad();
     void AppOptionsSave();
     // Releases the service objects (each saves its section) and saves the
-    // options; does nothing when called again.
+    // options, all in one save of the file; does nothing when called again.
     void ReleaseAll();
+    // Tells the user, on standard error at once and in a box once the event
+    // loop runs, when the settings file cannot be saved. True when it can.
+    bool CheckSettingsFile();
     bool released() const { return m_released; }
 
     Platform platform;
@@ -68,4 +72,5 @@ public:
 private:
     void createServices();
     bool m_released = false;
+    QObject m_events; // context of what is shown once the event loop runs
 };

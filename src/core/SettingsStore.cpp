@@ -52,9 +52,47 @@ void SettingsStore::PutIniString(const QString& section, const QString& key, con
         FlushIni();
 }
 
-void SettingsStore::FlushIni()
+bool SettingsStore::FlushIni()
 {
-    m_profile.flush();
+    if (m_holding > 0) {
+        m_flushWanted = true;
+        return true;
+    }
+    return m_profile.flush().empty();
+}
+
+bool SettingsStore::isCut(const QString& section, const QString& key) const
+{
+    return m_profile.isCut(currentFile(), section, key);
+}
+
+std::optional<QString> SettingsStore::saveProblem() const
+{
+    // DEF / UserDEF always goes to the common file, so it must be savable too.
+    if (const auto problem = m_profile.saveProblem(currentFile()))
+        return problem;
+    if (m_userDef)
+        return m_profile.saveProblem(commonFile());
+    return std::nullopt;
+}
+
+void SettingsStore::removeStaleTemporaries()
+{
+    m_profile.removeStaleTemporaries(commonFile());
+    m_profile.removeStaleTemporaries(m_appDir + m_login + kFileName);
+}
+
+SettingsStore::OneSave::OneSave(SettingsStore& store) : m_store(store)
+{
+    ++m_store.m_holding;
+}
+
+SettingsStore::OneSave::~OneSave()
+{
+    if (--m_store.m_holding == 0 && m_store.m_flushWanted) {
+        m_store.m_flushWanted = false;
+        m_store.FlushIni();
+    }
 }
 
 bool SettingsStore::getFlag(const QString& section, const QString& key, bool def) const

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class ProfileService;
 
@@ -18,9 +19,33 @@ public:
     // The stored value, or def when the key is missing or holds exactly
     // "Default"; a key with an empty value gives the empty text.
     QString GetIniString(const QString& section, const QString& key, const QString& def) const;
+    // Reads see the value at once; it reaches the file at the next FlushIni or
+    // at the end of the event loop's turn, whichever comes first.
     void PutIniString(const QString& section, const QString& key, const QString& value,
                       bool flush = false);
-    void FlushIni();
+    // Saves every written file, each in one step. False when one could not be
+    // saved (the reason is on standard error); its values are kept for the next try.
+    bool FlushIni();
+    // Whether the stored value is longer than a read gives back.
+    bool isCut(const QString& section, const QString& key) const;
+    // Why the settings file cannot be saved, or nothing.
+    std::optional<QString> saveProblem() const;
+    // Removes what runs killed while saving left beside the settings files.
+    void removeStaleTemporaries();
+
+    // Holds the flushes back while it lives and makes one at its end if any
+    // was asked for, so that a save made of several flushes reaches the file
+    // whole or not at all.
+    class OneSave {
+    public:
+        explicit OneSave(SettingsStore& store);
+        ~OneSave();
+        OneSave(const OneSave&) = delete;
+        OneSave& operator=(const OneSave&) = delete;
+
+    private:
+        SettingsStore& m_store;
+    };
     QString GetAppDir() const { return m_appDir; }
     QString GetLoginUser() const { return m_login; }
 
@@ -44,4 +69,6 @@ private:
     QString m_appDir;
     QString m_login;
     const bool& m_userDef;
+    int m_holding = 0;
+    bool m_flushWanted = false;
 };

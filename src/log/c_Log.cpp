@@ -12,6 +12,8 @@
 #include "platform/MessageBoxService.h"
 #include "platform/ProfileService.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kSection = QStringLiteral("CLOG");
@@ -202,7 +204,13 @@ bool c_Log::WriteMnLog(const QString& section, const QString& key, const QString
 {
     if (section.isEmpty() || key.isEmpty())
         return true;
-    return m_profile.write(MnLogPath(), section, key, value.toUpper());
+    // On the disk before the totals it records are reset.
+    const QString path = MnLogPath();
+    if (!m_profile.write(path, section, key, value.toUpper()))
+        return false;
+    const auto failures = m_profile.flush();
+    return std::none_of(failures.begin(), failures.end(),
+                        [&path](const ProfileService::SaveFailure& f) { return f.path == path; });
 }
 
 bool c_Log::WriteConnLog(const QString& startText, const QString& endText)

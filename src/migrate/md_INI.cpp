@@ -26,7 +26,7 @@ void SettingsFile::PutIniString(const QString& section, const QString& key, cons
 
 void SettingsFile::FlushIni()
 {
-    if (!m_profile.flush())
+    if (!m_profile.flush().empty())
         m_failed = true;
 }
 

@@ -16,7 +16,8 @@ struct Failure {
 };
 
 // Creates the file when missing; the record is on the disk when this returns
-// without a failure.
+// without a failure. Anything but a regular file is refused (EINVAL, "not a
+// regular file") without waiting for a reader or a device.
 std::optional<Failure> append(const QString& path, const QByteArray& record);
 
 } // namespace AppendFile

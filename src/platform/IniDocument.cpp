@@ -15,6 +15,14 @@ QByteArray trimBlanks(const QByteArray& b)
 
 const QByteArray kCrLf("\r\n");
 
+// A last line may end in nothing or in a lone CR, which is no line end to a
+// reader: it gets a whole one before anything is added after it.
+void endLine(QByteArray& end)
+{
+    if (!end.endsWith('\n'))
+        end = kCrLf;
+}
+
 } // namespace
 
 IniDocument::IniDocument(const QByteArray& content, const Codepage& codepage) : m_codepage(codepage)
@@ -44,10 +52,19 @@ std::optional<QString> IniDocument::sectionName(const Line& line) const
     const QByteArray t = trimBlanks(line.text);
     if (!t.startsWith('['))
         return std::nullopt;
-    qsizetype close = t.indexOf(']');
-    if (close < 0)
-        close = t.size();
-    return m_codepage.decode(trimBlanks(t.mid(1, close - 1)));
+    // Looked for in the text: in a multibyte character set the byte of "]" can
+    // be the second half of a character.
+    QString name = m_codepage.decode(t.mid(1));
+    const qsizetype close = name.indexOf(u']');
+    if (close >= 0)
+        name.truncate(close);
+    qsizetype s = 0;
+    qsizetype e = name.size();
+    while (s < e && (name[s] == u' ' || name[s] == u'\t'))
+        ++s;
+    while (e > s && (name[e - 1] == u' ' || name[e - 1] == u'\t'))
+        --e;
+    return name.mid(s, e - s);
 }
 
 bool IniDocument::keyMatches(const Line& line, const QString& key, qsizetype* eq) const
@@ -91,17 +108,34 @@ std::optional<QByteArray> IniDocument::value(const QString& section, const QStri
     return std::nullopt;
 }
 
-void IniDocument::setValue(const QString& section, const QString& key, const QByteArray& value)
+bool IniDocument::isStorableName(const QString& name, bool section) const
 {
-    if (section.isEmpty() || key.isEmpty())
-        return;
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    if (name.isEmpty() || name.contains(u'\r') || name.contains(u'\n') || blank(name.front()) ||
+        blank(name.back()))
+        return false;
+    if (section ? name.contains(u']') : name.contains(u'=') || name.startsWith(u'['))
+        return false;
+    return m_codepage.decode(m_codepage.encode(name)) == name;
+}
+
+bool IniDocument::setValue(const QString& section, const QString& key, const QByteArray& raw)
+{
+    if (!isStorableName(section, true) || !isStorableName(key, false))
+        return false;
+    QByteArray value = raw;
+    for (const char stop : {'\r', '\n'}) {
+        const qsizetype at = value.indexOf(stop);
+        if (at >= 0)
+            value.truncate(at);
+    }
     const qsizetype head = findSection(section);
     if (head < 0) {
-        if (!m_lines.empty() && m_lines.back().end.isEmpty())
-            m_lines.back().end = kCrLf;
+        if (!m_lines.empty())
+            endLine(m_lines.back().end);
         m_lines.push_back({'[' + m_codepage.encode(section) + ']', kCrLf});
         m_lines.push_back({m_codepage.encode(key) + '=' + value, kCrLf});
-        return;
+        return true;
     }
     size_t lastFilled = static_cast<size_t>(head);
     size_t i = lastFilled + 1;
@@ -111,17 +145,16 @@ void IniDocument::setValue(const QString& section, const QString& key, const QBy
         qsizetype eq = 0;
         if (keyMatches(m_lines[i], key, &eq)) {
             m_lines[i].text = m_lines[i].text.left(eq + 1) + value;
-            return;
+            return true;
         }
         if (!trimBlanks(m_lines[i].text).isEmpty())
             lastFilled = i;
     }
     // New key after the section's last non-blank line, so blank separators stay.
-    Line& before = m_lines[lastFilled];
-    if (before.end.isEmpty())
-        before.end = kCrLf;
+    endLine(m_lines[lastFilled].end);
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(lastFilled) + 1,
                    {m_codepage.encode(key) + '=' + value, kCrLf});
+    return true;
 }
 
 QByteArray IniDocument::content() const

@@ -17,8 +17,12 @@ public:
     // The value's bytes, blanks around it removed; nothing when the key is missing.
     std::optional<QByteArray> value(const QString& section, const QString& key) const;
     // Replaces the value where the key stands, or adds the key at the end of its
-    // section, or adds the section at the end of the file.
-    void setValue(const QString& section, const QString& key, const QByteArray& value);
+    // section, or adds the section at the end of the file. A value ends at its
+    // first line break. False, and nothing changed, for a name that could not
+    // be found again: empty, with blanks around it or a line break in it, a key
+    // with "=" or beginning with "[", a section with "]", or one that the
+    // character set cannot hold.
+    bool setValue(const QString& section, const QString& key, const QByteArray& value);
     QByteArray content() const;
 
 private:
@@ -27,6 +31,7 @@ private:
         QByteArray end;  // "\r\n", "\n" or empty on an unterminated last line
     };
     std::optional<QString> sectionName(const Line& line) const;
+    bool isStorableName(const QString& name, bool section) const;
     bool keyMatches(const Line& line, const QString& key, qsizetype* eq) const;
     // Index of the section's header line, or -1.
     qsizetype findSection(const QString& section) const;

@@ -1,64 +1,24 @@
 #include "platform/IniProfile.h"
 
-#include "platform/IniDocument.h"
-#include "platform/UniqueFd.h"
+#include "platform/SmallFile.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-bool syncPath(const QString& path, int flags)
-{
-    UniqueFd fd(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC));
-    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
-}
-
-// Follows a link, so that the file it names is replaced rather than the link.
-QString targetOf(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.isSymLink() ? fi.symLinkTarget() : path;
-}
-
-// Replaces path by data through a temporary file beside it.
-bool replaceFile(const QString& path, const QByteArray& data)
-{
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray tmpl = target + ".XXXXXX";
-    UniqueFd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        return false;
-    struct stat st {};
-    mode_t mode = 0;
-    if (::stat(target.constData(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const bool ok = ::fchmod(fd.get(), mode) == 0 && UniqueFd::writeAll(fd.get(), data) == 0 &&
-                    fd.close() == 0 && ::rename(tmpl.constData(), target.constData()) == 0;
-    if (!ok)
-        ::unlink(tmpl.constData());
-    return ok;
-}
-
-} // namespace
+#include <algorithm>
+#include <cstdio>
 
 IniProfile::IniProfile(Codepage codepage) : m_codepage(std::move(codepage)) {}
 
-QString IniProfile::valueFrom(const QByteArray& content, const Codepage& cp, const QString& section,
+IniProfile::~IniProfile()
+{
+    flush();
+}
+
+QString IniProfile::valueFrom(const IniDocument& doc, const Codepage& cp, const QString& section,
                               const QString& key, const QString& def)
 {
-    const auto raw = IniDocument(content, cp).value(section, key);
+    const auto raw = doc.value(section, key);
     if (!raw)
         return def;
     QString v = cp.decode(*raw);
@@ -67,13 +27,44 @@ QString IniProfile::valueFrom(const QByteArray& content, const Codepage& cp, con
     return v;
 }
 
+bool IniProfile::setChanged(IniDocument& doc, const Codepage& cp, const QString& section,
+                            const QString& key, const QString& value)
+{
+    const QByteArray bytes = cp.encode(value);
+    const auto old = doc.value(section, key);
+    if (old && (*old == bytes || cp.decode(*old) == value))
+        return false;
+    return doc.setValue(section, key, bytes);
+}
+
+void IniProfile::load(const QString& path, File& file)
+{
+    // Stamped before reading: a change made meanwhile shows at the next access.
+    file.stamp = FileReplace::stampOf(path);
+    SmallFile::Content content = SmallFile::readWhole(path, kMaxFileBytes);
+    file.refusal = content.refusal;
+    file.doc.emplace(content.data, m_codepage);
+}
+
+IniProfile::File& IniProfile::current(const QString& path)
+{
+    File& file = m_files[path];
+    // Read again when another program changed it, unless our own writes wait.
+    if (!file.doc || (file.unsaved.empty() && FileReplace::stampOf(path) != file.stamp))
+        load(path, file);
+    return file;
+}
+
 QString IniProfile::read(const QString& path, const QString& section, const QString& key,
                          const QString& def)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return def;
-    return valueFrom(f.readAll(), m_codepage, section, key, def);
+    return valueFrom(*current(path).doc, m_codepage, section, key, def);
+}
+
+bool IniProfile::isCut(const QString& path, const QString& section, const QString& key)
+{
+    const auto raw = current(path).doc->value(section, key);
+    return raw && raw->size() > kMaxValueBytes;
 }
 
 bool IniProfile::write(const QString& path, const QString& section, const QString& key,
@@ -81,36 +72,88 @@ bool IniProfile::write(const QString& path, const QString& section, const QStrin
 {
     if (section.isEmpty() || key.isEmpty())
         return false;
-    const QString target = targetOf(path);
-    QByteArray before;
-    QFile f(target);
-    if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly))
-            return false; // never replace a file we cannot read
-        before = f.readAll();
-        f.close();
-    }
-    IniDocument doc(before, m_codepage);
-    doc.setValue(section, key, m_codepage.encode(value));
-    const QByteArray after = doc.content();
-    if (after == before && f.exists())
-        return true;
-    if (!replaceFile(target, after))
+    File& file = current(path);
+    if (!file.refusal.isEmpty()) {
+        file.refusedWrites = true; // never replace a file we could not read
         return false;
-    m_unsynced.insert(target);
+    }
+    if (!setChanged(*file.doc, m_codepage, section, key, value))
+        return file.doc->value(section, key).has_value();
+    auto same = std::find_if(file.unsaved.begin(), file.unsaved.end(), [&](const Write& w) {
+        return w.section.compare(section, Qt::CaseInsensitive) == 0 &&
+               w.key.compare(key, Qt::CaseInsensitive) == 0;
+    });
+    if (same != file.unsaved.end())
+        same->value = value;
+    else
+        file.unsaved.push_back({section, key, value});
+    if (!m_saveQueued && QCoreApplication::instance()) {
+        m_saveQueued = true;
+        QMetaObject::invokeMethod(
+            &m_turnEnd,
+            [this] {
+                m_saveQueued = false;
+                flush();
+            },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 
-bool IniProfile::flush()
+std::vector<ProfileService::SaveFailure> IniProfile::flush()
 {
-    bool ok = true;
-    QSet<QString> dirs;
-    for (const QString& p : std::as_const(m_unsynced)) {
-        ok = syncPath(p, O_RDONLY) && ok;
-        dirs.insert(QFileInfo(p).absolutePath());
+    std::vector<SaveFailure> failures;
+    for (auto& [path, file] : m_files) {
+        if (file.refusedWrites && !file.refusal.isEmpty()) {
+            failures.push_back({path, file.refusal});
+            continue;
+        }
+        if (file.unsaved.empty())
+            continue;
+        if (file.refusal.isEmpty() && FileReplace::stampOf(path) != file.stamp) {
+            // Changed by another program since it was read: its content, our writes on top.
+            load(path, file);
+            for (const Write& w : file.unsaved)
+                setChanged(*file.doc, m_codepage, w.section, w.key, w.value);
+        }
+        if (!file.refusal.isEmpty()) {
+            failures.push_back({path, file.refusal});
+            continue;
+        }
+        FileReplace::Stamp saved;
+        if (const auto problem =
+                FileReplace::replace(FileReplace::targetOf(path), file.doc->content(), &saved)) {
+            failures.push_back({path, *problem});
+            continue;
+        }
+        file.stamp = saved;
+        file.unsaved.clear();
+        m_reported.remove(path);
     }
-    for (const QString& d : std::as_const(dirs))
-        ok = syncPath(d, O_RDONLY | O_DIRECTORY) && ok;
-    m_unsynced.clear();
-    return ok;
+    report(failures);
+    return failures;
+}
+
+void IniProfile::report(const std::vector<SaveFailure>& failures)
+{
+    for (const SaveFailure& f : failures) {
+        if (m_reported.value(f.path) == f.reason)
+            continue; // told already
+        m_reported.insert(f.path, f.reason);
+        std::fprintf(stderr, "tessa: %s could not be saved: %s\n",
+                     QFile::encodeName(f.path).constData(), f.reason.toLocal8Bit().constData());
+    }
+}
+
+std::optional<QString> IniProfile::saveProblem(const QString& path)
+{
+    const File& file = current(path);
+    if (!file.refusal.isEmpty())
+        return file.refusal;
+    return FileReplace::replaceProblem(path);
+}
+
+void IniProfile::removeStaleTemporaries(const QString& path)
+{
+    FileReplace::removeStaleTemporaries(path);
 }

@@ -2,6 +2,9 @@
 
 #include "platform/UniqueFd.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,6 +54,63 @@ std::optional<QByteArray> readProcessFile(int dirFd, const char* path, qsizetype
         return std::nullopt;
     data.truncate(n);
     return data;
+}
+
+Content readWhole(const QString& path, qsizetype maxBytes)
+{
+    Content c;
+    const UniqueFd fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0) {
+        c.missing = errno == ENOENT;
+        if (!c.missing)
+            c.refusal = qt_error_string(errno);
+        return c;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        c.refusal = qt_error_string(errno);
+        return c;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        c.refusal = qt_error_string(EISDIR);
+        return c;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        c.refusal = QStringLiteral("not a regular file");
+        return c;
+    }
+    const auto tooLarge = [&c, maxBytes] {
+        c.data.clear();
+        c.refusal = QStringLiteral("larger than %1 bytes").arg(maxBytes);
+        return c;
+    };
+    if (st.st_size > maxBytes)
+        return tooLarge();
+    // One byte more than allowed, to see a file that grew since fstat.
+    c.data.resize(static_cast<qsizetype>(st.st_size) + 1);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == c.data.size()) {
+            if (used > maxBytes)
+                return tooLarge();
+            c.data.resize(std::min<qsizetype>(used * 2 + 4096, maxBytes + 1));
+        }
+        const ssize_t n =
+            ::read(fd.get(), c.data.data() + used, static_cast<size_t>(c.data.size() - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            c.data.clear();
+            c.refusal = qt_error_string(errno);
+            return c;
+        }
+        if (n == 0)
+            break;
+        used += n;
+    }
+    c.data.truncate(used);
+    return c;
 }
 
 } // namespace SmallFile

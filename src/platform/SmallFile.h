@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <optional>
 
@@ -17,5 +18,17 @@ std::optional<QByteArray> read(int dirFd, const char* path, qsizetype maxBytes,
 // One read of a process file (such as /proc/PID/comm) whose whole text comes in
 // one piece: the cheap form for the one file read of every process on each look.
 std::optional<QByteArray> readProcessFile(int dirFd, const char* path, qsizetype maxBytes);
+
+// What a read of a file the program keeps (settings, history) found.
+struct Content {
+    QByteArray data;      // the whole file, when it could be read
+    bool missing = false; // there is no file of that name (an empty data)
+    QString refusal;      // why the file was not read; empty when it was
+};
+
+// Reads a whole file without blocking: anything but a regular file (a FIFO,
+// a device, a folder, also behind a link) is refused, and so is a file of more
+// than maxBytes bytes.
+Content readWhole(const QString& path, qsizetype maxBytes);
 
 } // namespace SmallFile

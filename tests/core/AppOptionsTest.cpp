@@ -59,3 +59,17 @@ TEST_F(AppOptionsTest, SavedOptionsReadBackUnchanged)
     EXPECT_FALSE(again.Log || again.Rest || again.UserDEF);
     EXPECT_EQ(again.LogFN, options.LogFN);
 }
+
+// A value longer than a read gives back is cut; the beginning of a longer
+// path names another file, so the default log file is taken instead.
+TEST_F(AppOptionsTest, ALogPathCutAtTheReadLimitGivesTheDefault)
+{
+    const QString whole = "/tmp/" + QString(506, u'a'); // 511 bytes: still whole
+    const QString cut = whole + "/MyLog.log";
+    for (const auto& [stored, expected] :
+         {std::pair{whole, whole}, std::pair{cut, QString("/app/MyLog.log")}}) {
+        fake.profile.files["/app/tsDef.ini"] = "[FOPT]\r\nLogFN=" + stored.toUtf8() + "\r\n";
+        options.load(store);
+        EXPECT_EQ(options.LogFN, expected) << stored.size();
+    }
+}

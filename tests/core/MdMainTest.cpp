@@ -5,6 +5,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "support/FakeInfoPopups.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +70,9 @@ TEST(MdMain, ReleaseAllSavesServicesThenOptionsOnce)
     const qsizetype now = fake.profile.writes.indexOf("/app/tsDef.ini|DEF|Now");
     EXPECT_EQ(fake.profile.writes.size() - now, 15);
     EXPECT_EQ(fake.profile.writes.last(), "/app/tsDef.ini|DEF|UserDEF");
+    // One save of the whole set, after its last write.
+    EXPECT_EQ(fake.profile.flushes, 1);
+    EXPECT_EQ(fake.profile.log.last(), "flush");
     EXPECT_EQ(md.Store->GetIniString("CTIME", "Sum", ""), "1900/01/01 00:01:30");
     EXPECT_EQ(md.Store->GetIniString("DEF", "Now", ""), "2026/01/01 00:01:30");
 }
@@ -85,4 +89,36 @@ TEST(MdMain, PerUserOptionTurnedOnDuringARunMovesTheWholeSave)
     EXPECT_EQ(fake.profile.writes.last(), "/app/tsDef.ini|DEF|UserDEF");
     EXPECT_EQ(md.Store->commonFile(), "/app/tsDef.ini");
     EXPECT_EQ(fake.profile.files["/app/tsDef.ini"], "[DEF]\r\nUserDEF=True\r\n");
+}
+
+TEST(MdMain, StartRemovesStaleTemporariesAndTellsWhenTheSettingsCannotBeSaved)
+{
+    FakePlatform fake;
+    fake.profile.problems.insert("/app/tsDef.ini", "Is a directory");
+    MdMain md(fake.services(), "/app/", std::make_unique<FakeInfoPopups>(fake.clock));
+    testing::internal::CaptureStderr();
+    bool controller = false;
+    md.Main({{}, [&] { controller = true; }});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(controller);
+    EXPECT_EQ(fake.profile.tidied,
+              (QStringList{"/app/tsDef.ini", "/app/tarotsDef.ini", "/app/MnLog.ini"}));
+    EXPECT_EQ(err, "tessa: the settings cannot be saved to /app/tsDef.ini: Is a directory\n");
+    EXPECT_TRUE(fake.messageBox.shown.isEmpty()); // the start is not held up by a box
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fake.messageBox.shown.size(), 1);
+    EXPECT_TRUE(fake.messageBox.shown[0].text.startsWith(
+        "設定ファイルに保存できません。\r\n/app/tsDef.ini\r\nIs a directory\r\n"));
+    EXPECT_EQ(fake.messageBox.shown[0].style, MessageBoxService::Exclamation);
+    EXPECT_EQ(fake.messageBox.shown[0].title, "Tessa");
+}
+
+TEST(MdMain, NoWordWhenTheSettingsCanBeSaved)
+{
+    FakePlatform fake;
+    MdMain md(fake.services(), "/app/", std::make_unique<FakeInfoPopups>(fake.clock));
+    EXPECT_TRUE(md.CheckSettingsFile());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fake.messageBox.shown.isEmpty());
 }

@@ -85,3 +85,39 @@ TEST_F(SettingsStoreTest, FlushIsPassedOn)
     store.FlushIni();
     EXPECT_EQ(fake.profile.flushes, 2);
 }
+
+// A save made of several flushes (the objects' sections at the end) reaches
+// the file in one flush, after the last of its writes.
+TEST_F(SettingsStoreTest, OneSaveHoldsItsFlushesBackAndMakesOne)
+{
+    {
+        SettingsStore::OneSave save(store);
+        store.putWhole("CTEL", "Sum", 10, true);
+        {
+            SettingsStore::OneSave inner(store);
+            store.putWhole("CTCLOSE", "DOpt", 1, true);
+        }
+        store.PutIniString("DEF", "UserDEF", "False");
+        EXPECT_TRUE(store.FlushIni());
+        EXPECT_EQ(fake.profile.flushes, 0);
+    }
+    EXPECT_EQ(fake.profile.log,
+              (QStringList{"CTEL/Sum=10", "CTCLOSE/DOpt=1", "DEF/UserDEF=False", "flush"}));
+    {
+        SettingsStore::OneSave nothing(store);
+    }
+    EXPECT_EQ(fake.profile.flushes, 1); // no flush asked, none made
+}
+
+TEST_F(SettingsStoreTest, SaveProblemsOfBothFilesWhileThePerUserFlagIsOn)
+{
+    EXPECT_EQ(store.saveProblem(), std::nullopt);
+    fake.profile.problems.insert("/app/tsDef.ini", "Permission denied");
+    EXPECT_EQ(store.saveProblem(), "Permission denied");
+    userDef = true; // DEF / UserDEF still goes to the common file
+    EXPECT_EQ(store.saveProblem(), "Permission denied");
+    fake.profile.problems.insert("/app/tarotsDef.ini", "Is a directory");
+    EXPECT_EQ(store.saveProblem(), "Is a directory");
+    store.removeStaleTemporaries();
+    EXPECT_EQ(fake.profile.tidied, (QStringList{"/app/tsDef.ini", "/app/tarotsDef.ini"}));
+}

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,13 +99,17 @@ TEST_F(WriteConnLogTest, AFailureIsReportedAndTheProgramGoesOn)
 {
     ASSERT_TRUE(QDir(appDir).mkdir("folder.log"));
     ASSERT_TRUE(QFile::link("/dev/full", appDir + "full.log"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(appDir + "fifo.log").constData(), 0600), 0);
+    const QString notRegular = QStringLiteral("not a regular file");
     struct Case {
         QString logFN;
         int code;
         const char* step;
+        QString description;
     } const cases[] = {
-        {appDir + "folder.log", EISDIR, "open"},
-        {appDir + "full.log", ENOSPC, "write"}, // a full disk
+        {appDir + "folder.log", EISDIR, "open", qt_error_string(EISDIR)},
+        {appDir + "full.log", EINVAL, "open", notRegular}, // a device behind a link
+        {appDir + "fifo.log", EINVAL, "open", notRegular}, // nobody reads: must not hang
     };
     options.Log = true;
     start(at(2000, 3, 1, 21));
@@ -116,7 +121,7 @@ TEST_F(WriteConnLogTest, AFailureIsReportedAndTheProgramGoesOn)
         ASSERT_EQ(fake.messageBox.shown.size(), 1);
         EXPECT_EQ(fake.messageBox.shown[0].text, "Err:" + QString::number(c.code) +
                                                      "\r\nWriteConnLog." + c.step + "  " +
-                                                     qt_error_string(c.code) + ": " + c.logFN);
+                                                     c.description + ": " + c.logFN);
         EXPECT_EQ(fake.messageBox.shown[0].style, 16);
         EXPECT_EQ(fake.messageBox.shown[0].title, "Tessa");
         EXPECT_EQ(options.LogFN, c.logFN);

@@ -271,6 +271,23 @@ TEST_F(c_LogTest, ManualClearWritesAllFourUnderThePreviousMonth)
     EXPECT_EQ(fake.profile.writes.last(), historyFile + "|199912|" + kTel);
 }
 
+// Written values reach the disk at the save that follows them; the totals are
+// reset only once the history is on the disk.
+TEST_F(c_LogTest, HistoryWhoseSaveFailsKeepsTheTotals)
+{
+    stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\n");
+    start(at(2000, 3, 5, 10));
+    fake.profile.problems.insert(historyFile, "No space left on device");
+    fake.messageBox.setNextAnswer(MessageBoxService::Yes);
+    fake.messageBox.setNextAnswer(MessageBoxService::Ok);
+    fake.messageBox.setNextAnswer(MessageBoxService::No);
+    log->LogClose();
+    ASSERT_EQ(fake.messageBox.shown.size(), 4);
+    EXPECT_TRUE(fake.messageBox.shown[1].text.startsWith("月間履歴を保存できませんでした。"));
+    EXPECT_EQ(time->Acc_Count(), 7);
+    EXPECT_EQ(tel->TEL_SumCost(), 1230);
+}
+
 TEST_F(c_LogTest, HistoryThatCannotBeWrittenKeepsTheTotals)
 {
     stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\n");

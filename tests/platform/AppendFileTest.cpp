@@ -1,12 +1,15 @@
 #include "platform/AppendFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -57,25 +60,53 @@ TEST_F(AppendFileTest, ARecordThatDoesNotFitIsCutOffWhole)
     EXPECT_EQ(content(), "\"one\"\r\n\"two\"\r\n");
 }
 
+// A FIFO (with or without a reader), a device or a link to one is refused at
+// once: nothing waits for a reader and nothing is written into a device.
 TEST_F(AppendFileTest, FailuresNameTheStepAndTheSystemError)
 {
+    const QString fifo = dir.filePath("fifo.log");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString readFifo = dir.filePath("read.log");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(readFifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(readFifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const QString zero = dir.filePath("zero.log");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString notRegular = QStringLiteral("not a regular file");
     struct Case {
         const char* what;
         QString target;
         int code;
         const char* step;
+        QString description;
     } const cases[] = {
-        {"full disk", QStringLiteral("/dev/full"), ENOSPC, "write"},
-        {"a folder", dir.path(), EISDIR, "open"},
-        {"missing folder", dir.filePath("none/MyLog.log"), ENOENT, "open"},
+        {"a device", QStringLiteral("/dev/full"), EINVAL, "open", notRegular},
+        {"a FIFO nobody reads", fifo, EINVAL, "open", notRegular},
+        {"a FIFO with a reader", readFifo, EINVAL, "open", notRegular},
+        {"a link to a device", zero, EINVAL, "open", notRegular},
+        {"a folder", dir.path(), EISDIR, "open", qt_error_string(EISDIR)},
+        {"missing folder", dir.filePath("none/MyLog.log"), ENOENT, "open", qt_error_string(ENOENT)},
     };
     for (const Case& c : cases) {
         const auto failure = AppendFile::append(c.target, "\"x\"\r\n");
         ASSERT_TRUE(failure) << c.what;
         EXPECT_EQ(failure->code, c.code) << c.what;
         EXPECT_EQ(failure->step, c.step) << c.what;
-        EXPECT_EQ(failure->description, qt_error_string(c.code)) << c.what;
+        EXPECT_EQ(failure->description, c.description) << c.what;
     }
+    char buf[8];
+    EXPECT_LE(::read(reader, buf, sizeof buf), 0); // nothing reached the reader
+    ::close(reader);
+}
+
+TEST_F(AppendFileTest, ALinkToARegularFileIsWrittenThrough)
+{
+    ASSERT_FALSE(AppendFile::append(path, "\"one\"\r\n"));
+    const QString link = dir.filePath("link.log");
+    ASSERT_TRUE(QFile::link(path, link));
+    EXPECT_FALSE(AppendFile::append(link, "\"two\"\r\n"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(content(), "\"one\"\r\n\"two\"\r\n");
 }
 
 TEST_F(AppendFileTest, ReadOnlyFileIsLeftAsItWas)

@@ -9,7 +9,13 @@ QString FakeProfile::read(const QString& path, const QString& section, const QSt
     const auto it = files.constFind(path);
     if (it == files.constEnd())
         return def;
-    return IniProfile::valueFrom(*it, codepage, section, key, def);
+    return IniProfile::valueFrom(IniDocument(*it, codepage), codepage, section, key, def);
+}
+
+bool FakeProfile::isCut(const QString& path, const QString& section, const QString& key)
+{
+    const auto raw = IniDocument(files.value(path), codepage).value(section, key);
+    return raw && raw->size() > kMaxValueBytes;
 }
 
 bool FakeProfile::write(const QString& path, const QString& section, const QString& key,
@@ -20,7 +26,8 @@ bool FakeProfile::write(const QString& path, const QString& section, const QStri
     writes.append(path + u'|' + section + u'|' + key);
     log.append(section + u'/' + key + u'=' + value);
     IniDocument doc(files.value(path), codepage);
-    doc.setValue(section, key, codepage.encode(value));
+    if (!doc.setValue(section, key, codepage.encode(value)))
+        return false;
     files.insert(path, doc.content());
     return true;
 }

@@ -14,14 +14,24 @@ public:
 
     QString read(const QString& path, const QString& section, const QString& key,
                  const QString& def) override;
+    bool isCut(const QString& path, const QString& section, const QString& key) override;
     bool write(const QString& path, const QString& section, const QString& key,
                const QString& value) override;
-    bool flush() override
+    std::vector<SaveFailure> flush() override
     {
         ++flushes;
         log.append(QStringLiteral("flush"));
-        return true;
+        std::vector<SaveFailure> failed;
+        for (auto it = problems.cbegin(); it != problems.cend(); ++it)
+            failed.push_back({it.key(), it.value()});
+        return failed;
     }
+    std::optional<QString> saveProblem(const QString& path) override
+    {
+        const auto it = problems.constFind(path);
+        return it == problems.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    }
+    void removeStaleTemporaries(const QString& path) override { tidied.append(path); }
 
     Codepage textCodepage() const override { return codepage; }
 
@@ -31,4 +41,6 @@ public:
     QStringList writes; // "file|section|key" in the order written
     QStringList log;    // "section/key=value" and "flush", in order
     bool readOnly = false;
+    QHash<QString, QString> problems; // path -> why it cannot be saved
+    QStringList tidied;               // the paths whose stale temporaries were removed
 };

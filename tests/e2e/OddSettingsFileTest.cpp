@@ -1,0 +1,71 @@
+// The real program with something other than a regular file in the place of
+// its settings file: it starts without blocking, says at once that the
+// settings cannot be saved, ends on SIGTERM and leaves the thing as it was.
+#include "support/TessaProcess.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+struct OddCase {
+    const char* what;
+    const char* reason;
+};
+
+class OddSettingsFile : public ::testing::TestWithParam<OddCase> {};
+
+void make(const QString& ini, const char* what)
+{
+    if (QByteArray(what) == "fifo")
+        ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    else if (QByteArray(what) == "zero")
+        ASSERT_TRUE(QFile::link("/dev/zero", ini));
+    else
+        ASSERT_TRUE(QDir().mkdir(ini));
+}
+
+} // namespace
+
+TEST_P(OddSettingsFile, StartsSaysSoEndsAndKeepsIt)
+{
+    const OddCase c = GetParam();
+    QTemporaryDir home;
+    const QString ini = home.filePath("tsDef.ini");
+    make(ini, c.what);
+    QFile script(home.filePath("line.txt"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("entry A\n");
+    script.close();
+    TessaProcess tessa(home.path(), {"--dialup=sim:" + script.fileName()});
+    ASSERT_TRUE(tessa.waitUntilReady());
+    QThread::msleep(500); // let the start run on
+    tessa.signal(SIGTERM);
+    ASSERT_TRUE(tessa.waitForExit(10000)) << c.what << " blocked the program";
+    EXPECT_EQ(tessa.exitCode(), 0);
+    const QByteArray err = tessa.stderrText();
+    EXPECT_TRUE(err.contains("tessa: the settings cannot be saved to " + QFile::encodeName(ini) +
+                             ": " + c.reason))
+        << err.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(ini).constData(), &st), 0);
+    const QByteArray what(c.what);
+    EXPECT_TRUE(what == "fifo"   ? S_ISFIFO(st.st_mode)
+                : what == "zero" ? S_ISLNK(st.st_mode)
+                                 : S_ISDIR(st.st_mode));
+    EXPECT_TRUE(QDir(home.path()).entryList({"tsDef.ini.*"}, QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddSettingsFile,
+                         ::testing::Values(OddCase{"fifo", "not a regular file"},
+                                           OddCase{"zero", "not a regular file"},
+                                           OddCase{"folder", "Is a directory"}),
+                         [](const auto& info) { return std::string(info.param.what); });
