@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
@@ -117,8 +116,9 @@ void LocalInstanceChannel::listen(Handler handler)
         return;
     }
     m_listener = std::move(fd);
-    m_notifier = new QSocketNotifier(m_listener.get(), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &LocalInstanceChannel::acceptPending);
+    m_notifier.setSocket(m_listener.get());
+    m_notifier.setEnabled(true);
+    connect(&m_notifier, &QSocketNotifier::activated, this, &LocalInstanceChannel::acceptPending);
 }
 
 void LocalInstanceChannel::acceptPending()
@@ -135,8 +135,8 @@ void LocalInstanceChannel::acceptPending()
             return;
         // Out of descriptors or memory: the peer stays queued and the socket
         // stays; connections are taken again a little later.
-        m_notifier->setEnabled(false);
-        QTimer::singleShot(kAcceptRetryMs, m_notifier, [n = m_notifier] { n->setEnabled(true); });
+        m_notifier.setEnabled(false);
+        QTimer::singleShot(kAcceptRetryMs, &m_notifier, [this] { m_notifier.setEnabled(true); });
         return;
     }
 }
