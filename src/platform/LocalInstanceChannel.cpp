@@ -16,7 +16,7 @@ namespace {
 
 const QString kSocket = QStringLiteral("/instance.sock");
 const QString kSocketLock = QStringLiteral("/instance.lock");
-const QString kSettingsLock = QStringLiteral("/.tessa.lock");
+const QString kSettingsLock = QStringLiteral(".tessa.lock");
 constexpr qint64 kMaxCommand = 4096; // no command is that long
 
 bool peerIsThisUser(int fd)
@@ -84,7 +84,7 @@ bool LocalInstanceChannel::makePrivateFolder() const
 
 bool LocalInstanceChannel::claim()
 {
-    if (!take(m_settingsLock, QDir(m_settingsFolder).filePath(kSettingsLock.mid(1))))
+    if (!take(m_settingsLock, QDir(m_settingsFolder).filePath(kSettingsLock)))
         return false;
     if (!makePrivateFolder()) {
         qWarning("Tessa: %s is not a private folder; a second start cannot hand over to this one",
