@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
@@ -17,7 +16,7 @@ namespace {
 
 const QString kSocket = QStringLiteral("/instance.sock");
 const QString kSocketLock = QStringLiteral("/instance.lock");
-const QString kSettingsLock = QStringLiteral("/.tessa.lock");
+const QString kSettingsLock = QStringLiteral(".tessa.lock");
 constexpr qint64 kMaxCommand = 4096; // no command is that long
 
 bool peerIsThisUser(int fd)
@@ -85,7 +84,7 @@ bool LocalInstanceChannel::makePrivateFolder() const
 
 bool LocalInstanceChannel::claim()
 {
-    if (!take(m_settingsLock, QDir(m_settingsFolder).filePath(kSettingsLock.mid(1))))
+    if (!take(m_settingsLock, QDir(m_settingsFolder).filePath(kSettingsLock)))
         return false;
     if (!makePrivateFolder()) {
         qWarning("Tessa: %s is not a private folder; a second start cannot hand over to this one",
@@ -117,8 +116,9 @@ void LocalInstanceChannel::listen(Handler handler)
         return;
     }
     m_listener = std::move(fd);
-    m_notifier = new QSocketNotifier(m_listener.get(), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &LocalInstanceChannel::acceptPending);
+    m_notifier.setSocket(m_listener.get());
+    m_notifier.setEnabled(true);
+    connect(&m_notifier, &QSocketNotifier::activated, this, &LocalInstanceChannel::acceptPending);
 }
 
 void LocalInstanceChannel::acceptPending()
@@ -135,8 +135,8 @@ void LocalInstanceChannel::acceptPending()
             return;
         // Out of descriptors or memory: the peer stays queued and the socket
         // stays; connections are taken again a little later.
-        m_notifier->setEnabled(false);
-        QTimer::singleShot(kAcceptRetryMs, m_notifier, [n = m_notifier] { n->setEnabled(true); });
+        m_notifier.setEnabled(false);
+        QTimer::singleShot(kAcceptRetryMs, &m_notifier, [this] { m_notifier.setEnabled(true); });
         return;
     }
 }

@@ -5,9 +5,8 @@
 
 #include <QLockFile>
 #include <QObject>
+#include <QSocketNotifier>
 #include <memory>
-
-class QSocketNotifier;
 
 // One instance per settings folder: a lock file in the settings folder itself
 // keeps a second instance out of it. The second start hands its command over
@@ -49,6 +48,8 @@ private:
     std::unique_ptr<QLockFile> m_settingsLock;
     std::unique_ptr<QLockFile> m_socketLock;
     UniqueFd m_listener;
-    QSocketNotifier* m_notifier = nullptr;
+    // A member, not a pointer: the call that pauses it runs when no descriptor
+    // is left, where a sanitizer cannot check a pointer's dynamic type.
+    QSocketNotifier m_notifier{QSocketNotifier::Read};
     Handler m_handler;
 };
