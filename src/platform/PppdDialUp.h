@@ -2,6 +2,7 @@
 
 #include "platform/DialUpService.h"
 #include "platform/NetInterfaceTable.h"
+#include "platform/PppdChangeWatch.h"
 #include "platform/PppdPidFiles.h"
 #include "platform/PppdProcessTable.h"
 
@@ -15,6 +16,10 @@ class Clock;
 // with the process id as handle. State: dialling (2) while pppd has no
 // interface, link established (4) once the interface exists, connected (8192)
 // when it is up and running with an IPv4 address. Hang-up: SIGTERM, as poff sends.
+//
+// /proc is read only when something changed (PppdChangeWatch: a new process,
+// a pid file, an interface or address, the peers folder) and once per safety
+// interval besides; the peers folder is listed only when it changed.
 class PppdDialUp final : public DialUpService {
 public:
     struct Paths {
@@ -32,6 +37,10 @@ public:
     // How long one look at /proc serves: longer than a tick's questions take,
     // shorter than the half-second between ticks.
     static constexpr std::int64_t kSnapshotMs = 200;
+    // However quiet the system, /proc is read again after this long: a pppd
+    // that died without a trace, or one that became pppd by exec after it was
+    // created, is seen at the latest then.
+    static constexpr std::int64_t kSafetyScanMs = 5000;
 
     PppdDialUp(Clock& clock, const Paths& paths);
 
@@ -49,6 +58,7 @@ private:
         DialUpStatus status;
     };
     const std::vector<Connection>& snapshot();
+    void rescan();
     const Connection* find(DialUpHandle handle);
     std::int32_t signalTerm(const PppdProcess& expected);
 
@@ -56,8 +66,12 @@ private:
     QString m_peersDir;
     PppdProcessTable m_processes;
     PppdPidFiles m_pidFiles;
+    PppdChangeWatch m_changes;
+    QStringList m_peers;
+    std::int32_t m_peersResult = DialUpCode::kSuccess;
     std::vector<Connection> m_snapshot;
-    std::optional<std::int64_t> m_snapshotAt;
+    std::optional<std::int64_t> m_snapshotAt; // the last look, rescan or not
+    std::optional<std::int64_t> m_scannedAt;  // the last read of /proc
     // The last interface list read; kept when a later read fails, so a passing
     // failure does not make a connected line look like it is dialling again.
     std::optional<NetInterfaceTable> m_interfaces;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/UniqueFd.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// Tells the pppd layer whether the system changed in a way that can change its
+// answers, so that it looks at /proc only then: the peers folder (inotify), a
+// pid file of pppd's appearing, changing or going (inotify on the run folders),
+// a network interface or address coming or going (rtnetlink), and a process
+// created since the last question (the last process id the kernel handed out,
+// from /proc/loadavg). Everything is read without blocking when asked: no
+// thread, no event-loop dependency, two or three system calls per question.
+class PppdChangeWatch {
+public:
+    PppdChangeWatch(const QString& procRoot, const QString& peersDir, const QStringList& runDirs);
+
+    // Reads what arrived since the last call. True when the peer list may have
+    // changed (always true while the peers folder cannot be watched).
+    bool peersChanged();
+    // True when the processes, pid files or interfaces may have changed. New
+    // processes are put to `isPppd` one by one while they are few; a larger
+    // burst, a wrapped id, or a part of the watch that is not available counts
+    // as a change.
+    bool systemChanged(const std::function<bool(std::uint32_t pid)>& isPppd);
+
+    // Process ids handed out between two questions beyond which the whole
+    // process table is read instead of each new one.
+    static constexpr std::uint32_t kMaxNewProcesses = 64;
+    // The last process id of a /proc/loadavg text.
+    static std::optional<std::uint32_t> lastPidOf(const QByteArray& loadavg);
+
+private:
+    void drainInotify();
+    bool drainNetlink();
+    void watchPeers();
+
+    QByteArray m_peersDir;
+    UniqueFd m_inotify;
+    UniqueFd m_netlink;
+    UniqueFd m_loadavg;
+    int m_peersWatch = -1;
+    bool m_peersChanged = true;
+    bool m_runChanged = true;
+    bool m_runWatched = false;
+    std::optional<std::uint32_t> m_lastPid;
+};
