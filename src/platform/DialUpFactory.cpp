@@ -63,8 +63,8 @@ DialUpFactory::Result DialUpFactory::create(const QStringList& arguments,
         else if (argument.startsWith(kDialUpOption + u'='))
             choice = argument.mid(kDialUpOption.size() + 1);
         else if (argument == kDialUpOption)
-            return failed(QStringLiteral(
-                "--dialup needs a value: --dialup=auto, nm, pppd or sim:FILE"));
+            return failed(
+                QStringLiteral("--dialup needs a value: --dialup=auto, nm, pppd or sim:FILE"));
     }
     if (demo && choice)
         return failed(QStringLiteral("--demo and --dialup cannot be used together"));

@@ -68,13 +68,13 @@ QVariant replyValue(const QDBusMessage& reply)
 QDBusConnection NetworkManagerDialUp::busFromEnvironment()
 {
     return qEnvironmentVariable("TESSA_NM_BUS") == u"session" ? QDBusConnection::sessionBus()
-                                                               : QDBusConnection::systemBus();
+                                                              : QDBusConnection::systemBus();
 }
 
 NetworkManagerDialUp::NetworkManagerDialUp(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), m_bus(bus),
-      m_watcher(new QDBusServiceWatcher(kService, m_bus,
-                                        QDBusServiceWatcher::WatchForOwnerChange, this))
+      m_watcher(
+          new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this))
 {
     qDBusRegisterMetaType<NmSettings>();
     connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
@@ -167,15 +167,15 @@ void NetworkManagerDialUp::clear()
 
 void NetworkManagerDialUp::fetchProfile(const QString& path)
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(kService, path, kProfile, "GetSettings");
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, path, kProfile, "GetSettings");
     watch(m_bus.asyncCall(call), [this, path](const QDBusMessage& reply) {
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return;
         NmSettings settings;
         reply.arguments().constFirst().value<QDBusArgument>() >> settings;
-        const QString id = settings.value(QStringLiteral("connection"))
-                               .value(QStringLiteral("id"))
-                               .toString();
+        const QString id =
+            settings.value(QStringLiteral("connection")).value(QStringLiteral("id")).toString();
         const auto it = m_profiles.find(path);
         if (listedProfile(settings) && !id.isEmpty()) {
             if (it != m_profiles.end() && it->second == id)
@@ -365,8 +365,7 @@ std::int32_t NetworkManagerDialUp::readStatus(DialUpHandle handle, DialUpStatus&
     if (active == nullptr)
         return DialUpCode::kInvalidHandle;
     const auto device = m_deviceStates.find(active->device);
-    status.state =
-        stateOf(active->state, device == m_deviceStates.end() ? 0 : device->second);
+    status.state = stateOf(active->state, device == m_deviceStates.end() ? 0 : device->second);
     status.error = 0;
     return DialUpCode::kSuccess;
 }

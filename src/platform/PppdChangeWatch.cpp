@@ -41,8 +41,7 @@ bool relevantNetlink(const nlmsghdr* header)
 
 PppdChangeWatch::PppdChangeWatch(const QString& procRoot, const QString& peersDir,
                                  const QStringList& runDirs)
-    : m_peersDir(QFile::encodeName(peersDir)),
-      m_inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+    : m_peersDir(QFile::encodeName(peersDir)), m_inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
       m_netlink(::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE)),
       m_loadavg(::open(QFile::encodeName(procRoot + QStringLiteral("/loadavg")).constData(),
                        O_RDONLY | O_CLOEXEC))
@@ -150,8 +149,7 @@ bool PppdChangeWatch::systemChanged(const std::function<bool(std::uint32_t pid)>
         m_loadavg.valid() ? ::pread(m_loadavg.get(), text.data(), text.size() - 1, 0) : -1;
     const std::optional<std::uint32_t> last =
         n > 0 ? lastPidOf(QByteArray(text.data(), n)) : std::nullopt;
-    if (!last || !m_lastPid || *last < *m_lastPid ||
-        *last - *m_lastPid > kMaxNewProcesses) {
+    if (!last || !m_lastPid || *last < *m_lastPid || *last - *m_lastPid > kMaxNewProcesses) {
         changed = true;
     } else if (!changed) {
         for (std::uint32_t pid = *m_lastPid + 1; pid <= *last && !changed; ++pid)

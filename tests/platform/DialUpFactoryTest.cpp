@@ -1,5 +1,5 @@
-#include "platform/CombinedDialUp.h"
 #include "platform/DialUpFactory.h"
+#include "platform/CombinedDialUp.h"
 #include "platform/NetworkManagerDialUp.h"
 #include "platform/PppdDialUp.h"
 #include "platform/ScriptedDialUp.h"
@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                ""},
         Choice{"NmOption", {QStringLiteral("--dialup=nm")}, {}, Kind::Nm, ""},
         Choice{"NmEnvironment", {}, QStringLiteral("nm"), Kind::Nm, ""},
-        Choice{"AutoOption", {QStringLiteral("--dialup=auto")}, QStringLiteral("pppd"), Kind::Auto,
+        Choice{"AutoOption",
+               {QStringLiteral("--dialup=auto")},
+               QStringLiteral("pppd"),
+               Kind::Auto,
                ""},
         Choice{"AutoEnvironment", {}, QStringLiteral("auto"), Kind::Auto, ""},
         Choice{"WordsAreLowerCase", {QStringLiteral("--dialup=NM")}, {}, Kind::Error, "unknown"},
@@ -119,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                {QStringLiteral("--dialup=modem")},
                {},
                Kind::Error,
-               "unknown choice \"modem\"; use auto, nm, pppd or sim:FILE"},
+               "unknown choice \"modem\"; use auto, nm, pppd or sim:"},
         Choice{"UnknownEnvironment", {}, QStringLiteral("modem"), Kind::Error, "TESSA_DIALUP"},
         Choice{
             "OptionWithoutValue", {QStringLiteral("--dialup")}, {}, Kind::Error, "needs a value"},

@@ -1,5 +1,5 @@
-#include "monitor/Ras_.h"
 #include "platform/NetworkManagerDialUp.h"
+#include "monitor/Ras_.h"
 #include "platform/fake/FakeClock.h"
 #include "support/MockNetworkManager.h"
 
@@ -83,7 +83,8 @@ TEST_F(NetworkManagerDialUpTest, ListsTheDialUpKindsAndMeteredProfilesOnly)
     const QStringList expected{QStringLiteral("CDMA line"), QStringLiteral("DSL"),
                                QStringLiteral("Hotspot"), QStringLiteral("Phone DUN"),
                                QStringLiteral("携帯 GSM")};
-    EXPECT_TRUE(settle([&] { return entries(line) == expected; })) << entries(line).join(u',').toStdString();
+    EXPECT_TRUE(settle([&] { return entries(line) == expected; }))
+        << entries(line).join(u',').toStdString();
 }
 
 // A tick's questions go through Ras_ as the controller asks them; the dialling
@@ -103,13 +104,15 @@ TEST_F(NetworkManagerDialUpTest, AnActivationWalksThroughDiallingToConnected)
 
     const QString active = nm.activate(profile, QStringLiteral("7"), kActivating);
     nm.setActiveDevice(active, modem);
-    ASSERT_TRUE(settle([&] { return connections(line) == u"Mobile=2"; })) << connections(line).toStdString();
+    ASSERT_TRUE(settle([&] { return connections(line) == u"Mobile=2"; }))
+        << connections(line).toStdString();
     EXPECT_FALSE(ras.SeekEnumConns(QStringLiteral("Mobile"), state, text, lag));
     EXPECT_EQ(state, 2);
 
     clock.advanceMs(6000);
     nm.setDeviceState(modem, kIpConfig);
-    ASSERT_TRUE(settle([&] { return connections(line) == u"Mobile=4"; })) << connections(line).toStdString();
+    ASSERT_TRUE(settle([&] { return connections(line) == u"Mobile=4"; }))
+        << connections(line).toStdString();
     EXPECT_TRUE(ras.SeekEnumConns(QStringLiteral("Mobile"), state, text, lag));
     EXPECT_EQ(state, 4);
     EXPECT_DOUBLE_EQ(lag, 3000.0);
@@ -227,10 +230,18 @@ TEST(NetworkManagerStates, MapOntoTheControllersStates)
         std::int32_t state;
     };
     const Case cases[] = {
-        {kActivating, 0, 2},          {kActivating, 30, 2},   {kActivating, kPrepare, 2},
-        {kActivating, 60, 2},         {kActivating, kIpConfig, 4}, {kActivating, 80, 4},
-        {kActivating, 100, 4},        {kActivated, 100, 8192}, {kActivated, 0, 8192},
-        {3, 110, 0},                  {4, 30, 0},             {0, 0, 0},
+        {kActivating, 0, 2},
+        {kActivating, 30, 2},
+        {kActivating, kPrepare, 2},
+        {kActivating, 60, 2},
+        {kActivating, kIpConfig, 4},
+        {kActivating, 80, 4},
+        {kActivating, 100, 4},
+        {kActivated, 100, 8192},
+        {kActivated, 0, 8192},
+        {3, 110, 0},
+        {4, 30, 0},
+        {0, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NetworkManagerDialUp::stateOf(c.active, c.device), c.state)

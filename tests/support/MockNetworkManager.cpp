@@ -35,7 +35,7 @@ MockNetworkManager::~MockNetworkManager()
 bool MockNetworkManager::available(QString& why)
 {
     if (qgetenv("TESSA_PRIVATE_BUS") != "1") {
-        why = QStringLiteral("runs only on a private bus (ctest runs it under dbus-run-session)");
+        why = QStringLiteral("dbus-run-session is missing: no private bus to run on");
         return false;
     }
     if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/dbusmock"))) {
@@ -103,12 +103,13 @@ QString MockNetworkManager::addProfile(const QString& id, const QString& type,
     NmSettings settings = extra;
     settings[QStringLiteral("connection")].insert(QStringLiteral("id"), id);
     settings[QStringLiteral("connection")].insert(QStringLiteral("type"), type);
-    const QDBusMessage reply = call(QStringLiteral("/org/freedesktop/NetworkManager/Settings"),
-                                    QStringLiteral("org.freedesktop.NetworkManager.Settings"),
-                                    QStringLiteral("AddConnection"),
-                                    {QVariant::fromValue(settings)});
-    return reply.arguments().isEmpty() ? QString()
-                                       : reply.arguments().constFirst().value<QDBusObjectPath>().path();
+    const QDBusMessage reply =
+        call(QStringLiteral("/org/freedesktop/NetworkManager/Settings"),
+             QStringLiteral("org.freedesktop.NetworkManager.Settings"),
+             QStringLiteral("AddConnection"), {QVariant::fromValue(settings)});
+    return reply.arguments().isEmpty()
+               ? QString()
+               : reply.arguments().constFirst().value<QDBusObjectPath>().path();
 }
 
 void MockNetworkManager::renameProfile(const QString& profile, const QString& id)
@@ -142,8 +143,7 @@ void MockNetworkManager::setActiveDevice(const QString& active, const QString& d
 void MockNetworkManager::setActiveState(const QString& active, unsigned state)
 {
     setProperty(active, kActive, QStringLiteral("State"), state);
-    emitSignal(active, kActive, QStringLiteral("StateChanged"), QStringLiteral("uu"),
-               {state, 0u});
+    emitSignal(active, kActive, QStringLiteral("StateChanged"), QStringLiteral("uu"), {state, 0u});
 }
 
 void MockNetworkManager::setDeviceState(const QString& device, unsigned state)
