@@ -131,9 +131,11 @@ bool PppdChangeWatch::drainNetlink()
 bool PppdChangeWatch::peersChanged()
 {
     drainInotify();
+    // Without a watch (the folder is missing, or went), every question lists
+    // it; the first one with a watch again lists it too.
+    const bool changed = m_peersChanged || m_peersWatch < 0;
     if (m_peersWatch < 0 && m_inotify.valid())
         watchPeers();
-    const bool changed = m_peersChanged || m_peersWatch < 0;
     m_peersChanged = false;
     return changed;
 }
