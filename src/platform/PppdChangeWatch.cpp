@@ -140,11 +140,17 @@ bool PppdChangeWatch::peersChanged()
     return changed;
 }
 
-bool PppdChangeWatch::systemChanged(const std::function<bool(std::uint32_t pid)>& isPppd)
+bool PppdChangeWatch::systemChanged(std::int64_t nowMs,
+                                    const std::function<bool(std::uint32_t pid)>& isPppd)
 {
     drainInotify();
     bool changed = drainNetlink() || m_runChanged || !m_runWatched || !m_inotify.valid();
     m_runChanged = false;
+
+    // Those that were young at the last question and may have run pppd since.
+    std::erase_if(m_young, [nowMs](const Young& y) { return nowMs - y.bornMs > kYoungMs; });
+    for (const Young& y : m_young)
+        changed = changed || isPppd(y.pid);
 
     std::array<char, 128> text{};
     const ssize_t n =
@@ -153,11 +159,20 @@ bool PppdChangeWatch::systemChanged(const std::function<bool(std::uint32_t pid)>
         n > 0 ? lastPidOf(QByteArray(text.data(), n)) : std::nullopt;
     if (!last || !m_lastPid || *last < *m_lastPid || *last - *m_lastPid > kMaxNewProcesses) {
         changed = true;
-    } else if (!changed) {
-        for (std::uint32_t pid = *m_lastPid + 1; pid <= *last && !changed; ++pid)
-            changed = isPppd(pid);
+    } else {
+        for (std::uint32_t pid = *m_lastPid + 1; pid <= *last; ++pid) {
+            if (!changed && isPppd(pid))
+                changed = true;
+            m_young.push_back({pid, nowMs});
+        }
     }
     m_lastPid = last;
+    if (m_young.size() > kMaxNewProcesses) {
+        m_young.clear();
+        changed = true;
+    }
+    if (changed)
+        m_young.clear(); // the whole table is read now
     return changed;
 }
 

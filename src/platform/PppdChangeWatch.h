@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Tells the pppd layer whether the system changed in a way that can change its
 // answers, so that it looks at /proc only then: the peers folder (inotify), a
@@ -24,14 +25,17 @@ public:
     // changed (always true while the peers folder cannot be watched).
     bool peersChanged();
     // True when the processes, pid files or interfaces may have changed. New
-    // processes are put to `isPppd` one by one while they are few; a larger
+    // processes are put to `isPppd` one by one while they are few, and again
+    // at each question for kYoungMs (a shell may become pppd by exec); a larger
     // burst, a wrapped id, or a part of the watch that is not available counts
-    // as a change.
-    bool systemChanged(const std::function<bool(std::uint32_t pid)>& isPppd);
+    // as a change. nowMs: the program's millisecond counter.
+    bool systemChanged(std::int64_t nowMs, const std::function<bool(std::uint32_t pid)>& isPppd);
 
     // Process ids handed out between two questions beyond which the whole
-    // process table is read instead of each new one.
+    // process table is read instead of each new one; also the most young
+    // processes followed at once.
     static constexpr std::uint32_t kMaxNewProcesses = 64;
+    static constexpr std::int64_t kYoungMs = 2000;
     // The last process id of a /proc/loadavg text.
     static std::optional<std::uint32_t> lastPidOf(const QByteArray& loadavg);
 
@@ -49,4 +53,9 @@ private:
     bool m_runChanged = true;
     bool m_runWatched = false;
     std::optional<std::uint32_t> m_lastPid;
+    struct Young {
+        std::uint32_t pid;
+        std::int64_t bornMs;
+    };
+    std::vector<Young> m_young;
 };

@@ -164,16 +164,29 @@ const std::vector<PppdDialUp::Connection>& PppdDialUp::snapshot()
         return m_snapshot;
     m_snapshotAt = now;
     const bool due = !m_scannedAt || now < *m_scannedAt || now - *m_scannedAt >= kSafetyScanMs;
-    const bool changed = m_changes.systemChanged(
-        [this](std::uint32_t pid) { return m_processes.probe(pid).has_value(); });
+    bool changed = m_changes.systemChanged(
+        now, [this](std::uint32_t pid) { return m_processes.probe(pid).has_value(); });
+    if (!changed && (now < m_recheckedAt || now - m_recheckedAt >= kRecheckMs)) {
+        m_recheckedAt = now;
+        changed = !knownStillThere();
+    }
     if (due || changed)
         rescan();
     return m_snapshot;
 }
 
+bool PppdDialUp::knownStillThere() const
+{
+    return std::all_of(m_snapshot.begin(), m_snapshot.end(), [this](const Connection& c) {
+        const std::optional<PppdProcess> now = m_processes.probe(c.process.pid);
+        return now && now->entry == c.process.entry && now->startTime == c.process.startTime;
+    });
+}
+
 void PppdDialUp::rescan()
 {
     m_scannedAt = m_snapshotAt;
+    m_recheckedAt = *m_snapshotAt;
     m_snapshot.clear();
     std::vector<PppdProcess> processes = m_processes.scan();
     if (processes.empty())

@@ -37,10 +37,12 @@ public:
     // How long one look at /proc serves: longer than a tick's questions take,
     // shorter than the half-second between ticks.
     static constexpr std::int64_t kSnapshotMs = 200;
-    // However quiet the system, /proc is read again after this long: a pppd
-    // that died without a trace, or one that became pppd by exec after it was
-    // created, is seen at the latest then.
-    static constexpr std::int64_t kSafetyScanMs = 5000;
+    // A pppd that dies while dialling leaves no pid file and no interface to
+    // go: the processes of the connections known are looked at again this often.
+    static constexpr std::int64_t kRecheckMs = 5000;
+    // However quiet the system, the whole of /proc is read again after this
+    // long, as a last resort for a change no watch saw.
+    static constexpr std::int64_t kSafetyScanMs = 300000;
 
     PppdDialUp(Clock& clock, const Paths& paths);
 
@@ -59,6 +61,7 @@ private:
     };
     const std::vector<Connection>& snapshot();
     void rescan();
+    bool knownStillThere() const;
     const Connection* find(DialUpHandle handle);
     std::int32_t signalTerm(const PppdProcess& expected);
 
@@ -72,6 +75,7 @@ private:
     std::vector<Connection> m_snapshot;
     std::optional<std::int64_t> m_snapshotAt; // the last look, rescan or not
     std::optional<std::int64_t> m_scannedAt;  // the last read of /proc
+    std::int64_t m_recheckedAt = 0;
     // The last interface list read; kept when a later read fails, so a passing
     // failure does not make a connected line look like it is dialling again.
     std::optional<NetInterfaceTable> m_interfaces;

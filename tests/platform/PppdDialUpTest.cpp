@@ -278,16 +278,16 @@ public:
     void nextTick() { clock.advanceMs(500); }
 };
 
-TEST_F(PppdDialUpChanges, NothingChangedNoRescanUntilTheSafetyInterval)
+TEST_F(PppdDialUpChanges, APppdGoneWithoutATraceIsSeenAtTheRecheck)
 {
     setLastPid(300);
     addProcess(101, "pppd", {"pppd", "call", "A"});
     PppdDialUp line(clock, paths());
     EXPECT_EQ(connections(line), QStringLiteral("A#101=2"));
     // A pppd that dies while dialling leaves no pid file to go and no
-    // interface: only the safety interval finds it gone.
+    // interface: the look at the known processes finds it gone.
     removeProcess(101);
-    for (std::int64_t waited = 500; waited < PppdDialUp::kSafetyScanMs; waited += 500) {
+    for (std::int64_t waited = 500; waited < PppdDialUp::kRecheckMs; waited += 500) {
         nextTick();
         EXPECT_EQ(connections(line), QStringLiteral("A#101=2")) << waited;
     }
@@ -305,6 +305,40 @@ TEST_F(PppdDialUpChanges, ANewPppdIsFoundDiallingAtTheNextTick)
     setLastPid(302);
     nextTick();
     EXPECT_EQ(connections(line), QStringLiteral("A#302=2"));
+}
+
+TEST_F(PppdDialUpChanges, AShellThatBecomesPppdIsFoundWhileYoung)
+{
+    setLastPid(300);
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QString());
+    addProcess(301, "sh", {"sh", "/usr/bin/pon", "A"});
+    setLastPid(301);
+    nextTick();
+    EXPECT_EQ(connections(line), QString());
+    addProcess(301, "pppd", {"/usr/sbin/pppd", "call", "A"});
+    nextTick();
+    EXPECT_EQ(connections(line), QStringLiteral("A#301=2"));
+}
+
+TEST_F(PppdDialUpChanges, ANewProcessIsNoLongerFollowedOnceGrownUp)
+{
+    setLastPid(300);
+    addProcess(102, "pppd", {"pppd", "call", "B"});
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QStringLiteral("B#102=2"));
+    addProcess(301, "sh", {"sh"});
+    setLastPid(301);
+    nextTick();
+    EXPECT_EQ(connections(line), QStringLiteral("B#102=2"));
+    clock.advanceMs(PppdChangeWatch::kYoungMs + 1);
+    EXPECT_EQ(connections(line), QStringLiteral("B#102=2"));
+    // Became pppd too late to be followed, and no safety read has come yet.
+    addProcess(301, "pppd", {"pppd", "call", "A"});
+    nextTick();
+    EXPECT_EQ(connections(line), QStringLiteral("B#102=2"));
+    clock.advanceMs(PppdDialUp::kSafetyScanMs);
+    EXPECT_EQ(connections(line), QStringLiteral("B#102=2 A#301=2"));
 }
 
 TEST_F(PppdDialUpChanges, ABurstOfNewProcessesReadsAllOfProc)
