@@ -42,7 +42,7 @@ public:
     static constexpr std::int64_t kRecheckMs = 5000;
     // However quiet the system, the whole of /proc is read again after this
     // long, as a last resort for a change no watch saw.
-    static constexpr std::int64_t kSafetyScanMs = 300000;
+    static constexpr std::int64_t kSafetyScanMs = 900000;
 
     PppdDialUp(Clock& clock, const Paths& paths);
 
