@@ -7,7 +7,7 @@ packages=(
     libcanberra-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic
-    faketime xvfb xauth iproute2 x11-utils imagemagick
+    faketime xvfb xauth iproute2 x11-utils imagemagick dbus python3-dbusmock
 )
 missing=()
 for p in "${packages[@]}"; do
