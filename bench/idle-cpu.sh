@@ -11,7 +11,9 @@ tessa=$build/tessa
 floor=$build/bench/tessa_floor
 work=$(mktemp -d)
 pids=()
+groups=()
 cleanup() {
+    for g in "${groups[@]}"; do kill -- "-$g" 2>/dev/null || true; done
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
     sleep 1
@@ -89,7 +91,8 @@ printf '%s\nlo\n' "$holder" >"$work/pppd-conn/run/ppp-pppd-conn-0.pid"
 # NetworkManager layer, each on a bus of its own with its own mock.
 for connected in 0 1; do
     nm_mock $connected
-    dbus-run-session -- bash -c "
+    # A process group of its own: the bus, the mock and tessa end together.
+    setsid dbus-run-session -- bash -c "
         /usr/bin/python3 -m dbusmock --session --template networkmanager >/dev/null 2>&1 &
         /usr/bin/python3 '$work/nm$connected.py'
         echo \$\$ >'$work/nm$connected.session'
@@ -97,7 +100,7 @@ for connected in 0 1; do
             QT_QPA_PLATFORM=offscreen '$tessa' --dialup=nm >/dev/null 2>&1 &
         echo \$! >'$work/nm$connected.pid'
         wait" &
-    pids+=($!)
+    groups+=($!)
     mkdir -p "$work/nm$connected/.runtime"
     chmod 700 "$work/nm$connected/.runtime"
     printf '[DEF]\r\nSplash=False\r\n' >"$work/nm$connected/tsDef.ini"
@@ -118,4 +121,3 @@ for p in "${!begin[@]}"; do
     awk -v n="${p%%:*}" -v d=$((end - ${begin[$p]})) -v hz="$hz" -v s="$seconds" \
         'BEGIN { printf "%-16s %.3f %% of one core\n", n, d / hz / s * 100 }'
 done | sort
-for n in nm0 nm1; do kill "$(cat "$work/$n.pid")" 2>/dev/null || true; done

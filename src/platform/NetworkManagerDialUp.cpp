@@ -213,23 +213,13 @@ void NetworkManagerDialUp::fetchDevice(const QString& path)
 
 void NetworkManagerDialUp::setActiveList(const QStringList& paths)
 {
-    bool removed = false;
-    for (auto it = m_active.begin(); it != m_active.end();) {
-        if (paths.contains(it->first)) {
-            ++it;
-        } else {
-            it = m_active.erase(it);
-            removed = true;
-        }
-    }
+    std::erase_if(m_active, [&paths](const auto& item) { return !paths.contains(item.first); });
     for (const QString& path : paths) {
         if (m_active.find(path) == m_active.end()) {
             m_active[path].handle = ++m_lastHandle;
             fetchActive(path);
         }
     }
-    if (removed)
-        emit changed();
 }
 
 void NetworkManagerDialUp::updateActive(const QString& path, const QVariantMap& properties)
@@ -248,7 +238,6 @@ void NetworkManagerDialUp::updateActive(const QString& path, const QVariantMap& 
         if (!active.device.isEmpty() && m_deviceStates.find(active.device) == m_deviceStates.end())
             fetchDevice(active.device);
     }
-    emit changed();
 }
 
 void NetworkManagerDialUp::propertiesChanged(const QString& interface, const QVariantMap& changed,
@@ -300,7 +289,6 @@ void NetworkManagerDialUp::entriesChanged()
     std::sort(m_entries.begin(), m_entries.end());
     // Two profiles may bear one id; the list names it once.
     m_entries.erase(std::unique(m_entries.begin(), m_entries.end()), m_entries.end());
-    emit changed();
 }
 
 bool NetworkManagerDialUp::listedProfile(const NmSettings& settings)

@@ -51,10 +51,6 @@ public:
     // states (device 0: none known).
     static std::int32_t stateOf(std::uint32_t activeState, std::uint32_t deviceState);
 
-signals:
-    // The phone book or the set of connections changed.
-    void changed();
-
 private slots:
     void serviceAppeared();
     void serviceVanished();

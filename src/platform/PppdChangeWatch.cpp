@@ -44,7 +44,8 @@ PppdChangeWatch::PppdChangeWatch(const QString& procRoot, const QString& peersDi
     : m_peersDir(QFile::encodeName(peersDir)), m_inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
       m_netlink(::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE)),
       m_loadavg(::open(QFile::encodeName(procRoot + QStringLiteral("/loadavg")).constData(),
-                       O_RDONLY | O_CLOEXEC))
+                       O_RDONLY | O_CLOEXEC)),
+      m_proc(::open(QFile::encodeName(procRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
     if (m_netlink.valid()) {
         sockaddr_nl address{};
@@ -147,8 +148,11 @@ bool PppdChangeWatch::systemChanged(std::int64_t nowMs,
     bool changed = drainNetlink() || m_runChanged || !m_runWatched || !m_inotify.valid();
     m_runChanged = false;
 
-    // Those that were young at the last question and may have run pppd since.
-    std::erase_if(m_young, [nowMs](const Young& y) { return nowMs - y.bornMs > kYoungMs; });
+    // Those that were young at the last question and may have run pppd since;
+    // most have ended already.
+    std::erase_if(m_young, [this, nowMs](const Young& y) {
+        return nowMs - y.bornMs > kYoungMs || !exists(y.pid);
+    });
     for (const Young& y : m_young)
         changed = changed || isPppd(y.pid);
 
@@ -161,19 +165,27 @@ bool PppdChangeWatch::systemChanged(std::int64_t nowMs,
         changed = true;
     } else {
         for (std::uint32_t pid = *m_lastPid + 1; pid <= *last; ++pid) {
+            if (!exists(pid))
+                continue; // a short-lived one, already gone
             if (!changed && isPppd(pid))
                 changed = true;
             m_young.push_back({pid, nowMs});
         }
     }
     m_lastPid = last;
-    if (m_young.size() > kMaxNewProcesses) {
+    if (m_young.size() > kMaxYoung) {
         m_young.clear();
         changed = true;
     }
     if (changed)
         m_young.clear(); // the whole table is read now
     return changed;
+}
+
+bool PppdChangeWatch::exists(std::uint32_t pid) const
+{
+    const QByteArray name = QByteArray::number(pid);
+    return m_proc.valid() && ::faccessat(m_proc.get(), name.constData(), F_OK, 0) == 0;
 }
 
 std::optional<std::uint32_t> PppdChangeWatch::lastPidOf(const QByteArray& loadavg)

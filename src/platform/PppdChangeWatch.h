@@ -32,9 +32,11 @@ public:
     bool systemChanged(std::int64_t nowMs, const std::function<bool(std::uint32_t pid)>& isPppd);
 
     // Process ids handed out between two questions beyond which the whole
-    // process table is read instead of each new one; also the most young
-    // processes followed at once.
-    static constexpr std::uint32_t kMaxNewProcesses = 64;
+    // process table is read instead of each new one (each costs a few
+    // microseconds, most of them gone already); the most young processes
+    // followed at once.
+    static constexpr std::uint32_t kMaxNewProcesses = 1024;
+    static constexpr std::size_t kMaxYoung = 256;
     static constexpr std::int64_t kYoungMs = 2000;
     // The last process id of a /proc/loadavg text.
     static std::optional<std::uint32_t> lastPidOf(const QByteArray& loadavg);
@@ -43,11 +45,13 @@ private:
     void drainInotify();
     bool drainNetlink();
     void watchPeers();
+    bool exists(std::uint32_t pid) const;
 
     QByteArray m_peersDir;
     UniqueFd m_inotify;
     UniqueFd m_netlink;
     UniqueFd m_loadavg;
+    UniqueFd m_proc;
     int m_peersWatch = -1;
     bool m_peersChanged = true;
     bool m_runChanged = true;

@@ -353,6 +353,19 @@ TEST_F(PppdDialUpChanges, ABurstOfNewProcessesReadsAllOfProc)
     EXPECT_EQ(connections(line), QStringLiteral("A#150=2"));
 }
 
+TEST_F(PppdDialUpChanges, ShortLivedProcessesDoNotReadAllOfProc)
+{
+    setLastPid(300);
+    addProcess(101, "pppd", {"pppd", "call", "A"});
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QStringLiteral("A#101=2"));
+    removeProcess(101);
+    // Five hundred processes started and ended between two ticks, as during a build.
+    setLastPid(800);
+    nextTick();
+    EXPECT_EQ(connections(line), QStringLiteral("A#101=2")) << "no whole read of /proc";
+}
+
 TEST_F(PppdDialUpChanges, APidFileAppearingIsAChange)
 {
     setLastPid(300);
