@@ -149,12 +149,15 @@ bool PppdChangeWatch::systemChanged(std::int64_t nowMs,
     m_runChanged = false;
 
     // Those that were young at the last question and may have run pppd since;
-    // most have ended already.
-    std::erase_if(m_young, [this, nowMs](const Young& y) {
-        return nowMs - y.bornMs > kYoungMs || !exists(y.pid);
+    // most have ended already. Only a process named pppd is probed in full.
+    std::erase_if(m_young, [this, nowMs, &changed, &isPppd](const Young& y) {
+        if (nowMs - y.bornMs > kYoungMs)
+            return true;
+        const Name name = nameOf(y.pid);
+        if (name == Name::Pppd && !changed)
+            changed = isPppd(y.pid);
+        return name == Name::Gone;
     });
-    for (const Young& y : m_young)
-        changed = changed || isPppd(y.pid);
 
     std::array<char, 128> text{};
     const ssize_t n =
@@ -165,10 +168,11 @@ bool PppdChangeWatch::systemChanged(std::int64_t nowMs,
         changed = true;
     } else {
         for (std::uint32_t pid = *m_lastPid + 1; pid <= *last; ++pid) {
-            if (!exists(pid))
-                continue; // a short-lived one, already gone
-            if (!changed && isPppd(pid))
-                changed = true;
+            const Name name = nameOf(pid);
+            if (name == Name::Gone)
+                continue; // a short-lived one
+            if (name == Name::Pppd && !changed)
+                changed = isPppd(pid);
             m_young.push_back({pid, nowMs});
         }
     }
@@ -182,10 +186,17 @@ bool PppdChangeWatch::systemChanged(std::int64_t nowMs,
     return changed;
 }
 
-bool PppdChangeWatch::exists(std::uint32_t pid) const
+PppdChangeWatch::Name PppdChangeWatch::nameOf(std::uint32_t pid) const
 {
-    const QByteArray name = QByteArray::number(pid);
-    return m_proc.valid() && ::faccessat(m_proc.get(), name.constData(), F_OK, 0) == 0;
+    if (!m_proc.valid())
+        return Name::Gone;
+    const QByteArray path = QByteArray::number(pid) + "/comm";
+    const UniqueFd fd(::openat(m_proc.get(), path.constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
+        return Name::Gone;
+    std::array<char, 16> comm{};
+    const ssize_t n = ::read(fd.get(), comm.data(), comm.size());
+    return n == 5 && QByteArrayView(comm.data(), 5) == "pppd\n" ? Name::Pppd : Name::Other;
 }
 
 std::optional<std::uint32_t> PppdChangeWatch::lastPidOf(const QByteArray& loadavg)

@@ -45,7 +45,9 @@ private:
     void drainInotify();
     bool drainNetlink();
     void watchPeers();
-    bool exists(std::uint32_t pid) const;
+    enum class Name { Gone, Pppd, Other };
+    // What the kernel calls the process: a cheap look before a full probe.
+    Name nameOf(std::uint32_t pid) const;
 
     QByteArray m_peersDir;
     UniqueFd m_inotify;
