@@ -129,6 +129,13 @@ bool PppdChangeWatch::drainNetlink()
     }
 }
 
+bool PppdChangeWatch::linksChanged()
+{
+    const bool changed = m_linksChanged || !m_netlink.valid();
+    m_linksChanged = false;
+    return changed;
+}
+
 bool PppdChangeWatch::peersChanged()
 {
     drainInotify();
@@ -145,7 +152,8 @@ bool PppdChangeWatch::systemChanged(std::int64_t nowMs,
                                     const std::function<bool(std::uint32_t pid)>& isPppd)
 {
     drainInotify();
-    bool changed = drainNetlink() || m_runChanged || !m_runWatched || !m_inotify.valid();
+    m_linksChanged = drainNetlink() || m_linksChanged;
+    bool changed = m_runChanged || !m_runWatched || !m_inotify.valid();
     m_runChanged = false;
 
     // Those that were young at the last question and may have run pppd since;

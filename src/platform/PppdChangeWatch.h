@@ -24,7 +24,10 @@ public:
     // Reads what arrived since the last call. True when the peer list may have
     // changed (always true while the peers folder cannot be watched).
     bool peersChanged();
-    // True when the processes, pid files or interfaces may have changed. New
+    // True when an interface or address came, went or changed since the last
+    // call; read by systemChanged, so asked after it.
+    bool linksChanged();
+    // True when the processes or pid files may have changed. New
     // processes are put to `isPppd` one by one while they are few, and again
     // at each question for kYoungMs (a shell may become pppd by exec); a larger
     // burst, a wrapped id, or a part of the watch that is not available counts
@@ -58,6 +61,7 @@ private:
     bool m_peersChanged = true;
     bool m_runChanged = true;
     bool m_runWatched = false;
+    bool m_linksChanged = true;
     std::optional<std::uint32_t> m_lastPid;
     struct Young {
         std::uint32_t pid;

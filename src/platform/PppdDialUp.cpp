@@ -170,8 +170,11 @@ const std::vector<PppdDialUp::Connection>& PppdDialUp::snapshot()
         m_recheckedAt = now;
         changed = !knownStillThere();
     }
+    const bool links = m_changes.linksChanged();
     if (due || changed)
         rescan();
+    else if (links && !m_snapshot.empty())
+        readStates(); // an interface changed: the same processes, new states
     return m_snapshot;
 }
 
@@ -191,15 +194,20 @@ void PppdDialUp::rescan()
     std::vector<PppdProcess> processes = m_processes.scan();
     if (processes.empty())
         return; // no pid files or interfaces to read while idle
+    for (PppdProcess& process : processes)
+        m_snapshot.push_back({std::move(process), {}});
+    readStates();
+}
+
+void PppdDialUp::readStates()
+{
     const std::map<std::uint32_t, QByteArray> interfaceOf = m_pidFiles.interfaces();
     if (std::optional<NetInterfaceTable> table = NetInterfaceTable::read())
         m_interfaces = std::move(table);
-    for (PppdProcess& process : processes) {
-        const auto it = interfaceOf.find(process.pid);
+    for (Connection& connection : m_snapshot) {
+        const auto it = interfaceOf.find(connection.process.pid);
         const QByteArray name = it == interfaceOf.end() ? QByteArray() : it->second;
-        Connection connection{std::move(process), {}};
         connection.status.state = stateOf(name, m_interfaces ? &*m_interfaces : nullptr);
-        m_snapshot.push_back(std::move(connection));
     }
 }
 

@@ -61,6 +61,7 @@ private:
     };
     const std::vector<Connection>& snapshot();
     void rescan();
+    void readStates();
     bool knownStillThere() const;
     const Connection* find(DialUpHandle handle);
     std::int32_t signalTerm(const PppdProcess& expected);
