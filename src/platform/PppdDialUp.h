@@ -17,9 +17,10 @@ class Clock;
 // interface, link established (4) once the interface exists, connected (8192)
 // when it is up and running with an IPv4 address. Hang-up: SIGTERM, as poff sends.
 //
-// /proc is read only when something changed (PppdChangeWatch: a new process,
-// a pid file, an interface or address, the peers folder) and once per safety
-// interval besides; the peers folder is listed only when it changed.
+// /proc is read whole only when PppdChangeWatch saw a new pppd or a pid file
+// change, and once per safety interval besides; an interface or address change
+// re-reads the states of the pppds known; the peers folder is listed only when
+// it changed.
 class PppdDialUp final : public DialUpService {
 public:
     struct Paths {
