@@ -11,6 +11,7 @@ packages=(
     clang-format desktop-file-utils e2fsprogs
     dpkg-dev appstream lintian
     clang libclang-rt-14-dev
+    dbus python3-dbusmock
 )
 missing=()
 for p in "${packages[@]}"; do

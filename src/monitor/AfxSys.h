@@ -71,6 +71,7 @@ public:
     void showEnumIP(QWidget* owner) override;
     int entryListIndex() const override;
     QIcon currentIcon() const override;
+    int currentIconId() const override { return m_iconId; }
     QString fillEntryCombo(QComboBox& list, int index, bool reportEmpty) override;
     QString cumulativeTimeText() const override;
     QString providerTotalText() const override;

@@ -1,6 +1,8 @@
 #include "platform/DialUpFactory.h"
 
+#include "platform/CombinedDialUp.h"
 #include "platform/DialUpScript.h"
+#include "platform/NetworkManagerDialUp.h"
 #include "platform/PppdDialUp.h"
 #include "platform/ScriptedDialUp.h"
 
@@ -15,10 +17,24 @@ DialUpFactory::Result failed(const QString& error)
     return {nullptr, error};
 }
 
+std::unique_ptr<DialUpService> pppd(Clock& clock)
+{
+    return std::make_unique<PppdDialUp>(clock, PppdDialUp::Paths::fromEnvironment());
+}
+
+std::unique_ptr<DialUpService> networkManager()
+{
+    return std::make_unique<NetworkManagerDialUp>(NetworkManagerDialUp::busFromEnvironment());
+}
+
 DialUpFactory::Result fromChoice(const QString& choice, const QString& origin, Clock& clock)
 {
     if (choice == u"pppd")
-        return {std::make_unique<PppdDialUp>(clock, PppdDialUp::Paths::fromEnvironment()), {}};
+        return {pppd(clock), {}};
+    if (choice == u"nm")
+        return {networkManager(), {}};
+    if (choice == u"auto")
+        return {std::make_unique<CombinedDialUp>(networkManager(), pppd(clock)), {}};
     if (choice.startsWith(u"sim:")) {
         const QString path = choice.mid(4);
         if (path.isEmpty())
@@ -29,7 +45,8 @@ DialUpFactory::Result fromChoice(const QString& choice, const QString& origin, C
             return failed(error);
         return {std::make_unique<ScriptedDialUp>(clock, std::move(*script)), {}};
     }
-    return failed(QStringLiteral("%1: \"%2\" is neither pppd nor sim:FILE").arg(origin, choice));
+    return failed(QStringLiteral("%1: unknown choice \"%2\"; use auto, nm, pppd or sim:FILE")
+                      .arg(origin, choice));
 }
 
 } // namespace
@@ -47,7 +64,7 @@ DialUpFactory::Result DialUpFactory::create(const QStringList& arguments,
             choice = argument.mid(kDialUpOption.size() + 1);
         else if (argument == kDialUpOption)
             return failed(
-                QStringLiteral("--dialup needs a value: --dialup=sim:FILE or --dialup=pppd"));
+                QStringLiteral("--dialup needs a value: --dialup=auto, nm, pppd or sim:FILE"));
     }
     if (demo && choice)
         return failed(QStringLiteral("--demo and --dialup cannot be used together"));
@@ -57,7 +74,7 @@ DialUpFactory::Result DialUpFactory::create(const QStringList& arguments,
         return fromChoice(*choice, kDialUpOption, clock);
     if (!environmentChoice.isEmpty())
         return fromChoice(environmentChoice, QStringLiteral("TESSA_DIALUP"), clock);
-    return fromChoice(QStringLiteral("pppd"), {}, clock);
+    return fromChoice(QStringLiteral("auto"), {}, clock);
 }
 
 DialUpFactory::Result DialUpFactory::fromEnvironment(const QStringList& arguments, Clock& clock)

@@ -11,8 +11,11 @@ class Clock;
 // Chooses the dial-up service at start-up:
 //   --demo                the built-in demonstration script
 //   --dialup=sim:FILE     a scripted line playing FILE
-//   --dialup=pppd         pppd (the default)
-//   TESSA_DIALUP          sim:FILE or pppd, when the command line names none
+//   --dialup=auto         NetworkManager's dial-up profiles and the pppd peers
+//                         together (the default)
+//   --dialup=nm           NetworkManager only
+//   --dialup=pppd         pppd only
+//   TESSA_DIALUP          the same words, when the command line names none
 // The command line wins over the environment; --demo together with --dialup is
 // refused as contradictory.
 class DialUpFactory {

@@ -42,12 +42,16 @@ struct DialUpStatus {
 // connections. It never dials.
 //
 // Cost: the monitor asks about every listed entry at every half-second tick,
-// each time enumerating the connections and reading one status. A layer whose
-// look-up is costly (PppdDialUp scans /proc) takes one snapshot and answers
-// every question from it for a short time on the program's Clock, well under a
-// tick, so a tick costs one scan however many entries are listed; its own
-// hang-up drops the snapshot. The controller therefore needs no refresh call
-// and stale answers cannot outlive a tick.
+// each time enumerating the connections and reading one status, and lists the
+// entries about once a second while idle. A layer answers from what it already
+// holds and does work only when something changed: PppdDialUp reads /proc and
+// the peers folder only when its change watch saw something (and at a slow
+// safety interval), taking one snapshot for a short time on the program's Clock
+// so that a tick costs one look however many entries are listed; its own
+// hang-up drops the snapshot. NetworkManagerDialUp keeps its picture from
+// NetworkManager's signals and makes no call on the bus for a question. The
+// controller therefore needs no refresh call and stale answers cannot outlive
+// the change that made them stale by more than a tick.
 class DialUpService {
 public:
     virtual ~DialUpService() = default;

@@ -60,22 +60,29 @@ PppdDialUp::Paths PppdDialUp::Paths::fromEnvironment()
 
 PppdDialUp::PppdDialUp(Clock& clock, const Paths& paths)
     : m_clock(clock), m_peersDir(paths.peersDir), m_pidFiles(paths.runDirs),
-      m_processes(paths.procRoot, paths.peersDir, m_pidFiles, ::getuid())
+      m_processes(paths.procRoot, paths.peersDir, m_pidFiles, ::getuid()),
+      m_changes(paths.procRoot, paths.peersDir, paths.runDirs)
 {
 }
 
 std::int32_t PppdDialUp::listEntries(QStringList& names)
 {
-    names.clear();
-    const QDir dir(m_peersDir);
-    if (!dir.exists())
-        return DialUpCode::kCannotOpenPhonebook;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort)) {
-        if (listedPeer(name))
-            names.append(name);
+    if (m_changes.peersChanged()) {
+        m_peers.clear();
+        const QDir dir(m_peersDir);
+        m_peersResult = dir.exists() ? DialUpCode::kSuccess : DialUpCode::kCannotOpenPhonebook;
+        const QStringList files =
+            m_peersResult == DialUpCode::kSuccess
+                ? dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort)
+                : QStringList();
+        for (const QString& name : files) {
+            if (listedPeer(name))
+                m_peers.append(name);
+        }
+        std::sort(m_peers.begin(), m_peers.end());
     }
-    std::sort(names.begin(), names.end());
-    return DialUpCode::kSuccess;
+    names = m_peers;
+    return m_peersResult;
 }
 
 std::int32_t PppdDialUp::enumConnections(std::vector<DialUpConnection>& connections)
@@ -101,8 +108,9 @@ std::int32_t PppdDialUp::hangUp(DialUpHandle handle)
     if (connection == nullptr)
         return DialUpCode::kInvalidHandle;
     const PppdProcess expected = connection->process;
-    // The line changes now: the next question looks afresh.
+    // The line changes now: the next question reads /proc afresh.
     m_snapshotAt.reset();
+    m_scannedAt.reset();
     return signalTerm(expected);
 }
 
@@ -143,21 +151,52 @@ const std::vector<PppdDialUp::Connection>& PppdDialUp::snapshot()
     if (m_snapshotAt && now >= *m_snapshotAt && now - *m_snapshotAt < kSnapshotMs)
         return m_snapshot;
     m_snapshotAt = now;
+    const bool due = !m_scannedAt || now < *m_scannedAt || now - *m_scannedAt >= kSafetyScanMs;
+    bool changed = m_changes.systemChanged(
+        now, [this](std::uint32_t pid) { return m_processes.probe(pid).has_value(); });
+    if (!changed && (now < m_recheckedAt || now - m_recheckedAt >= kRecheckMs)) {
+        m_recheckedAt = now;
+        changed = !knownStillThere();
+    }
+    const bool links = m_changes.linksChanged();
+    if (due || changed)
+        rescan();
+    else if (links && !m_snapshot.empty())
+        readStates(); // an interface changed: the same processes, new states
+    return m_snapshot;
+}
+
+bool PppdDialUp::knownStillThere() const
+{
+    return std::all_of(m_snapshot.begin(), m_snapshot.end(), [this](const Connection& c) {
+        const std::optional<PppdProcess> now = m_processes.probe(c.process.pid);
+        return now && now->entry == c.process.entry && now->startTime == c.process.startTime;
+    });
+}
+
+void PppdDialUp::rescan()
+{
+    m_scannedAt = m_snapshotAt;
+    m_recheckedAt = *m_snapshotAt;
     m_snapshot.clear();
     std::vector<PppdProcess> processes = m_processes.scan();
     if (processes.empty())
-        return m_snapshot; // no pid files or interfaces to read while idle
+        return; // no pid files or interfaces to read while idle
+    for (PppdProcess& process : processes)
+        m_snapshot.push_back({std::move(process), {}});
+    readStates();
+}
+
+void PppdDialUp::readStates()
+{
     const std::map<std::uint32_t, QByteArray> interfaceOf = m_pidFiles.interfaces();
     if (std::optional<NetInterfaceTable> table = NetInterfaceTable::read())
         m_interfaces = std::move(table);
-    for (PppdProcess& process : processes) {
-        const auto it = interfaceOf.find(process.pid);
+    for (Connection& connection : m_snapshot) {
+        const auto it = interfaceOf.find(connection.process.pid);
         const QByteArray name = it == interfaceOf.end() ? QByteArray() : it->second;
-        Connection connection{std::move(process), {}};
         connection.status.state = stateOf(name, m_interfaces ? &*m_interfaces : nullptr);
-        m_snapshot.push_back(std::move(connection));
     }
-    return m_snapshot;
 }
 
 std::int32_t PppdDialUp::stateOf(const QByteArray& interfaceName, const NetInterfaceTable* table)

@@ -2,6 +2,7 @@
 
 #include "platform/DialUpService.h"
 #include "platform/NetInterfaceTable.h"
+#include "platform/PppdChangeWatch.h"
 #include "platform/PppdPidFiles.h"
 #include "platform/PppdProcessTable.h"
 
@@ -16,6 +17,11 @@ class Clock;
 // process id as handle. State: dialling (2) while pppd has no
 // interface, link established (4) once the interface exists, connected (8192)
 // when it is up and running with an IPv4 address. Hang-up: SIGTERM, as poff sends.
+//
+// /proc is read whole only when PppdChangeWatch saw a new pppd or a pid file
+// change, and once per safety interval besides; an interface or address change
+// re-reads the states of the pppds known; the peers folder is listed only when
+// it changed.
 class PppdDialUp final : public DialUpService {
 public:
     struct Paths {
@@ -33,6 +39,12 @@ public:
     // How long one look at /proc serves: longer than a tick's questions take,
     // shorter than the half-second between ticks.
     static constexpr std::int64_t kSnapshotMs = 200;
+    // A pppd that dies while dialling leaves no pid file and no interface to
+    // go: the processes of the connections known are looked at again this often.
+    static constexpr std::int64_t kRecheckMs = 5000;
+    // However quiet the system, the whole of /proc is read again after this
+    // long, as a last resort for a change no watch saw.
+    static constexpr std::int64_t kSafetyScanMs = 900000;
 
     PppdDialUp(Clock& clock, const Paths& paths);
 
@@ -50,6 +62,9 @@ private:
         DialUpStatus status;
     };
     const std::vector<Connection>& snapshot();
+    void rescan();
+    void readStates();
+    bool knownStillThere() const;
     const Connection* find(DialUpHandle handle);
     std::int32_t signalTerm(const PppdProcess& expected);
 
@@ -57,8 +72,13 @@ private:
     QString m_peersDir;
     PppdPidFiles m_pidFiles;
     PppdProcessTable m_processes;
+    PppdChangeWatch m_changes;
+    QStringList m_peers;
+    std::int32_t m_peersResult = DialUpCode::kSuccess;
     std::vector<Connection> m_snapshot;
-    std::optional<std::int64_t> m_snapshotAt;
+    std::optional<std::int64_t> m_snapshotAt; // the last look, rescan or not
+    std::optional<std::int64_t> m_scannedAt;  // the last read of /proc
+    std::int64_t m_recheckedAt = 0;
     // The last interface list read; kept when a later read fails, so a passing
     // failure does not make a connected line look like it is dialling again.
     std::optional<NetInterfaceTable> m_interfaces;

@@ -24,6 +24,8 @@ public:
 
     virtual int entryListIndex() const = 0; // selection of the controller's entry list
     virtual QIcon currentIcon() const = 0;
+    // The resource number of currentIcon(): 101, 102 or 103 (the blink).
+    virtual int currentIconId() const = 0;
     // Fills a view's entry list; "DialUpEntry Error." when asked to report an empty list.
     virtual QString fillEntryCombo(QComboBox& list, int index, bool reportEmpty) = 0;
 

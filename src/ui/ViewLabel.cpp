@@ -18,6 +18,9 @@ ViewLabel::ViewLabel(QWidget* parent, const QString& name, const QString& text, 
 
 void ViewLabel::setCaption(const QString& text)
 {
+    // Most ticks bring the text the label already shows: nothing to measure.
+    if (text == this->text())
+        return;
     setText(text);
     fit();
 }

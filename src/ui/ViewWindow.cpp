@@ -3,6 +3,7 @@
 #include "core/SettingsStore.h"
 #include "core/ValueText.h"
 #include "core/vx3defmd.h"
+#include "ui/Pictures.h"
 #include "ui/Twips.h"
 #include "ui/ViewHost.h"
 
@@ -81,13 +82,31 @@ void ViewWindow::Refresh()
 
 void ViewWindow::CvIcon()
 {
+    const int id = m_host.currentIconId();
+    if (id == m_iconId)
+        return; // most ticks: the same picture
+    m_iconId = id;
     const QIcon icon = m_host.currentIcon();
-    // Called at every tick; only a changed picture reaches the window system.
-    if (icon.cacheKey() == windowIcon().cacheKey())
-        return;
-    setWindowIcon(icon);
-    if (m_icon)
-        m_icon->setPixmap(icon.pixmap(m_icon->size(), devicePixelRatio()));
+    if (m_icon) {
+        // The two pictures of the blink alternate every tick while connected:
+        // each is drawn at the label's size once.
+        auto it = m_iconPixmaps.find(icon.cacheKey());
+        if (it == m_iconPixmaps.end()) {
+            if (m_iconPixmaps.size() >= 4)
+                m_iconPixmaps.clear();
+            it = m_iconPixmaps.insert(icon.cacheKey(),
+                                      icon.pixmap(m_icon->size(), devicePixelRatio()));
+        }
+        m_icon->setPixmap(*it);
+    }
+    // The window icon of this frameless tool window shows nowhere (no title
+    // bar, no taskbar button); it follows the connected and not-connected
+    // pictures but not the blink, which would cost a trip to the window
+    // system at every tick.
+    if (id != Pictures::ConnectedBlink && id != m_windowIconId) {
+        m_windowIconId = id;
+        setWindowIcon(icon);
+    }
 }
 
 void ViewWindow::LoadSub()

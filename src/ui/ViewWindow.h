@@ -4,6 +4,7 @@
 #include "ui/ViewMouse.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -70,6 +71,10 @@ private:
     QString m_tag;
     int m_entryIndex = -1;
     QHash<QObject*, ViewMouse::Area> m_areas;
+    int m_iconId = 0;
+    int m_windowIconId = 0;
+    QHash<qint64, QPixmap> m_iconPixmaps; // by the icon's cache key
+
     bool m_dragArmed = false;
     QPoint m_pressGlobal;
 };

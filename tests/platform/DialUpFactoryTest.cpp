@@ -1,4 +1,6 @@
 #include "platform/DialUpFactory.h"
+#include "platform/CombinedDialUp.h"
+#include "platform/NetworkManagerDialUp.h"
 #include "platform/PppdDialUp.h"
 #include "platform/ScriptedDialUp.h"
 #include "platform/fake/FakeClock.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-enum class Kind { Pppd, Script, Demo, Error };
+enum class Kind { Pppd, Nm, Auto, Script, Demo, Error };
 
 struct Choice {
     const char* name;
@@ -62,6 +64,14 @@ TEST_P(DialUpFactoryTest, ChoosesTheLine)
         EXPECT_NE(dynamic_cast<PppdDialUp*>(result.service.get()), nullptr);
         return;
     }
+    if (GetParam().kind == Kind::Nm) {
+        EXPECT_NE(dynamic_cast<NetworkManagerDialUp*>(result.service.get()), nullptr);
+        return;
+    }
+    if (GetParam().kind == Kind::Auto) {
+        EXPECT_NE(dynamic_cast<CombinedDialUp*>(result.service.get()), nullptr);
+        return;
+    }
     ASSERT_NE(dynamic_cast<ScriptedDialUp*>(result.service.get()), nullptr);
     QStringList names;
     result.service->listEntries(names);
@@ -74,12 +84,21 @@ const QString kDemo = QStringLiteral("--demo");
 INSTANTIATE_TEST_SUITE_P(
     Table, DialUpFactoryTest,
     ::testing::Values(
-        Choice{"Default", {}, {}, Kind::Pppd, ""},
+        Choice{"Default", {}, {}, Kind::Auto, ""},
         Choice{"OtherArgumentsIgnored",
                {QStringLiteral("-platform"), QStringLiteral("offscreen")},
                {},
-               Kind::Pppd,
+               Kind::Auto,
                ""},
+        Choice{"NmOption", {QStringLiteral("--dialup=nm")}, {}, Kind::Nm, ""},
+        Choice{"NmEnvironment", {}, QStringLiteral("nm"), Kind::Nm, ""},
+        Choice{"AutoOption",
+               {QStringLiteral("--dialup=auto")},
+               QStringLiteral("pppd"),
+               Kind::Auto,
+               ""},
+        Choice{"AutoEnvironment", {}, QStringLiteral("auto"), Kind::Auto, ""},
+        Choice{"WordsAreLowerCase", {QStringLiteral("--dialup=NM")}, {}, Kind::Error, "unknown"},
         Choice{"Demo", {kDemo}, {}, Kind::Demo, ""},
         Choice{"DemoOverEnvironment", {kDemo}, QStringLiteral("sim:FILE"), Kind::Demo, ""},
         Choice{"ScriptOption", {QStringLiteral("--dialup=sim:FILE")}, {}, Kind::Script, ""},
@@ -103,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                {QStringLiteral("--dialup=modem")},
                {},
                Kind::Error,
-               "\"modem\" is neither"},
+               "unknown choice \"modem\"; use auto, nm, pppd or sim:"},
         Choice{"UnknownEnvironment", {}, QStringLiteral("modem"), Kind::Error, "TESSA_DIALUP"},
         Choice{
             "OptionWithoutValue", {QStringLiteral("--dialup")}, {}, Kind::Error, "needs a value"},

@@ -319,3 +319,145 @@ TEST(PppdDialUpPaths, TakeTheEnvironment)
 }
 
 } // namespace
+
+// With a process file system that tells the last process id handed out, /proc
+// is read again only on a change or once the safety interval has passed.
+class PppdDialUpChanges : public PppdDialUpTest {
+public:
+    void setLastPid(std::uint32_t pid)
+    {
+        writeFile(proc + QStringLiteral("/loadavg"),
+                  "0.10 0.05 0.01 1/120 " + QByteArray::number(pid) + '\n');
+    }
+    void nextTick() { clock.advanceMs(500); }
+};
+
+TEST_F(PppdDialUpChanges, APppdGoneWithoutATraceIsSeenAtTheRecheck)
+{
+    setLastPid(300);
+    addProcess(101, "pppd", {"pppd", "call", "A"});
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QStringLiteral("A#101=2"));
+    // A pppd that dies while dialling leaves no pid file to go and no
+    // interface: the look at the known processes finds it gone.
+    removeProcess(101);
+    for (std::int64_t waited = 500; waited < PppdDialUp::kRecheckMs; waited += 500) {
+        nextTick();
+        EXPECT_EQ(connections(line), QStringLiteral("A#101=2")) << waited;
+    }
+    nextTick();
+    EXPECT_EQ(connections(line), QString());
+}
+
+TEST_F(PppdDialUpChanges, ANewPppdIsFoundDiallingAtTheNextTick)
+{
+    setLastPid(300);
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QString());
+    addProcess(302, "pppd", {"pppd", "call", "A"});
+    addProcess(301, "sh", {"sh", "-c", "pon A"});
+    setLastPid(302);
+    nextTick();
+    EXPECT_EQ(connections(line), QStringLiteral("A#302=2"));
+}
+
+TEST_F(PppdDialUpChanges, AShellThatBecomesPppdIsFoundWhileYoung)
+{
+    setLastPid(300);
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QString());
+    addProcess(301, "sh", {"sh", "/usr/bin/pon", "A"});
+    setLastPid(301);
+    nextTick();
+    EXPECT_EQ(connections(line), QString());
+    addProcess(301, "pppd", {"/usr/sbin/pppd", "call", "A"});
+    nextTick();
+    EXPECT_EQ(connections(line), QStringLiteral("A#301=2"));
+}
+
+TEST_F(PppdDialUpChanges, ANewProcessIsNoLongerFollowedOnceGrownUp)
+{
+    setLastPid(300);
+    addProcess(102, "pppd", {"pppd", "call", "B"});
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QStringLiteral("B#102=2"));
+    addProcess(301, "sh", {"sh"});
+    setLastPid(301);
+    nextTick();
+    EXPECT_EQ(connections(line), QStringLiteral("B#102=2"));
+    clock.advanceMs(PppdChangeWatch::kYoungMs + 1);
+    EXPECT_EQ(connections(line), QStringLiteral("B#102=2"));
+    // Became pppd too late to be followed, and no safety read has come yet.
+    addProcess(301, "pppd", {"pppd", "call", "A"});
+    nextTick();
+    EXPECT_EQ(connections(line), QStringLiteral("B#102=2"));
+    clock.advanceMs(PppdDialUp::kSafetyScanMs);
+    EXPECT_EQ(connections(line), QStringLiteral("B#102=2 A#301=2"));
+}
+
+TEST_F(PppdDialUpChanges, ABurstOfNewProcessesReadsAllOfProc)
+{
+    setLastPid(300);
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QString());
+    // Older than the last id seen, so only a whole read finds it.
+    addProcess(150, "pppd", {"pppd", "call", "A"});
+    setLastPid(300 + PppdChangeWatch::kMaxNewProcesses + 1);
+    nextTick();
+    EXPECT_EQ(connections(line), QStringLiteral("A#150=2"));
+}
+
+TEST_F(PppdDialUpChanges, ShortLivedProcessesDoNotReadAllOfProc)
+{
+    setLastPid(300);
+    addProcess(101, "pppd", {"pppd", "call", "A"});
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QStringLiteral("A#101=2"));
+    removeProcess(101);
+    // Five hundred processes started and ended between two ticks, as during a build.
+    setLastPid(800);
+    nextTick();
+    EXPECT_EQ(connections(line), QStringLiteral("A#101=2")) << "no whole read of /proc";
+}
+
+TEST_F(PppdDialUpChanges, APidFileAppearingIsAChange)
+{
+    setLastPid(300);
+    addProcess(101, "pppd", {"pppd", "call", "A"});
+    PppdDialUp line(clock, paths());
+    EXPECT_EQ(connections(line), QStringLiteral("A#101=2"));
+    writeFile(run + QStringLiteral("/ppp-A.pid"), "101\nppp97\n");
+    removeProcess(101);
+    nextTick();
+    EXPECT_EQ(connections(line), QString()) << "the pid file made it look again";
+}
+
+TEST_F(PppdDialUpChanges, ThePeersFolderIsListedWhenItChanges)
+{
+    writeFile(peers + QStringLiteral("/A"), "noauth\n");
+    PppdDialUp line(clock, paths());
+    QStringList names;
+    EXPECT_EQ(line.listEntries(names), 0);
+    EXPECT_EQ(names, QStringList{QStringLiteral("A")});
+    writeFile(peers + QStringLiteral("/B"), "noauth\n");
+    EXPECT_EQ(line.listEntries(names), 0);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    QFile::rename(peers + QStringLiteral("/A"), peers + QStringLiteral("/C"));
+    EXPECT_EQ(line.listEntries(names), 0);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    QDir(peers).removeRecursively();
+    EXPECT_EQ(line.listEntries(names), DialUpCode::kCannotOpenPhonebook);
+    EXPECT_TRUE(names.isEmpty());
+    QDir().mkpath(peers);
+    writeFile(peers + QStringLiteral("/D"), "noauth\n");
+    EXPECT_EQ(line.listEntries(names), 0);
+    EXPECT_EQ(names, QStringList{QStringLiteral("D")});
+}
+
+TEST(PppdChangeWatchText, LastPidOfLoadavg)
+{
+    EXPECT_EQ(PppdChangeWatch::lastPidOf("0.10 0.05 0.01 1/120 4567\n"), 4567u);
+    EXPECT_EQ(PppdChangeWatch::lastPidOf("0.10 0.05 0.01 1/120\n"), std::nullopt);
+    EXPECT_EQ(PppdChangeWatch::lastPidOf("0.10 0.05 0.01 1/120 x\n"), std::nullopt);
+    EXPECT_EQ(PppdChangeWatch::lastPidOf(""), std::nullopt);
+}

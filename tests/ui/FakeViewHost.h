@@ -28,6 +28,7 @@ public:
 
     int entryListIndex() const override { return listIndex; }
     QIcon currentIcon() const override { return Pictures::icon(iconId); }
+    int currentIconId() const override { return iconId; }
     // The entry-list fill as the controller does it: an index that cannot be
     // selected selects the first entry.
     QString fillEntryCombo(QComboBox& list, int index, bool reportEmpty) override

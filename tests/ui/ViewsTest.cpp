@@ -179,6 +179,30 @@ TYPED_TEST(BothViews, TakesTheControllersIcon)
               Pictures::icon(Pictures::Connected).pixmap(16).toImage());
 }
 
+// The view's picture blinks with the tray; the window icon, shown nowhere on
+// a frameless tool window, keeps the connected picture during the blink.
+TYPED_TEST(BothViews, ThePictureBlinksAndTheWindowIconFollowsTheConnection)
+{
+    FakeViewHost host;
+    TypeParam view(host);
+    auto* icon = view.template findChild<QLabel*>(QStringLiteral("imgIcon"));
+    ASSERT_NE(icon, nullptr);
+    const auto picture = [](int id, int size) { return Pictures::icon(id).pixmap(size).toImage(); };
+    const QSize labelSize = icon->size();
+    for (int id : {Pictures::Connected, Pictures::ConnectedBlink, Pictures::Connected,
+                   Pictures::ConnectedBlink}) {
+        host.iconId = id;
+        view.CvIcon();
+        EXPECT_EQ(icon->pixmap().toImage(),
+                  Pictures::icon(id).pixmap(labelSize, view.devicePixelRatio()).toImage())
+            << id;
+        EXPECT_EQ(view.windowIcon().pixmap(16).toImage(), picture(Pictures::Connected, 16)) << id;
+    }
+    host.iconId = Pictures::NotConnected;
+    view.CvIcon();
+    EXPECT_EQ(view.windowIcon().pixmap(16).toImage(), picture(Pictures::NotConnected, 16));
+}
+
 TYPED_TEST(BothViews, SelectsTheControllersEntryAtLoad)
 {
     FakeViewHost host;

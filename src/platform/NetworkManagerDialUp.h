@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/DialUpService.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <map>
+
+class QDBusMessage;
+class QDBusObjectPath;
+class QDBusPendingCall;
+class QDBusServiceWatcher;
+
+// The dial-up service of a desktop whose connections NetworkManager makes.
+// Phone book: the saved profiles of the dial-up kinds (mobile broadband "gsm"
+// and "cdma", DSL "pppoe", Bluetooth dial-up "bluetooth" of type "dun") and
+// every profile marked metered, by their id, sorted. Connections: the active
+// connections of those profiles, with a handle of this layer's own that stands
+// for the active connection's object path. State: dialling (2) while the
+// connection activates and its device has not reached the IP configuration
+// stage, link established (4) from then on, connected (8192) once activated.
+// Hang-up: DeactivateConnection.
+//
+// The picture is kept from NetworkManager's signals alone (property changes,
+// device and connection state changes, the profile list's signals, the
+// daemon's name changing owner); the questions of a tick read it and make no
+// call on the bus. Without NetworkManager on the bus it lists nothing and waits
+// for it to appear. Main thread only.
+class NetworkManagerDialUp final : public QObject, public DialUpService {
+    Q_OBJECT
+public:
+    // The system bus, or the session bus when TESSA_NM_BUS is "session".
+    static QDBusConnection busFromEnvironment();
+
+    explicit NetworkManagerDialUp(const QDBusConnection& bus, QObject* parent = nullptr);
+    ~NetworkManagerDialUp() override;
+
+    std::int32_t listEntries(QStringList& names) override;
+    std::int32_t enumConnections(std::vector<DialUpConnection>& connections) override;
+    std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override;
+    std::int32_t hangUp(DialUpHandle handle) override;
+    QString errorText(std::int32_t code) const override;
+
+    // Whether a profile's settings (a{sa{sv}}) make it a phone-book entry.
+    static bool listedProfile(const QMap<QString, QVariantMap>& settings);
+    // The controller's state for an active connection's and its device's
+    // states (device 0: none known).
+    static std::int32_t stateOf(std::uint32_t activeState, std::uint32_t deviceState);
+
+private slots:
+    void serviceAppeared();
+    void serviceVanished();
+    void propertiesChanged(const QString& interface, const QVariantMap& changed,
+                           const QStringList& invalidated, const QDBusMessage& message);
+    void deviceStateChanged(uint newState, uint oldState, uint reason, const QDBusMessage& message);
+    void activeStateChanged(uint state, uint reason, const QDBusMessage& message);
+    void profileAdded(const QDBusObjectPath& path);
+    void profileRemoved(const QDBusObjectPath& path);
+    void profileUpdated(const QDBusMessage& message);
+
+private:
+    struct Active {
+        QString profile;
+        std::uint32_t state = 0;
+        QString device;
+        DialUpHandle handle = 0;
+    };
+
+    void subscribe();
+    void clear();
+    void watch(const QDBusPendingCall& call, std::function<void(const QDBusMessage&)> done);
+    void fetchProfile(const QString& path);
+    void fetchActive(const QString& path);
+    void fetchDevice(const QString& path);
+    void setActiveList(const QStringList& paths);
+    void updateActive(const QString& path, const QVariantMap& properties);
+    void entriesChanged();
+    const Active* findCounted(DialUpHandle handle) const;
+    bool counted(const Active& active) const;
+
+    QDBusConnection m_bus;
+    QDBusServiceWatcher* m_watcher;
+    // Bumped when the daemon goes or comes: answers to earlier calls are dropped.
+    std::uint64_t m_generation = 0;
+    std::map<QString, QString> m_profiles; // object path → id, listed profiles only
+    std::map<QString, Active> m_active;    // object path → what is known of it
+    std::map<QString, std::uint32_t> m_deviceStates;
+    QStringList m_entries;
+    DialUpHandle m_lastHandle = 0;
+    std::int32_t m_refusalCode = 0;
+    QString m_refusalText;
+};

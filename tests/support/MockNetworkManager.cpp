@@ -1,0 +1,195 @@
+#include "support/MockNetworkManager.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QFile>
+#include <QTest>
+
+using NmSettings = QMap<QString, QVariantMap>;
+Q_DECLARE_METATYPE(NmSettings)
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
+const QString kManager = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
+const QString kDevice = QStringLiteral("org.freedesktop.NetworkManager.Device");
+const QString kActive = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
+const char* const kPython = "/usr/bin/python3";
+
+} // namespace
+
+MockNetworkManager::MockNetworkManager() : m_bus(QDBusConnection::sessionBus())
+{
+    qDBusRegisterMetaType<NmSettings>();
+}
+
+MockNetworkManager::~MockNetworkManager()
+{
+    stop();
+}
+
+bool MockNetworkManager::available(QString& why)
+{
+    if (qgetenv("TESSA_PRIVATE_BUS") != "1") {
+        why = QStringLiteral("dbus-run-session is missing: no private bus to run on");
+        return false;
+    }
+    if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/dbusmock"))) {
+        why = QStringLiteral("python3-dbusmock is not installed");
+        return false;
+    }
+    return true;
+}
+
+bool MockNetworkManager::start()
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QString::fromLatin1(kPython),
+                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
+                     QStringLiteral("--template"), QStringLiteral("networkmanager")});
+    if (!m_process.waitForStarted(10000))
+        return false;
+    return QTest::qWaitFor([this] { return running(); }, 15000);
+}
+
+void MockNetworkManager::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool MockNetworkManager::running() const
+{
+    return m_bus.interface()->isServiceRegistered(kService);
+}
+
+QDBusMessage MockNetworkManager::call(const QString& path, const QString& interface,
+                                      const QString& method, const QVariantList& args)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
+    message.setArguments(args);
+    return m_bus.call(message, QDBus::Block, 10000);
+}
+
+void MockNetworkManager::setProperty(const QString& path, const QString& interface,
+                                     const QString& name, const QVariant& value)
+{
+    call(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+         {interface, name, QVariant::fromValue(QDBusVariant(value))});
+}
+
+void MockNetworkManager::emitSignal(const QString& path, const QString& interface,
+                                    const QString& name, const QString& signature,
+                                    const QVariantList& args)
+{
+    QVariantList wrapped;
+    for (const QVariant& arg : args)
+        wrapped.append(QVariant::fromValue(QDBusVariant(arg)));
+    call(path, kMock, QStringLiteral("EmitSignal"), {interface, name, signature, wrapped});
+}
+
+QString MockNetworkManager::addProfile(const QString& id, const QString& type,
+                                       const NmSettings& extra)
+{
+    NmSettings settings = extra;
+    settings[QStringLiteral("connection")].insert(QStringLiteral("id"), id);
+    settings[QStringLiteral("connection")].insert(QStringLiteral("type"), type);
+    const QDBusMessage reply =
+        call(QStringLiteral("/org/freedesktop/NetworkManager/Settings"),
+             QStringLiteral("org.freedesktop.NetworkManager.Settings"),
+             QStringLiteral("AddConnection"), {QVariant::fromValue(settings)});
+    return reply.arguments().isEmpty()
+               ? QString()
+               : reply.arguments().constFirst().value<QDBusObjectPath>().path();
+}
+
+void MockNetworkManager::renameProfile(const QString& profile, const QString& id)
+{
+    NmSettings settings;
+    settings[QStringLiteral("connection")].insert(QStringLiteral("id"), id);
+    call(profile, QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"),
+         QStringLiteral("Update"), {QVariant::fromValue(settings)});
+}
+
+QString MockNetworkManager::addDevice(const QString& name, unsigned state)
+{
+    const QDBusMessage reply = call(kManagerPath, kMock, QStringLiteral("AddEthernetDevice"),
+                                    {name, name, static_cast<int>(state)});
+    return reply.arguments().value(0).toString();
+}
+
+QString MockNetworkManager::activate(const QString& profile, const QString& name, unsigned state)
+{
+    const QDBusMessage reply = call(kManagerPath, kMock, QStringLiteral("AddActiveConnection"),
+                                    {QStringList(), profile, QStringLiteral("/"), name, state});
+    return reply.arguments().value(0).toString();
+}
+
+void MockNetworkManager::setActiveDevice(const QString& active, const QString& device)
+{
+    setProperty(active, kActive, QStringLiteral("Devices"),
+                QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(device)}));
+}
+
+void MockNetworkManager::setActiveState(const QString& active, unsigned state)
+{
+    setProperty(active, kActive, QStringLiteral("State"), state);
+    emitSignal(active, kActive, QStringLiteral("StateChanged"), QStringLiteral("uu"), {state, 0u});
+}
+
+void MockNetworkManager::setDeviceState(const QString& device, unsigned state)
+{
+    setProperty(device, kDevice, QStringLiteral("State"), state);
+    emitSignal(device, kDevice, QStringLiteral("StateChanged"), QStringLiteral("uuu"),
+               {state, 0u, 0u});
+}
+
+void MockNetworkManager::deactivate(const QString& active)
+{
+    call(kManagerPath, kManager, QStringLiteral("DeactivateConnection"),
+         {QVariant::fromValue(QDBusObjectPath(active))});
+}
+
+void MockNetworkManager::refuseDeactivation(const QString& errorName, const QString& message)
+{
+    const QString code = QStringLiteral("raise dbus.exceptions.DBusException('%1', name='%2')")
+                             .arg(message, errorName);
+    call(kManagerPath, kMock, QStringLiteral("AddMethod"),
+         {kManager, QStringLiteral("DeactivateConnection"), QStringLiteral("o"), QString(), code});
+}
+
+QStringList MockNetworkManager::deactivationCalls()
+{
+    const QDBusMessage reply = call(kManagerPath, kMock, QStringLiteral("GetMethodCalls"),
+                                    {QStringLiteral("DeactivateConnection")});
+    QStringList paths;
+    // a(tav): each call's time stamp and arguments.
+    const QDBusArgument calls = reply.arguments().value(0).value<QDBusArgument>();
+    calls.beginArray();
+    while (!calls.atEnd()) {
+        quint64 stamp = 0;
+        QVariantList args;
+        calls.beginStructure();
+        calls >> stamp >> args;
+        calls.endStructure();
+        if (!args.isEmpty()) {
+            QVariant first = args.constFirst();
+            if (first.metaType() == QMetaType::fromType<QDBusVariant>())
+                first = first.value<QDBusVariant>().variant();
+            paths.append(first.metaType() == QMetaType::fromType<QDBusObjectPath>()
+                             ? first.value<QDBusObjectPath>().path()
+                             : first.toString());
+        }
+    }
+    calls.endArray();
+    return paths;
+}
