@@ -27,9 +27,11 @@ QList<QCommandLineOption> ownOptions()
          QStringLiteral("Run on a built-in scripted line: \"デモ回線\" dials, stays connected "
                         "for about a minute and a half, and hangs up.")},
         {kDialUp,
-         QStringLiteral("The connections to watch: pppd (the default) watches pppd, whose phone "
-                        "book is the peer files in /etc/ppp/peers; sim:FILE plays the scripted "
-                        "line in FILE. Not together with --demo."),
+         QStringLiteral("The connections to watch: auto (the default) watches NetworkManager's "
+                        "dial-up and metered connections and pppd; nm watches NetworkManager "
+                        "only; pppd watches pppd only, whose phone book is the peer files in "
+                        "/etc/ppp/peers; sim:FILE plays the scripted line in FILE. Not together "
+                        "with --demo."),
          QStringLiteral("LINE")},
     };
 }
@@ -41,10 +43,12 @@ const std::pair<const char*, const char*> kEnvironment[] = {
                         "$XDG_CONFIG_HOME/tessa/ (default ~/.config/tessa/)"},
     {"TESSA_CODEPAGE", "character set of the text files, e.g. CP932 to share them with Japanese "
                        "Windows machines; default: the locale's (UTF-8 under a plain C locale)"},
-    {"TESSA_DIALUP", "sim:FILE or pppd, when the command line names no line"},
+    {"TESSA_DIALUP", "auto, nm, pppd or sim:FILE, when the command line names no line"},
+    {"TESSA_NM_BUS", "session: look for NetworkManager on the session bus instead of the "
+                     "system bus (for tests against a mock)"},
     {"TESSA_PPP_PEERS", "the peers folder (default /etc/ppp/peers)"},
     {"TESSA_PPP_RUN", "the folders of the pid files, separated by ':' (default /run:/run/pppd)"},
-    {"XDG_RUNTIME_DIR", "where the single-instance lock and socket live (tessa/ inside it; "
+    {"XDG_RUNTIME_DIR", "where the single-instance socket lives (tessa/ inside it; "
                         "/tmp/tessa-UID without it)"},
 };
 
