@@ -5,6 +5,7 @@
 #include "monitor/Ras_.h"
 #include "platform/NetworkManagerDialUp.h"
 #include "platform/PppdDialUp.h"
+#include "platform/PppdPidFiles.h"
 #include "platform/fake/FakeClock.h"
 #include "support/MockNetworkManager.h"
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,7 +67,9 @@ BENCHMARK(BM_PppdTickNothingChanged)->Arg(0)->Arg(2000)->Unit(benchmark::kMicros
 void BM_PppdWholeProcRead(benchmark::State& state)
 {
     const IdleProcesses extra(static_cast<int>(state.range(0)));
-    const PppdProcessTable table(QStringLiteral("/proc"), QStringLiteral("/nonexistent"));
+    const PppdPidFiles pidFiles(QStringList{QStringLiteral("/nonexistent")});
+    const PppdProcessTable table(QStringLiteral("/proc"), QStringLiteral("/nonexistent"), pidFiles,
+                                 ::getuid());
     for (auto _ : state)
         benchmark::DoNotOptimize(table.scan());
     state.counters["extra_processes"] = extra.count();
