@@ -1,47 +1,16 @@
 #include "platform/RegistryFileStore.h"
 
+#include "platform/FileReplace.h"
 #include "platform/SmallFile.h"
-#include "platform/UniqueFd.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kVbRoot = QStringLiteral("Software\\VB and VBA Program Settings");
-
-bool syncFolder(const QString& folder)
-{
-    const UniqueFd fd(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.valid() && ::fsync(fd.get()) == 0;
-}
-
-// Replaces path by data through a temporary file beside it, keeping its mode.
-bool replaceDurably(const QString& path, const QByteArray& data)
-{
-    const QByteArray target = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(target.constData(), &st) != 0)
-        return false;
-    QByteArray tmpl = target + ".XXXXXX";
-    UniqueFd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
-    if (!fd.valid())
-        return false;
-    const bool ok = ::fchmod(fd.get(), st.st_mode & 07777) == 0 &&
-                    UniqueFd::writeAll(fd.get(), data) == 0 && ::fsync(fd.get()) == 0 &&
-                    fd.close() == 0 && ::rename(tmpl.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(tmpl.constData());
-        return false;
-    }
-    return syncFolder(QFileInfo(path).absolutePath());
-}
 
 } // namespace
 
@@ -135,5 +104,11 @@ bool RegistryFileStore::deleteSection(const QString& app, const QString& section
         return false;
     }
     const QByteArray after = file->without(*bytes, keyPath(app, section));
-    return after.size() == bytes->size() || replaceDurably(target, after);
+    if (after.size() == bytes->size())
+        return true;
+    if (const std::optional<QString> reason = FileReplace::replace(target, after, nullptr)) {
+        m_error = *reason;
+        return false;
+    }
+    return true;
 }

@@ -1,8 +1,8 @@
 #include "shell/md_Link.h"
 
 #include "core/vx3defmd.h"
+#include "platform/FileReplace.h"
 #include "platform/MessageBoxService.h"
-#include "platform/ReplaceFile.h"
 #include "platform/ShellService.h"
 #include "shell/DesktopExec.h"
 #include "ui/Pictures.h"
@@ -54,6 +54,13 @@ QByteArray entryText(ShellService& shell)
     return text.toUtf8();
 }
 
+// Writes a whole file in one step, through a link to the file it names, the
+// file's permissions kept; empty on success, else the system's reason.
+QString writeWhole(const QString& path, const QByteArray& data)
+{
+    return FileReplace::replace(FileReplace::targetOf(path), data, nullptr).value_or(QString());
+}
+
 // The program's picture in the user's icon theme, for the entry's Icon key.
 // Without it the entry still starts the program, so a failure here is not told.
 void placeIcon(ShellService& shell)
@@ -67,7 +74,7 @@ void placeIcon(ShellService& shell)
     const QString dataHome = QFileInfo(shell.applicationsFolder()).path();
     const QString folder = dataHome + QStringLiteral("/icons/hicolor/64x64/apps");
     if (QDir().mkpath(folder))
-        ReplaceFile::write(folder + u'/' + kIconName + QStringLiteral(".png"), png);
+        writeWhole(folder + u'/' + kIconName + QStringLiteral(".png"), png);
 }
 
 void tell(MessageBoxService& boxes, const QString& text, int icon)
@@ -79,7 +86,7 @@ void tell(MessageBoxService& boxes, const QString& text, int icon)
 void CreateProgramsLink(ShellService& shell, MessageBoxService& boxes, const QString& path)
 {
     QDir().mkpath(QFileInfo(path).path()); // when it fails, the write says why
-    const QString reason = ReplaceFile::write(path, entryText(shell));
+    const QString reason = writeWhole(path, entryText(shell));
     if (reason.isEmpty()) {
         placeIcon(shell);
         return;
@@ -97,7 +104,7 @@ bool copyEntry(const QString& from, const QString& to)
     if (!source.open(QIODevice::ReadOnly))
         return false;
     const QByteArray data = source.readAll();
-    return QDir().mkpath(QFileInfo(to).path()) && ReplaceFile::write(to, data).isEmpty();
+    return QDir().mkpath(QFileInfo(to).path()) && writeWhole(to, data).isEmpty();
 }
 
 } // namespace

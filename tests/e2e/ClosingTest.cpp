@@ -1,9 +1,9 @@
 #include "support/E2eFiles.h"
 #include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
+#include "support/VirtualDisplay.h"
 
 #include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -12,45 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <unistd.h>
 
 namespace {
-
-// A virtual display of the test's own, on a free display number.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        for (int n = 70 + ::getpid() % 50; n < 200; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            m_name = QStringLiteral(":%1").arg(n);
-            m_server.start("Xvfb", {m_name, "-screen", "0", "800x480x24", "-nolisten", "tcp"});
-            m_server.waitForStarted();
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 5000 && m_server.state() == QProcess::Running) {
-                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                    return;
-                QThread::msleep(50);
-            }
-            m_server.kill();
-            m_server.waitForFinished();
-        }
-        m_name.clear();
-    }
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(3000);
-    }
-    QString name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    QString m_name;
-};
 
 QString xdotool(const QString& display, const QStringList& args)
 {
@@ -142,12 +105,6 @@ bool boxShown(const QString& display, int timeoutMs)
     return false;
 }
 
-bool haveDisplayTools()
-{
-    return !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
-           !QStandardPaths::findExecutable("xdotool").isEmpty();
-}
-
 // The settings of a run whose monthly closing is due (the last check was on
 // the first of the month before this one) and that logs its connections.
 QByteArray closingDue(const QByteArray& more)
@@ -170,19 +127,11 @@ QStringList onDisplay(const QString& display)
 // and is answered by keyboard, and the program ends normally.
 TEST(Closing, TheQuestionOutlivesTheSplashAtAStart)
 {
-    if (!haveDisplayTools()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            FAIL() << "needs Xvfb and xdotool";
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    }
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty());
     QTemporaryDir home;
-    {
-        QFile ini(home.filePath("tsDef.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(closingDue("[CTEL]\r\nSum=250\r\n"));
-    }
+    E2eFiles::write(home.filePath("tsDef.ini"), closingDue("[CTEL]\r\nSum=250\r\n"));
     TessaProcess tessa(home.path(), {"--demo"}, onDisplay(display.name()));
     ASSERT_TRUE(tessa.waitUntilReady());
     ASSERT_TRUE(boxShown(display.name(), 20000)) << "no closing question";
@@ -194,11 +143,11 @@ TEST(Closing, TheQuestionOutlivesTheSplashAtAStart)
     EXPECT_EQ(tessa.exitStatus(), QProcess::NormalExit) << tessa.stderrText().constData();
     EXPECT_EQ(tessa.exitCode(), 0);
     const QDate lastMonth = QDate::currentDate().addMonths(-1);
-    const QString history = QString::fromUtf8(readFile(home.filePath("MnLog.ini")));
+    const QString history = QString::fromUtf8(E2eFiles::read(home.filePath("MnLog.ini")));
     EXPECT_TRUE(history.startsWith('[' + lastMonth.toString("yyyyMM") + "]\r\n"))
         << history.toStdString();
     EXPECT_TRUE(history.contains(QString::fromUtf8("電話料金=250\r\n"))) << history.toStdString();
-    const QByteArray ini = readFile(home.filePath("tsDef.ini"));
+    const QByteArray ini = E2eFiles::read(home.filePath("tsDef.ini"));
     EXPECT_TRUE(ini.contains("ODate=" + QDate::currentDate().toString("yyyy/MM/dd").toLatin1()))
         << ini.constData();
 }
@@ -209,50 +158,38 @@ TEST(Closing, TheQuestionOutlivesTheSplashAtAStart)
 // due and is asked again at the next start.
 TEST(Closing, WatchingGoesOnBehindAnUnansweredQuestionThatStaysDue)
 {
-    if (!haveDisplayTools()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            FAIL() << "needs Xvfb and xdotool";
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    }
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty());
     QTemporaryDir home;
     const QByteArray stored = closingDue("[DEF]\r\nSplash=True\r\n[CTIME]\r\nCount=4\r\n"
                                          "Sum=1900/01/01 02:00:00\r\n[CTEL]\r\nSum=250\r\n");
-    {
-        QFile ini(home.filePath("tsDef.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(stored);
-    }
-    QFile script(home.filePath("line.txt"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("entry A\nat 3 8192 A\nat 6 gone A\nat 8 8192 A\nat 11 gone A\n");
-    script.close();
+    E2eFiles::write(home.filePath("tsDef.ini"), stored);
+    const QString script = home.filePath("line.txt");
+    E2eFiles::write(script, "entry A\nat 3 8192 A\nat 6 gone A\nat 8 8192 A\nat 11 gone A\n");
     const QString log = home.filePath("MyLog.log");
     {
-        TessaProcess tessa(home.path(), {"--dialup=sim:" + script.fileName()},
-                           onDisplay(display.name()));
+        TessaProcess tessa(home.path(), {"--dialup=sim:" + script}, onDisplay(display.name()));
         ASSERT_TRUE(tessa.waitUntilReady());
         ASSERT_TRUE(boxShown(display.name(), 20000)) << "no closing question";
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 25000 && readFile(log).count("\r\n") < 2)
+        while (t.elapsed() < 25000 && E2eFiles::read(log).count("\r\n") < 2)
             QThread::msleep(200);
         EXPECT_TRUE(boxShown(display.name(), 0)) << "the question was answered by itself";
         tessa.signal(SIGTERM);
         ASSERT_TRUE(tessa.waitForExit());
         EXPECT_EQ(tessa.exitCode(), 0);
     }
-    EXPECT_EQ(readFile(log).count("\r\n"), 2) << readFile(log).constData();
-    const QByteArray ini = readFile(home.filePath("tsDef.ini"));
+    EXPECT_EQ(E2eFiles::read(log).count("\r\n"), 2) << E2eFiles::read(log).constData();
+    const QByteArray ini = E2eFiles::read(home.filePath("tsDef.ini"));
     EXPECT_TRUE(ini.contains("Count=6\r\n")) << ini.constData();
     const QByteArray lastCheck = stored.mid(stored.indexOf("ODate=") + 6, 10);
     EXPECT_TRUE(ini.contains("ODate=" + lastCheck)) << ini.constData();
     EXPECT_TRUE(ini.contains("CLOSEDtf=False")) << ini.constData();
     EXPECT_FALSE(QFile::exists(home.filePath("MnLog.ini")));
 
-    TessaProcess again(home.path(), {"--dialup=sim:" + script.fileName()},
-                       onDisplay(display.name()));
+    TessaProcess again(home.path(), {"--dialup=sim:" + script}, onDisplay(display.name()));
     ASSERT_TRUE(again.waitUntilReady());
     EXPECT_TRUE(answer(display.name(), "Escape")) << "the closing is not asked again";
     again.signal(SIGTERM);

@@ -1,6 +1,7 @@
 // Fifty runs of the real program, each killed at a random moment of its save
 // at the end: every run leaves the settings file as it was before the run or
 // as the whole new save, never a mixture of the two.
+#include "support/E2eFiles.h"
 #include "support/TessaProcess.h"
 
 #include <QDir>
@@ -16,32 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray value(const QByteArray& ini, const QByteArray& section, const QByteArray& key)
-{
-    QByteArray current;
-    for (QByteArray line : ini.split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('['))
-            current = line.mid(1, line.size() - 2);
-        else if (current == section && line.startsWith(key + '='))
-            return line.mid(key.size() + 1);
-    }
-    return {};
-}
 
 QStringList temporaries(const QString& home)
 {
@@ -87,7 +62,7 @@ TEST(KillStorm, EveryKilledSaveLeavesTheOldFileOrTheWholeNewOne)
     std::vector<std::unique_ptr<QTemporaryDir>> homes;
     for (int h = 0; h < kHomes; ++h) {
         homes.push_back(std::make_unique<QTemporaryDir>());
-        writeFile(homes.back()->filePath("line.txt"), "entry B\nat 0 8192 B\nat 5 gone B\n");
+        E2eFiles::write(homes.back()->filePath("line.txt"), "entry B\nat 0 8192 B\nat 5 gone B\n");
     }
     int oldKept = 0;
     int newSaved = 0;
@@ -95,7 +70,7 @@ TEST(KillStorm, EveryKilledSaveLeavesTheOldFileOrTheWholeNewOne)
     for (int round = 0; round < kRounds; ++round) {
         std::vector<std::unique_ptr<TessaProcess>> runs;
         for (const auto& home : homes) {
-            writeFile(home->filePath("tsDef.ini"), kOld);
+            E2eFiles::write(home->filePath("tsDef.ini"), kOld);
             QFile::remove(home->filePath("MyLog.log"));
             runs.push_back(std::make_unique<TessaProcess>(
                 home->path(), QStringList{"--dialup=sim:" + home->filePath("line.txt")}));
@@ -120,7 +95,7 @@ TEST(KillStorm, EveryKilledSaveLeavesTheOldFileOrTheWholeNewOne)
         }
         for (int h = 0; h < kHomes; ++h) {
             ASSERT_TRUE(runs[h]->waitForExit());
-            const QByteArray now = readFile(homes[h]->filePath("tsDef.ini"));
+            const QByteArray now = E2eFiles::read(homes[h]->filePath("tsDef.ini"));
             temporariesLeft += static_cast<int>(temporaries(homes[h]->path()).size());
             if (now == kOld) {
                 ++oldKept;
@@ -129,9 +104,9 @@ TEST(KillStorm, EveryKilledSaveLeavesTheOldFileOrTheWholeNewOne)
             ++newSaved;
             const std::string where = "home " + std::to_string(h) + " round " +
                                       std::to_string(round) + ":\n" + now.toStdString();
-            EXPECT_EQ(value(now, "CTIME", "Count"), "4") << where;
-            EXPECT_GT(value(now, "CTIME", "Sum"), "1900/01/02 06:00:00") << where;
-            EXPECT_LE(value(now, "CTIME", "Sum"), "1900/01/02 06:00:30") << where;
+            EXPECT_EQ(E2eFiles::valueIn(now, "CTIME", "Count"), "4") << where;
+            EXPECT_GT(E2eFiles::valueIn(now, "CTIME", "Sum"), "1900/01/02 06:00:00") << where;
+            EXPECT_LE(E2eFiles::valueIn(now, "CTIME", "Sum"), "1900/01/02 06:00:30") << where;
             for (const char* part : kWholeSave)
                 EXPECT_TRUE(now.contains(part)) << part << " missing in " << where;
             EXPECT_TRUE(now.endsWith("\r\n")) << where;
@@ -141,7 +116,7 @@ TEST(KillStorm, EveryKilledSaveLeavesTheOldFileOrTheWholeNewOne)
     // killed runs go, and the file is saved whole.
     std::vector<std::unique_ptr<TessaProcess>> last;
     for (const auto& home : homes) {
-        writeFile(home->filePath("tsDef.ini"), kOld);
+        E2eFiles::write(home->filePath("tsDef.ini"), kOld);
         last.push_back(std::make_unique<TessaProcess>(
             home->path(), QStringList{"--dialup=sim:" + home->filePath("line.txt")}));
     }
@@ -157,7 +132,7 @@ TEST(KillStorm, EveryKilledSaveLeavesTheOldFileOrTheWholeNewOne)
     for (int h = 0; h < kHomes; ++h) {
         ASSERT_TRUE(last[h]->waitForExit());
         EXPECT_EQ(last[h]->exitCode(), 0);
-        const QByteArray saved = readFile(homes[h]->filePath("tsDef.ini"));
+        const QByteArray saved = E2eFiles::read(homes[h]->filePath("tsDef.ini"));
         EXPECT_TRUE(saved.contains("\r\nNow=") && saved.endsWith("\r\nRest=False\r\n"))
             << saved.toStdString();
     }

@@ -1,6 +1,7 @@
 // The real program with something other than a regular file in the place of
 // its settings file: it starts without blocking, says at once that the
 // settings cannot be saved, ends on SIGTERM and leaves the thing as it was.
+#include "support/E2eFiles.h"
 #include "support/TessaProcess.h"
 
 #include <QDir>
@@ -41,11 +42,9 @@ TEST_P(OddSettingsFile, StartsSaysSoEndsAndKeepsIt)
     QTemporaryDir home;
     const QString ini = home.filePath("tsDef.ini");
     make(ini, c.what);
-    QFile script(home.filePath("line.txt"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("entry A\n");
-    script.close();
-    TessaProcess tessa(home.path(), {"--dialup=sim:" + script.fileName()});
+    const QString script = home.filePath("line.txt");
+    E2eFiles::write(script, "entry A\n");
+    TessaProcess tessa(home.path(), {"--dialup=sim:" + script});
     ASSERT_TRUE(tessa.waitUntilReady());
     QThread::msleep(500); // let the start run on
     tessa.signal(SIGTERM);

@@ -1,10 +1,10 @@
+#include "support/E2eFiles.h"
+#include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
 #include "support/VirtualDisplay.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -47,10 +47,7 @@ void keys(const QString& display, const QStringList& names)
 
 QByteArray telephoneSection(const QString& home)
 {
-    QFile f(home + "/tsDef.ini");
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray ini = f.readAll();
+    const QByteArray ini = E2eFiles::read(home + "/tsDef.ini");
     const qsizetype at = ini.indexOf("[CTEL]");
     return at < 0 ? QByteArray() : ini.mid(at, ini.indexOf("\r\n[", at + 1) - at);
 }
@@ -91,23 +88,13 @@ void editPrice(const QString& display, const QString& home, const QString& price
 
 TEST(Options, PriceTypedOnTheTelephonePageIsSavedOnOkAndNotOnCancel)
 {
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-        QStandardPaths::findExecutable("xdotool").isEmpty()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            FAIL() << "needs Xvfb and xdotool";
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    }
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty());
     QTemporaryDir home;
-    {
-        QFile ini(home.filePath("tsDef.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[DEF]\r\nSplash=True\r\n[CTEL]\r\nAddMin=3\r\nAddMoney=10\r\n");
-        QFile line(home.filePath("line.txt"));
-        ASSERT_TRUE(line.open(QIODevice::WriteOnly));
-        line.write("entry A\n");
-    }
+    E2eFiles::write(home.filePath("tsDef.ini"),
+                    "[DEF]\r\nSplash=True\r\n[CTEL]\r\nAddMin=3\r\nAddMoney=10\r\n");
+    E2eFiles::write(home.filePath("line.txt"), "entry A\n");
 
     editPrice(display.name(), home.path(), "20", "alt+o");
     EXPECT_TRUE(telephoneSection(home.path()).contains("\r\nAddMoney=20\r\n"))

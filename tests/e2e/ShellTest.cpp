@@ -1,3 +1,5 @@
+#include "support/E2eFiles.h"
+#include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
 #include "support/VirtualDisplay.h"
 
@@ -5,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -28,12 +29,9 @@ QString xdotool(const QString& display, const QStringList& args)
 void write(const QString& path, const QByteArray& text, bool executable = false)
 {
     QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(text);
-    f.close();
+    E2eFiles::write(path, text);
     if (executable)
-        f.setPermissions(f.permissions() | QFile::ExeOwner);
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
 }
 
 // A stand-in program on the run's PATH that records how it was started.
@@ -52,10 +50,9 @@ QStringList waitForRecord(const QString& path)
     t.start();
     while (!QFile::exists(path) && t.elapsed() < 15000)
         QThread::msleep(50);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFile::exists(path))
         return {"(not started)"};
-    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(E2eFiles::read(path)).split('\n', Qt::SkipEmptyParts);
 }
 
 // Opens the view's menu with a right click and walks it by keyboard.
@@ -77,12 +74,7 @@ void chooseFromMenu(const QString& display, const QString& view, const QStringLi
 // and mailto.
 TEST(Shell, MenuStartsTheAssociatedProgramsOnAVirtualDisplay)
 {
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-        QStandardPaths::findExecutable("xdotool").isEmpty()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            FAIL() << "needs Xvfb and xdotool";
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    }
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty());
     QTemporaryDir dir;
@@ -129,8 +121,7 @@ TEST(Shell, MenuStartsTheAssociatedProgramsOnAVirtualDisplay)
 
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
-    QFile ini(dir.filePath("home/tsDef.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(ini.readAll().contains("[ShellEXEC]\r\nBwAdd=http://tessaline.example.org/tessa/"
-                                       "\r\nNC=False\r\n"));
+    EXPECT_TRUE(E2eFiles::read(dir.filePath("home/tsDef.ini"))
+                    .contains("[ShellEXEC]\r\nBwAdd=http://tessaline.example.org/tessa/"
+                              "\r\nNC=False\r\n"));
 }

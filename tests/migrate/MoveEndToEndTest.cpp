@@ -1,3 +1,5 @@
+#include "support/E2eFiles.h"
+#include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
 #include "support/VirtualDisplay.h"
 
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -15,19 +16,6 @@
 #include <csignal>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 QByteArray run(const QString& display, const QString& program, const QStringList& args)
 {
@@ -64,13 +52,8 @@ const QByteArray kWineAfter = "[Software\\\\Zeta] 1700000003\n"
 // Return for OK; then Tessa starts on the migrated folder and ends on SIGTERM.
 TEST(MoveEndToEnd, MigratesOnAVirtualDisplayAndTessaKeepsTheTotals)
 {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI"))
-                FAIL() << "missing " << tool;
-            GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
-        }
-    }
+    // import is ImageMagick's, for the window's picture.
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool, QStringLiteral("import")});
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty());
     QTemporaryDir home;
@@ -83,7 +66,7 @@ TEST(MoveEndToEnd, MigratesOnAVirtualDisplayAndTessaKeepsTheTotals)
         "\"FormTop\"=\"1200\"\n\"FormLeft\"=\"3000\"\n\"Sum\"=\"10800000\"\n\"Count\"=\"12\"\n"
         "\"Cs_Mode\"=\"2\"\n\"Cs_TEL\"=\"1234\"\n\"Cs_PRB\"=\"560\"\n\"ODate\"=\"" +
         QDate::currentDate().toString("yyyy/MM/dd").toLatin1() + "\"\n\n";
-    writeFile(prefix + "/user.reg", kWineBefore + section + kWineAfter);
+    E2eFiles::write(prefix + "/user.reg", kWineBefore + section + kWineAfter);
     const QString runtime = home.filePath(".runtime");
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -130,17 +113,17 @@ TEST(MoveEndToEnd, MigratesOnAVirtualDisplayAndTessaKeepsTheTotals)
     ASSERT_TRUE(move.waitForFinished(10000)) << "OK did not end the program";
     EXPECT_EQ(move.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(move.exitCode(), 0);
-    EXPECT_EQ(readFile(prefix + "/user.reg"), kWineBefore + kWineAfter);
+    EXPECT_EQ(E2eFiles::read(prefix + "/user.reg"), kWineBefore + kWineAfter);
 
     const QString script = home.filePath("line.txt");
-    writeFile(script, "entry A\n");
+    E2eFiles::write(script, "entry A\n");
     TessaProcess tessa(home.path(), {"--dialup=sim:" + script});
     ASSERT_TRUE(tessa.waitUntilReady()) << tessa.stderrText().toStdString();
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
     EXPECT_EQ(tessa.exitCode(), 0);
 
-    const QByteArray ini = readFile(home.filePath("tsDef.ini"));
+    const QByteArray ini = E2eFiles::read(home.filePath("tsDef.ini"));
     EXPECT_TRUE(ini.contains("[CTIME]\r\nCount=12\r\nSum=1900/01/01 03:00:00\r\n")) << ini.data();
     EXPECT_TRUE(ini.contains("[CTEL]\r\nMode=2\r\n")) << ini.data();
     EXPECT_TRUE(ini.contains("\r\nSum=1234\r\n[CPRB]\r\nMode=2\r\n")) << ini.data();

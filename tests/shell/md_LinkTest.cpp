@@ -5,9 +5,9 @@
 #include "platform/fake/FakeMessageBox.h"
 #include "shell/DesktopExec.h"
 #include "shell/XdgHome.h"
+#include "support/RequiredTools.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -23,17 +23,14 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+const QString kValidator = QStringLiteral("desktop-file-validate");
+
 // desktop-file-validate's complaints; empty when the entry is valid.
 std::string validate(const QString& path)
 {
-    if (QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) {
-        if (qEnvironmentVariableIsSet("CI"))
-            ADD_FAILURE() << "desktop-file-validate is missing";
-        return {};
-    }
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("desktop-file-validate", {path});
+    p.start(kValidator, {path});
     p.waitForFinished(10000);
     const QString out = QString::fromUtf8(p.readAll());
     return p.exitCode() == 0 && out.trimmed().isEmpty() ? std::string()
@@ -69,7 +66,6 @@ TEST_F(md_LinkTest, EntryEndsOnlyInAutostartAndStartsTheRunningExecutable)
     ASSERT_TRUE(QFile::exists(autostart()));
     EXPECT_EQ(QDir(home.path("config/autostart")).entryList(QDir::Files),
               QStringList{"Tessaline.desktop"});
-    EXPECT_EQ(validate(autostart()), "");
     EXPECT_EQ(execOf(autostart()), QStringList{"/opt/tessa/bin/tessa"});
     const DesktopEntryFile entry(readAll(autostart()));
     EXPECT_EQ(entry.string("Desktop Entry", "Name"), "Tessa");
@@ -91,10 +87,28 @@ TEST_F(md_LinkTest, SettingsFolderOfTheRunIsCarriedOver)
     XdgShell shell(env);
     md_Link::RegisterStartUp("Tessaline", shell, boxes);
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(validate(autostart()), "");
     EXPECT_EQ(execOf(autostart()),
               (QStringList{"env", "TESSA_HOME=/home/taro/My \"Tessa\" $HOME\\settings",
                            "/opt/Tessa 1.0/tessa"}));
+}
+
+// The entry passes the desktop's own check, with a plain start and with one
+// that carries the settings folder over through quotes and escapes.
+TEST_F(md_LinkTest, EntriesPassTheDesktopFileCheck)
+{
+    REQUIRE_TOOLS({kValidator});
+    XdgEnvironment env = home.environment();
+    {
+        XdgShell shell(env);
+        md_Link::RegisterStartUp("Tessaline", shell, boxes);
+        EXPECT_EQ(validate(autostart()), "");
+    }
+    env.tessaHome = "/home/taro/My \"Tessa\" $HOME\\settings";
+    env.executable = "/opt/Tessa 1.0/tessa";
+    XdgShell shell(env);
+    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    EXPECT_EQ(validate(autostart()), "");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }
 
 TEST_F(md_LinkTest, EmptyLinkNameTakesTheExecutablesName)

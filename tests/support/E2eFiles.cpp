@@ -20,10 +20,10 @@ QByteArray read(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray saved(const QString& ini, const QByteArray& section, const QByteArray& key)
+QByteArray valueIn(const QByteArray& ini, const QByteArray& section, const QByteArray& key)
 {
     QByteArray current;
-    for (QByteArray line : read(ini).split('\n')) {
+    for (QByteArray line : ini.split('\n')) {
         line = line.trimmed();
         if (line.startsWith('['))
             current = line.mid(1, line.size() - 2);
@@ -31,6 +31,11 @@ QByteArray saved(const QString& ini, const QByteArray& section, const QByteArray
             return line.mid(key.size() + 1);
     }
     return {};
+}
+
+QByteArray saved(const QString& ini, const QByteArray& section, const QByteArray& key)
+{
+    return valueIn(read(ini), section, key);
 }
 
 bool waitForContent(const QString& path, int timeoutMs)
