@@ -56,6 +56,13 @@ void MdMain::Main(const Windows& windows)
     }
     if (windows.createController)
         windows.createController();
+    // Only now, so that a box waiting for a person holds up neither the
+    // controller nor the watching it starts.
+    if (!m_settingsProblem.isEmpty()) {
+        QTimer::singleShot(0, &m_events, [this, text = m_settingsProblem] {
+            vx3defmd::ApiMsgBox(MessageBoxes, text, MessageBoxService::Exclamation);
+        });
+    }
 }
 
 void MdMain::createServices()
@@ -85,14 +92,10 @@ bool MdMain::CheckSettingsFile()
     const QString file = Store->currentFile();
     std::fprintf(stderr, "tessa: the settings cannot be saved to %s: %s\n",
                  QFile::encodeName(file).constData(), problem->toLocal8Bit().constData());
-    const QString text = QStringLiteral("設定ファイルに保存できません。\r\n") + file +
-                         QStringLiteral("\r\n") + *problem +
-                         QStringLiteral("\r\n\r\n設定と積算値は終了時に保存されません。"
-                                        "ファイルはそのまま残します。");
-    // From the event loop, so that the start and the watching go on meanwhile.
-    QTimer::singleShot(0, &m_events, [this, text] {
-        vx3defmd::ApiMsgBox(platform.messageBox, text, MessageBoxService::Exclamation);
-    });
+    m_settingsProblem = QStringLiteral("設定ファイルに保存できません。\r\n") + file +
+                        QStringLiteral("\r\n") + *problem +
+                        QStringLiteral("\r\n\r\n設定と積算値は終了時に保存されません。"
+                                       "ファイルはそのまま残します。");
     return false;
 }
 

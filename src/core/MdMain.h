@@ -45,8 +45,9 @@ public:
     // Releases the service objects (each saves its section) and saves the
     // options, all in one save of the file; does nothing when called again.
     void ReleaseAll();
-    // Tells the user, on standard error at once and in a box once the event
-    // loop runs, when the settings file cannot be saved. True when it can.
+    // Tells the user on standard error at once when the settings file cannot
+    // be saved, and keeps the text for the box Main shows once the controller
+    // runs. True when it can.
     bool CheckSettingsFile();
     bool released() const { return m_released; }
 
@@ -73,4 +74,5 @@ private:
     void createServices();
     bool m_released = false;
     QObject m_events; // context of what is shown once the event loop runs
+    QString m_settingsProblem;
 };

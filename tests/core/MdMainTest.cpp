@@ -98,9 +98,17 @@ TEST(MdMain, StartRemovesStaleTemporariesAndTellsWhenTheSettingsCannotBeSaved)
     MdMain md(fake.services(), "/app/", std::make_unique<FakeInfoPopups>(fake.clock));
     testing::internal::CaptureStderr();
     bool controller = false;
-    md.Main({{}, [&] { controller = true; }});
+    qsizetype boxesBeforeController = -1;
+    // The splash lets events run while it is up; the box must still wait for
+    // the controller, or the watching would not start until it is answered.
+    md.Main({[] {},
+             [&] {
+                 controller = true;
+                 boxesBeforeController = fake.messageBox.shown.size();
+             }});
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(controller);
+    EXPECT_EQ(boxesBeforeController, 0);
     EXPECT_EQ(fake.profile.tidied,
               (QStringList{"/app/tsDef.ini", "/app/tarotsDef.ini", "/app/MnLog.ini"}));
     EXPECT_EQ(err, "tessa: the settings cannot be saved to /app/tsDef.ini: Is a directory\n");

@@ -306,12 +306,13 @@ TEST(Views, TheIconReachesTheWindowOnlyWhenThePictureChanged)
         host.iconId = Pictures::NotConnected;
         return std::pair{unchanged, changes};
     };
+    // The window icon follows the connection, not the blink: one change.
     frmNMain normal(host);
     normal.CvIcon();
-    EXPECT_EQ(count(normal), std::pair(0, 2));
+    EXPECT_EQ(count(normal), std::pair(0, 1));
     frmEMain easy(host);
     easy.CvIcon();
-    EXPECT_EQ(count(easy), std::pair(0, 2));
+    EXPECT_EQ(count(easy), std::pair(0, 1));
 }
 
 TEST(NormalView, LoadReportsAMissingEntryList)
