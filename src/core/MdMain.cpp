@@ -89,9 +89,10 @@ bool MdMain::CheckSettingsFile()
                          QStringLiteral("\r\n") + *problem +
                          QStringLiteral("\r\n\r\n設定と積算値は終了時に保存されません。"
                                         "ファイルはそのまま残します。");
-    // From the event loop, so that the start and the watching go on meanwhile.
+    // From the event loop, so that the start and the watching go on meanwhile;
+    // through the held boxes, so that it waits while a tick runs.
     QTimer::singleShot(0, &m_events, [this, text] {
-        vx3defmd::ApiMsgBox(platform.messageBox, text, MessageBoxService::Exclamation);
+        vx3defmd::ApiMsgBox(MessageBoxes, text, MessageBoxService::Exclamation);
     });
     return false;
 }
