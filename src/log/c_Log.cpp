@@ -166,8 +166,8 @@ bool c_Log::draw(bool telephone, const QString& section)
     c_CostPRB& prb = m_totals.prb;
     // Exactly one of the two closings carries the connection time and count.
     const bool withTime = telephone == m_timeWithTel;
-    // Every key is written before anything is reset: a total is reset only
-    // when the whole closing is in the history.
+    // Every key is written and then saved in one step before anything is
+    // reset: a total is reset only when the whole closing is on the disk.
     bool written = true;
     if (withTime)
         written = WriteMnLog(section, QStringLiteral("接続時間"), time.strAcc_Sum()) &&
@@ -177,7 +177,7 @@ bool c_Log::draw(bool telephone, const QString& section)
                                          QString::number(tel.TEL_SumCost()))
                             : WriteMnLog(section, QStringLiteral("プロバイダ料金"),
                                          QString::number(prb.PRB_SumCost()));
-    if (!written) {
+    if (!written || !SaveMnLog()) {
         m_msgBox(QStringLiteral("月間履歴を保存できませんでした。") + kCrLf + MnLogPath() + kCrLf +
                      QStringLiteral("積算値は初期化しませんでした。"),
                  MessageBoxService::Stop);
@@ -204,10 +204,12 @@ bool c_Log::WriteMnLog(const QString& section, const QString& key, const QString
 {
     if (section.isEmpty() || key.isEmpty())
         return true;
-    // On the disk before the totals it records are reset.
+    return m_profile.write(MnLogPath(), section, key, value.toUpper());
+}
+
+bool c_Log::SaveMnLog()
+{
     const QString path = MnLogPath();
-    if (!m_profile.write(path, section, key, value.toUpper()))
-        return false;
     const auto failures = m_profile.flush();
     return std::none_of(failures.begin(), failures.end(),
                         [&path](const ProfileService::SaveFailure& f) { return f.path == path; });

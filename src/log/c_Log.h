@@ -82,7 +82,10 @@ private:
     // Asks about one closing when it is due; on No says that nothing was reset.
     Reply ask(const std::optional<DateTime>& due, const QString& question, const QString& declined);
     bool draw(bool telephone, const QString& section);
+    // Writes one key of the history; it reaches the disk at SaveMnLog.
     bool WriteMnLog(const QString& section, const QString& key, const QString& value);
+    // Saves the history written so far; false when it did not reach the disk.
+    bool SaveMnLog();
 
     SettingsStore& m_store;
     AppOptionsRecord& m_options;

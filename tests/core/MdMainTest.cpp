@@ -122,6 +122,23 @@ TEST(MdMain, StartRemovesStaleTemporariesAndTellsWhenTheSettingsCannotBeSaved)
     EXPECT_EQ(fake.messageBox.shown[0].title, "Tessa");
 }
 
+// While a tick runs the boxes are held: the settings notice waits for its end.
+TEST(MdMain, TheSettingsNoticeWaitsForTheTickToEnd)
+{
+    FakePlatform fake;
+    fake.profile.problems.insert("/app/tsDef.ini", "Is a directory");
+    MdMain md(fake.services(), "/app/", std::make_unique<FakeInfoPopups>(fake.clock));
+    testing::internal::CaptureStderr();
+    md.Main({{}, [&] { md.MessageBoxes.hold(); }}); // as if a tick were running
+    testing::internal::GetCapturedStderr();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fake.messageBox.shown.isEmpty());
+    md.MessageBoxes.release();
+    ASSERT_EQ(fake.messageBox.shown.size(), 1);
+    EXPECT_TRUE(fake.messageBox.shown[0].text.startsWith("設定ファイルに保存できません。"));
+}
+
 TEST(MdMain, NoWordWhenTheSettingsCanBeSaved)
 {
     FakePlatform fake;

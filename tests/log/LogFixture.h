@@ -33,12 +33,24 @@ public:
     {
         return m_inner.read(path, section, k, def);
     }
+    bool isCut(const QString& path, const QString& section, const QString& k) override
+    {
+        return m_inner.isCut(path, section, k);
+    }
     bool write(const QString& path, const QString& section, const QString& k,
                const QString& value) override
     {
         return k != key && m_inner.write(path, section, k, value);
     }
-    bool flush() override { return m_inner.flush(); }
+    std::vector<SaveFailure> flush() override { return m_inner.flush(); }
+    std::optional<QString> saveProblem(const QString& path) override
+    {
+        return m_inner.saveProblem(path);
+    }
+    void removeStaleTemporaries(const QString& path) override
+    {
+        m_inner.removeStaleTemporaries(path);
+    }
     Codepage textCodepage() const override { return m_inner.textCodepage(); }
 
     QString key;

@@ -279,13 +279,29 @@ TEST_F(c_LogTest, HistoryWhoseSaveFailsKeepsTheTotals)
     start(at(2000, 3, 5, 10));
     fake.profile.problems.insert(historyFile, "No space left on device");
     fake.messageBox.setNextAnswer(MessageBoxService::Yes);
-    fake.messageBox.setNextAnswer(MessageBoxService::Ok);
     fake.messageBox.setNextAnswer(MessageBoxService::No);
     log->LogClose();
-    ASSERT_EQ(fake.messageBox.shown.size(), 4);
-    EXPECT_TRUE(fake.messageBox.shown[1].text.startsWith("月間履歴を保存できませんでした。"));
+    // Both questions come first; the closing that failed is reported after them.
+    ASSERT_EQ(fake.messageBox.shown.size(), 4) << boxTexts().join('\n').toStdString();
+    EXPECT_TRUE(fake.messageBox.shown[3].text.startsWith("月間履歴を保存できませんでした。"));
     EXPECT_EQ(time->Acc_Count(), 7);
     EXPECT_EQ(tel->TEL_SumCost(), 1230);
+}
+
+// A closing writes all its keys, saves them in one save and resets after it.
+TEST_F(c_LogTest, AClosingIsSavedOnceAfterAllItsKeys)
+{
+    stored(totals() + "[CLOG]\r\nODate=2000/02/27\r\n");
+    start(at(2000, 3, 5, 10));
+    fake.profile.log.clear();
+    EXPECT_TRUE(log->TELLogDraw());
+    EXPECT_EQ(
+        fake.profile.log.mid(0, 4),
+        (QStringList{QStringLiteral("200002/接続時間=0012:34:56"), QStringLiteral("200002/回数=7"),
+                     QStringLiteral("200002/電話料金=1230"), QStringLiteral("flush")}));
+    EXPECT_EQ(fake.profile.log.count(QStringLiteral("flush")), 1);
+    EXPECT_EQ(time->Acc_Count(), 0);
+    EXPECT_EQ(tel->TEL_SumCost(), 0);
 }
 
 TEST_F(c_LogTest, HistoryThatCannotBeWrittenKeepsTheTotals)

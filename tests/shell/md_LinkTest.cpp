@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +110,31 @@ TEST_F(md_LinkTest, EntriesPassTheDesktopFileCheck)
     md_Link::RegisterStartUp("Tessaline", shell, boxes);
     EXPECT_EQ(validate(autostart()), "");
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+// An autostart entry kept elsewhere (a dotfiles folder) behind a link is
+// replaced where it lies: the link stays and so do the file's permissions.
+TEST_F(md_LinkTest, EntryBehindALinkIsWrittenThroughItWithItsPermissions)
+{
+    const QString kept = home.path("dotfiles/Tessaline.desktop");
+    ASSERT_TRUE(QDir().mkpath(home.path("dotfiles")));
+    ASSERT_TRUE(QDir().mkpath(home.path("config/autostart")));
+    {
+        QFile old(kept);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("[Desktop Entry]\nType=Application\nName=Old\nExec=old\n");
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link(kept, autostart()));
+    XdgShell shell(home.environment());
+    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(QFileInfo(autostart()).symLinkTarget(), kept);
+    EXPECT_EQ(execOf(kept), QStringList{"/opt/tessa/bin/tessa"});
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(md_LinkTest, EmptyLinkNameTakesTheExecutablesName)
