@@ -1,3 +1,4 @@
+#include "shell/ShellPresets.h"
 #include "support/E2eFiles.h"
 #include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
@@ -122,6 +123,6 @@ TEST(Shell, MenuStartsTheAssociatedProgramsOnAVirtualDisplay)
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
     EXPECT_TRUE(E2eFiles::read(dir.filePath("home/tsDef.ini"))
-                    .contains("[ShellEXEC]\r\nBwAdd=http://tessaline.example.org/tessa/"
+                    .contains("[ShellEXEC]\r\nBwAdd=" + ShellPresets::defaultStartPage().toUtf8() +
                               "\r\nNC=False\r\n"));
 }
