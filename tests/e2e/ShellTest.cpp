@@ -16,17 +16,6 @@
 
 namespace {
 
-QString xdotool(const QString& display, const QStringList& args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    p.setProcessEnvironment(env);
-    p.start("xdotool", args);
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
 void write(const QString& path, const QByteArray& text, bool executable = false)
 {
     QDir().mkpath(QFileInfo(path).path());
