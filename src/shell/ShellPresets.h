@@ -4,12 +4,20 @@
 #include <QStringList>
 
 // The start pages offered by the options dialog: host names with a path and
-// no scheme. The first is the program's own home page; "http://" followed by
-// it is the default start page of the browser.
+// no scheme. The first is the program's own home page (set when it is built);
+// "http://" followed by it is the default start page of the browser.
 namespace ShellPresets {
 
+// The home page without its scheme.
+inline QString homePageWithoutScheme()
+{
+    const QString page = QStringLiteral(TESSA_HOMEPAGE);
+    const qsizetype at = page.indexOf(QStringLiteral("://"));
+    return at < 0 ? page : page.mid(at + 3);
+}
+
 inline const QStringList kStartPages = {
-    QStringLiteral("tessaline.example.org/tessa/"),
+    homePageWithoutScheme(),
     QStringLiteral("www.yahoo.co.jp/"),
     QStringLiteral("www.google.co.jp/"),
     QStringLiteral("www.goo.ne.jp/"),

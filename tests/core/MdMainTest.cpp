@@ -3,6 +3,7 @@
 #include "accounting/c_Time.h"
 #include "core/SettingsStore.h"
 #include "platform/fake/FakePlatform.h"
+#include "shell/ShellPresets.h"
 #include "support/FakeInfoPopups.h"
 
 #include <QCoreApplication>
@@ -64,8 +65,7 @@ TEST(MdMain, ReleaseAllSavesServicesThenOptionsOnce)
     }
     EXPECT_EQ(sections, (QStringList{"CTIME", "CTEL", "CPRB", "CTCLOSE", "CLOG", "ShellEXEC", "DEF",
                                      "FOPT", "EFRM", "DEF"}));
-    EXPECT_EQ(md.Store->GetIniString("ShellEXEC", "BwAdd", ""),
-              "http://tessaline.example.org/tessa/");
+    EXPECT_EQ(md.Store->GetIniString("ShellEXEC", "BwAdd", ""), ShellPresets::defaultStartPage());
     EXPECT_EQ(md.Store->GetIniString("ShellEXEC", "NC", ""), "False");
     const qsizetype now = fake.profile.writes.indexOf("/app/tsDef.ini|DEF|Now");
     EXPECT_EQ(fake.profile.writes.size() - now, 15);

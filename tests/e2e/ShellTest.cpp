@@ -1,3 +1,4 @@
+#include "shell/ShellPresets.h"
 #include "support/E2eFiles.h"
 #include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
@@ -14,17 +15,6 @@
 #include <csignal>
 
 namespace {
-
-QString xdotool(const QString& display, const QStringList& args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    p.setProcessEnvironment(env);
-    p.start("xdotool", args);
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 void write(const QString& path, const QByteArray& text, bool executable = false)
 {
@@ -122,6 +112,6 @@ TEST(Shell, MenuStartsTheAssociatedProgramsOnAVirtualDisplay)
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
     EXPECT_TRUE(E2eFiles::read(dir.filePath("home/tsDef.ini"))
-                    .contains("[ShellEXEC]\r\nBwAdd=http://tessaline.example.org/tessa/"
+                    .contains("[ShellEXEC]\r\nBwAdd=" + ShellPresets::defaultStartPage().toUtf8() +
                               "\r\nNC=False\r\n"));
 }

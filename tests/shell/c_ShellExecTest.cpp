@@ -6,6 +6,7 @@
 #include "platform/fake/FakeProfile.h"
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeUrlOpener.h"
+#include "shell/ShellPresets.h"
 #include "shell/XdgHome.h"
 
 #include <QElapsedTimer>
@@ -38,12 +39,24 @@ struct Env {
     }
 };
 
+// The first start page offered is the home page the program is built with,
+// without its scheme; the browser's default start page is it after "http://".
+TEST(ShellPresets, TheFirstStartPageIsTheHomePage)
+{
+    const QString first = ShellPresets::kStartPages.first();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_FALSE(first.contains(QStringLiteral("://")));
+    const QString home = QStringLiteral(TESSA_HOMEPAGE);
+    EXPECT_TRUE(home == "http://" + first || home == "https://" + first) << home.toStdString();
+    EXPECT_EQ(ShellPresets::defaultStartPage(), "http://" + first);
+}
+
 TEST(c_ShellExecSettings, ReadWhenCreatedAndWrittenWhenReleased)
 {
     Env env;
     {
         c_ShellExec shell(env.store, *std::make_unique<FakeShell>(), env.urls, env.boxes);
-        EXPECT_EQ(shell.BrowseAddress(), "http://tessaline.example.org/tessa/");
+        EXPECT_EQ(shell.BrowseAddress(), ShellPresets::defaultStartPage());
         EXPECT_FALSE(shell.NetscapeFlagSupport());
         shell.set_BrowseAddress("http://www.example.jp/top/");
         shell.set_NetscapeFlagSupport(true);
