@@ -40,7 +40,6 @@ void MdMain::Main(const Windows& windows)
     Store->removeStaleTemporaries();
     platform.profile.removeStaleTemporaries(Store->GetAppDir() + QStringLiteral("MnLog.ini"));
     AppOptionsLoad();
-    CheckSettingsFile();
     const std::int64_t startMark = platform.clock.tickMs();
     const bool splash = !AppOptions.Splash && windows.showSplash;
     if (splash) {
@@ -56,6 +55,9 @@ void MdMain::Main(const Windows& windows)
     }
     if (windows.createController)
         windows.createController();
+    // Once the program runs: the splash's turns of the event loop would
+    // otherwise open the notice before the start is through.
+    CheckSettingsFile();
 }
 
 void MdMain::createServices()
