@@ -7,12 +7,15 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
+#include <QTimer>
 #include <algorithm>
 
 using NmSettings = QMap<QString, QVariantMap>;
 Q_DECLARE_METATYPE(NmSettings)
 
 namespace {
+
+constexpr int kCatchUpMs = 1000;
 
 const QString kService = QStringLiteral("org.freedesktop.NetworkManager");
 const QString kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
@@ -132,20 +135,57 @@ void NetworkManagerDialUp::watch(const QDBusPendingCall& call,
 void NetworkManagerDialUp::serviceAppeared()
 {
     clear();
+    readProfiles(0);
+    readActive(0);
+    // Signals sent in the first moments after a daemon takes its name can be
+    // lost before the bus connection has learnt who owns it: one more whole
+    // read a little later catches up with them.
+    QTimer::singleShot(kCatchUpMs, this, [this, generation = m_generation] {
+        if (generation != m_generation)
+            return;
+        readProfiles(0);
+        readActive(0);
+        for (const auto& [path, active] : m_active)
+            fetchActive(path);
+    });
+}
+
+void NetworkManagerDialUp::readProfiles(int attempt)
+{
     QDBusMessage list =
         QDBusMessage::createMethodCall(kService, kSettingsPath, kSettings, "ListConnections");
-    watch(m_bus.asyncCall(list), [this](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    watch(m_bus.asyncCall(list), [this, attempt](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            retry(attempt, &NetworkManagerDialUp::readProfiles);
             return;
+        }
         for (const QString& path : pathList(reply.arguments().constFirst()))
             fetchProfile(path);
     });
+}
+
+void NetworkManagerDialUp::readActive(int attempt)
+{
     QDBusMessage get = QDBusMessage::createMethodCall(kService, kManagerPath, kProperties, "Get");
     get.setArguments({kManager, QStringLiteral("ActiveConnections")});
-    watch(m_bus.asyncCall(get), [this](const QDBusMessage& reply) {
+    watch(m_bus.asyncCall(get), [this, attempt](const QDBusMessage& reply) {
         const QVariant value = replyValue(reply);
         if (value.isValid())
             setActiveList(pathList(value));
+        else
+            retry(attempt, &NetworkManagerDialUp::readActive);
+    });
+}
+
+void NetworkManagerDialUp::retry(int attempt, void (NetworkManagerDialUp::*read)(int))
+{
+    constexpr int kAttempts = 20;
+    constexpr int kPauseMs = 250;
+    if (attempt + 1 >= kAttempts)
+        return;
+    QTimer::singleShot(kPauseMs, this, [this, read, attempt, generation = m_generation] {
+        if (generation == m_generation) // not for a daemon that has gone since
+            (this->*read)(attempt + 1);
     });
 }
 

@@ -72,6 +72,12 @@ private:
 
     void subscribe();
     void clear();
+    // The profile list and the active connections, read when the daemon
+    // appears. A daemon may own its name a moment before its objects answer,
+    // so a failed read is tried again a few times.
+    void readProfiles(int attempt);
+    void readActive(int attempt);
+    void retry(int attempt, void (NetworkManagerDialUp::*read)(int));
     void watch(const QDBusPendingCall& call, std::function<void(const QDBusMessage&)> done);
     void fetchProfile(const QString& path);
     void fetchActive(const QString& path);
