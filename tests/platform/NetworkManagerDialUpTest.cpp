@@ -19,15 +19,7 @@ constexpr unsigned kDeviceActivated = 100;
 
 class NetworkManagerDialUpTest : public ::testing::Test {
 public:
-    void SetUp() override
-    {
-        QString why;
-        if (!MockNetworkManager::available(why)) {
-            if (qEnvironmentVariableIsSet("CI"))
-                FAIL() << why.toStdString();
-            GTEST_SKIP() << why.toStdString();
-        }
-    }
+    void SetUp() override { REQUIRE_MOCK_NETWORK_MANAGER(); }
 
     // Lets the layer take in the signals until the condition holds.
     static bool settle(const std::function<bool()>& condition)

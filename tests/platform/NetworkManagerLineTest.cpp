@@ -5,6 +5,7 @@
 #include "platform/PppdDialUp.h"
 #include "platform/StandIn.h"
 #include "platform/fake/FakeClock.h"
+#include "support/E2eFiles.h"
 #include "support/MockNetworkManager.h"
 #include "support/TessaProcess.h"
 
@@ -22,32 +23,6 @@ namespace {
 constexpr unsigned kActivated = 2;
 constexpr unsigned kDeviceActivated = 100;
 
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray saved(const QString& ini, const QByteArray& section, const QByteArray& key)
-{
-    QByteArray current;
-    for (QByteArray line : readFile(ini).split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('['))
-            current = line.mid(1, line.size() - 2);
-        else if (current == section && line.startsWith(key + '='))
-            return line.mid(key.size() + 1);
-    }
-    return {};
-}
-
 // An entry name no other test's pppd calls.
 QByteArray uniqueEntry(const char* base)
 {
@@ -58,12 +33,7 @@ class NetworkManagerLine : public ::testing::Test {
 public:
     void SetUp() override
     {
-        QString why;
-        if (!MockNetworkManager::available(why)) {
-            if (qEnvironmentVariableIsSet("CI"))
-                FAIL() << why.toStdString();
-            GTEST_SKIP() << why.toStdString();
-        }
+        REQUIRE_MOCK_NETWORK_MANAGER();
         ASSERT_TRUE(nm.start());
         QDir().mkpath(peers());
         QDir().mkpath(run());
@@ -83,9 +53,9 @@ public:
     void pppdUp(StandIn& pppd, const QByteArray& entry)
     {
         ASSERT_TRUE(pppd.started());
-        writeFile(run() + QStringLiteral("/ppp-") + QString::fromUtf8(entry) +
-                      QStringLiteral(".pid"),
-                  QByteArray::number(pppd.pid()) + "\nlo\n");
+        E2eFiles::write(run() + QStringLiteral("/ppp-") + QString::fromUtf8(entry) +
+                            QStringLiteral(".pid"),
+                        QByteArray::number(pppd.pid()) + "\nlo\n");
     }
 
     QTemporaryDir home;
@@ -99,8 +69,8 @@ TEST_F(NetworkManagerLine, AutoListsBothAndCountsEachConnectionOnce)
 {
     const QByteArray shared = uniqueEntry("Shared");
     const QByteArray dialup = uniqueEntry("Dialup");
-    writeFile(peers() + u'/' + QString::fromUtf8(shared), "noauth\n");
-    writeFile(peers() + u'/' + QString::fromUtf8(dialup), "noauth\n");
+    E2eFiles::write(peers() + u'/' + QString::fromUtf8(shared), "noauth\n");
+    E2eFiles::write(peers() + u'/' + QString::fromUtf8(dialup), "noauth\n");
     connect(QString::fromUtf8(shared), QStringLiteral("gsm"), QStringLiteral("ttyUSB0"));
     StandIn own({"call", dialup, "nodetach"});
     StandIn nmsOwn(
@@ -154,10 +124,10 @@ TEST_F(NetworkManagerLine, AutoListsBothAndCountsEachConnectionOnce)
 TEST_F(NetworkManagerLine, TheProgramCountsChargesAndLogsBothKinds)
 {
     const QByteArray peer = uniqueEntry("Dialup");
-    writeFile(peers() + u'/' + QString::fromUtf8(peer), "noauth\n");
+    E2eFiles::write(peers() + u'/' + QString::fromUtf8(peer), "noauth\n");
     nm.addProfile(QStringLiteral("Mobile"), QStringLiteral("gsm"));
     const QString ini = home.filePath(QStringLiteral("tsDef.ini"));
-    writeFile(ini, "[DEF]\r\nSplash=False\r\n[FOPT]\r\nLog=True\r\n[CTIME]\r\nCount=0\r\n");
+    E2eFiles::write(ini, "[DEF]\r\nSplash=False\r\n[FOPT]\r\nLog=True\r\n[CTIME]\r\nCount=0\r\n");
     TessaProcess tessa(home.path(), {QStringLiteral("--dialup=auto")},
                        {QStringLiteral("TESSA_NM_BUS=session"),
                         QStringLiteral("TESSA_PPP_PEERS=") + peers(),
@@ -170,7 +140,7 @@ TEST_F(NetworkManagerLine, TheProgramCountsChargesAndLogsBothKinds)
     QTest::qWait(3000);
     nm.deactivate(active);
     const QString log = home.filePath(QStringLiteral("MyLog.log"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readFile(log).count("\r\n") == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return E2eFiles::read(log).count("\r\n") == 1; }, 10000));
     QTest::qWait(2500); // the entry timer runs again
 
     {
@@ -180,17 +150,18 @@ TEST_F(NetworkManagerLine, TheProgramCountsChargesAndLogsBothKinds)
         QFile::remove(run() + QStringLiteral("/ppp-") + QString::fromUtf8(peer) +
                       QStringLiteral(".pid"));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readFile(log).count("\r\n") == 2; }, 15000))
-        << readFile(log).constData();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return E2eFiles::read(log).count("\r\n") == 2; }, 15000))
+        << E2eFiles::read(log).constData();
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
     EXPECT_EQ(tessa.exitCode(), 0);
-    EXPECT_EQ(saved(ini, "CTIME", "Count"), "2");
-    const QByteArray sum = saved(ini, "CTIME", "Sum");
+    EXPECT_EQ(E2eFiles::saved(ini, "CTIME", "Count"), "2");
+    const QByteArray sum = E2eFiles::saved(ini, "CTIME", "Sum");
     EXPECT_GE(sum, "1900/01/01 00:00:04") << sum.constData();
     EXPECT_LE(sum, "1900/01/01 00:00:14") << sum.constData();
     // Each connection charged its first telephone unit at once.
-    EXPECT_GE(saved(ini, "CTEL", "Sum").toInt(), 20) << saved(ini, "CTEL", "Sum").constData();
+    EXPECT_GE(E2eFiles::saved(ini, "CTEL", "Sum").toInt(), 20)
+        << E2eFiles::saved(ini, "CTEL", "Sum").constData();
 }
 
 } // namespace

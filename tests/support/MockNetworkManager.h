@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/RequiredTools.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
@@ -52,3 +54,11 @@ private:
     QDBusConnection m_bus;
     QProcess m_process;
 };
+
+// Skips the test (fails it under CI) when the mock cannot run here.
+#define REQUIRE_MOCK_NETWORK_MANAGER()                                                             \
+    if (QString why_; MockNetworkManager::available(why_)) {                                       \
+    } else if (RequiredTools::underCi())                                                           \
+        FAIL() << why_.toStdString();                                                              \
+    else                                                                                           \
+        GTEST_SKIP() << why_.toStdString()
