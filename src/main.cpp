@@ -95,8 +95,9 @@ int main(int argc, char* argv[])
     QtFileChooser files;
     std::unique_ptr<AfxSys> controller;
     MdMain::Windows windows;
-    windows.showSplash = [&md] {
-        auto* splash = new frmSplash(md.AppOptions);
+    QPointer<frmSplash> splash; // deletes itself when it closes; else at the end
+    windows.showSplash = [&md, &splash] {
+        splash = new frmSplash(md.AppOptions);
         splash->setAttribute(Qt::WA_DeleteOnClose);
         splash->show();
     };
@@ -128,5 +129,6 @@ int main(int argc, char* argv[])
     if (controller)
         controller->QueryUnload(AfxSys::CloseReason::SystemShutdown);
     md.ReleaseAll();
+    delete splash; // still up when the program was ended early
     return code;
 }

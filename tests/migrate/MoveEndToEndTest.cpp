@@ -121,7 +121,7 @@ TEST(MoveEndToEnd, MigratesOnAVirtualDisplayAndTessaKeepsTheTotals)
     ASSERT_TRUE(tessa.waitUntilReady()) << tessa.stderrText().toStdString();
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
-    EXPECT_EQ(tessa.exitCode(), 0);
+    EXPECT_EQ(tessa.exitCode(), 0) << tessa.stderrText().toStdString();
 
     const QByteArray ini = E2eFiles::read(home.filePath("tsDef.ini"));
     EXPECT_TRUE(ini.contains("[CTIME]\r\nCount=12\r\nSum=1900/01/01 03:00:00\r\n")) << ini.data();
