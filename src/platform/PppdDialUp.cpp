@@ -13,6 +13,13 @@
 
 namespace {
 
+// Whether the process read now is still the one seen before: the same entry
+// and the same start, so a pid handed on to another process does not count.
+bool stillTheSame(const std::optional<PppdProcess>& now, const PppdProcess& before)
+{
+    return now && now->entry == before.entry && now->startTime == before.startTime;
+}
+
 // Names in the peers folder that are no peers a user made: editor and package
 // manager leftovers, and names with control characters.
 bool listedPeer(const QString& name)
@@ -119,8 +126,7 @@ std::int32_t PppdDialUp::signalTerm(const PppdProcess& expected)
     // The process is held first and checked after, so the id cannot pass to
     // another process between the check and the signal.
     const UniqueFd pidFd = openPidFd(expected.pid);
-    const std::optional<PppdProcess> now = m_processes.probe(expected.pid);
-    if (!now || now->entry != expected.entry || now->startTime != expected.startTime)
+    if (!stillTheSame(m_processes.probe(expected.pid), expected))
         return DialUpCode::kInvalidHandle;
 #ifdef SYS_pidfd_send_signal
     if (pidFd.get() >= 0) {
@@ -169,8 +175,7 @@ const std::vector<PppdDialUp::Connection>& PppdDialUp::snapshot()
 bool PppdDialUp::knownStillThere() const
 {
     return std::all_of(m_snapshot.begin(), m_snapshot.end(), [this](const Connection& c) {
-        const std::optional<PppdProcess> now = m_processes.probe(c.process.pid);
-        return now && now->entry == c.process.entry && now->startTime == c.process.startTime;
+        return stillTheSame(m_processes.probe(c.process.pid), c.process);
     });
 }
 

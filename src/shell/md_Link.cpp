@@ -4,6 +4,7 @@
 #include "platform/FileReplace.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ShellService.h"
+#include "platform/SmallFile.h"
 #include "shell/DesktopExec.h"
 #include "ui/Pictures.h"
 
@@ -100,11 +101,11 @@ void CreateProgramsLink(ShellService& shell, MessageBoxService& boxes, const QSt
 // Copies the entry into the autostart folder, replacing an older one there.
 bool copyEntry(const QString& from, const QString& to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    constexpr qsizetype kMaxEntryBytes = 64 * 1024; // ours is well under 1 KiB
+    const SmallFile::Content source = SmallFile::readWhole(from, kMaxEntryBytes);
+    if (!source.refusal.isEmpty() || source.missing)
         return false;
-    const QByteArray data = source.readAll();
-    return QDir().mkpath(QFileInfo(to).path()) && writeWhole(to, data).isEmpty();
+    return QDir().mkpath(QFileInfo(to).path()) && writeWhole(to, source.data).isEmpty();
 }
 
 } // namespace
