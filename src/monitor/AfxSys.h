@@ -94,6 +94,7 @@ signals:
     void finished();
 
 private:
+    void connectMenu();
     void tick();
     void tickConnected(const QString& status);
     void tickFirst(const QString& status, double lag);
