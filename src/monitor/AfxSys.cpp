@@ -1,7 +1,6 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/AccountingRun.h"
-#include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
@@ -9,6 +8,7 @@
 #include "core/SettingsStore.h"
 #include "core/vx3defmd.h"
 #include "log/c_Log.h"
+#include "monitor/AfxSysHost.h"
 #include "monitor/Md_Tsl.h"
 #include "monitor/NtfyIcon.h"
 #include "monitor/PopupMenu.h"
@@ -21,7 +21,8 @@
 
 AfxSys::AfxSys(MdMain& md, InstanceChannel& channel, Windows windows, QObject* parent)
     : QObject(parent), m_md(md), m_channel(channel), m_windows(std::move(windows)),
-      m_combo(std::make_unique<QComboBox>()), m_menu(new PopupMenu(this))
+      m_combo(std::make_unique<QComboBox>()), m_host(std::make_unique<Host>(*this)),
+      m_menu(new PopupMenu(this))
 {
     m_tmr.setInterval(500);
     m_tmrEntry.setInterval(1022);
@@ -66,35 +67,24 @@ void AfxSys::FunctionSetUp()
     m_view->ViewCtrlPanel({}, m_state.SetUpTime, m_state.SetUpDate);
 }
 
-void AfxSys::extendAlarm()
+ViewHost& AfxSys::viewHost()
 {
-    m_md.ConnTimeClose->ChkInitialize(true, false);
+    return *m_host;
 }
 
-void AfxSys::showEnumIP(QWidget* owner)
+DateTime AfxSys::now() const
 {
-    if (m_windows.showEnumIP)
-        m_windows.showEnumIP(owner);
+    return m_md.platform.clock.now();
 }
 
-int AfxSys::entryListIndex() const
+QString AfxSys::timeOfDay() const
 {
-    return m_combo->currentIndex();
+    return now().toHourMinute();
 }
 
-QIcon AfxSys::currentIcon() const
+QString AfxSys::dateToday() const
 {
-    return m_windows.icon ? m_windows.icon(m_iconId) : QIcon();
-}
-
-QString AfxSys::fillEntryCombo(QComboBox& list, int index, bool reportEmpty)
-{
-    return Md_Tsl::FillEntryCombo(*m_md.Ras, list, index, reportEmpty);
-}
-
-QString AfxSys::cumulativeTimeText() const
-{
-    return m_md.Time->strAcc_Sum();
+    return now().toDateText();
 }
 
 QString AfxSys::providerTotalText() const
@@ -106,35 +96,4 @@ QString AfxSys::providerTotalText() const
 QString AfxSys::telephoneTotalText() const
 {
     return QString::number(m_md.CostTEL->TEL_SumCost());
-}
-
-bool AfxSys::wndPos() const
-{
-    return m_md.AppOptions.WndPos;
-}
-bool AfxSys::getIP() const
-{
-    return m_md.AppOptions.GetIP;
-}
-void AfxSys::setGetIP(bool on)
-{
-    m_md.AppOptions.GetIP = on;
-}
-DateTime AfxSys::now() const
-{
-    return m_md.platform.clock.now();
-}
-SettingsStore& AfxSys::settings()
-{
-    return *m_md.Store;
-}
-
-QString AfxSys::timeOfDay() const
-{
-    return now().toHourMinute();
-}
-
-QString AfxSys::dateToday() const
-{
-    return now().toDateText();
 }

@@ -2,6 +2,7 @@
 
 #include "core/MdMain.h"
 #include "core/vx3defmd.h"
+#include "monitor/AfxSysHost.h"
 #include "monitor/Md_Tsl.h"
 #include "monitor/NtfyIcon.h"
 #include "ui/ViewForm.h"
@@ -14,7 +15,7 @@ const QString kNormal = QStringLiteral("frmNMain");
 
 void AfxSys::createView(bool easy)
 {
-    m_view = m_windows.createView(easy, *this);
+    m_view = m_windows.createView(easy, *m_host);
     m_md.CurView = m_view.get();
     m_view->window()->show();
 }

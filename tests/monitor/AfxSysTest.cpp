@@ -14,7 +14,7 @@ TEST_F(ControllerFixture, LoadListsEntriesAddsTheIconAndShowsTheNormalView)
     start({"A", "B"}, "[DEF]\r\nConnect=1\r\n");
     EXPECT_EQ(createdViews, QStringList{"frmNMain"});
     EXPECT_EQ(afx->Combo1().count(), 2);
-    EXPECT_EQ(afx->entryListIndex(), 1);
+    EXPECT_EQ(afx->viewHost().entryListIndex(), 1);
     EXPECT_EQ(tip(), QString::fromUtf8("監視中"));
     EXPECT_TRUE(view->window()->isVisible());
     EXPECT_TRUE(afx->timersRunning());
@@ -111,7 +111,7 @@ TEST_F(ControllerFixture, StartedWhileConnectedCountsFromTheFirstTickWithoutLag)
     start({"A", "B"});
     tick();
     EXPECT_TRUE(md->Time->AccChk());
-    EXPECT_EQ(afx->entryListIndex(), 1);
+    EXPECT_EQ(afx->viewHost().entryListIndex(), 1);
     QString word;
     EXPECT_EQ(md->Time->QueryTickQuery(word), "0000:00:00");
 }
