@@ -78,7 +78,7 @@ public:
     QComboBox& Combo1() { return *m_combo; }
     PopupMenu& mnuPopUp() { return *m_menu; }
     bool tmrEntryActive() const { return m_tmrEntry.isActive(); }
-    bool timersRunning() const { return m_tmr.isActive(); }
+    bool tmrActive() const { return m_tmr.isActive(); }
 
 signals:
     void finished();

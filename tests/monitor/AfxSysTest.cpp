@@ -17,7 +17,7 @@ TEST_F(ControllerFixture, LoadListsEntriesAddsTheIconAndShowsTheNormalView)
     EXPECT_EQ(afx->viewHost().entryListIndex(), 1);
     EXPECT_EQ(tip(), QString::fromUtf8("監視中"));
     EXPECT_TRUE(view->window()->isVisible());
-    EXPECT_TRUE(afx->timersRunning());
+    EXPECT_TRUE(afx->tmrActive());
     EXPECT_TRUE(afx->tmrEntryActive());
 }
 
@@ -220,7 +220,7 @@ TEST_F(ControllerFixture, WindowCloseOnlyHidesTheView)
     EXPECT_FALSE(afx->QueryUnload(AfxSys::CloseReason::WindowClose));
     EXPECT_FALSE(view->window()->isVisible());
     EXPECT_FALSE(md->released());
-    EXPECT_TRUE(afx->timersRunning());
+    EXPECT_TRUE(afx->tmrActive());
 }
 
 TEST_F(ControllerFixture, SecondInstanceSendsExecAndEnds)
@@ -330,7 +330,7 @@ TEST_F(ControllerFixture, AConnectionWhileTheClosingQuestionIsOpenIsCounted)
     fake.messageBox.onShow = [&] {
         if (!figures.isEmpty() || fake.messageBox.shown.size() > 1)
             return;
-        watching = afx->timersRunning();
+        watching = afx->tmrActive();
         connect(1, "A");
         for (int i = 0; i < 4; ++i) {
             fake.clock.advanceMs(500);
