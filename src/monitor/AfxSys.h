@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DateTime.h"
 #include "monitor/ConnectionState.h"
 #include "ui/ViewHost.h"
 
@@ -14,12 +15,15 @@ class InstanceChannel;
 class MdMain;
 class PopupMenu;
 class QComboBox;
+class QPoint;
+class QWidget;
 class ViewForm;
 
 // The hidden controller: polls the dial-up entries every half second, drives the
 // accounting through the life of a connection, feeds the current view and the
-// tray icon, and runs the menu's operations.
-class AfxSys : public QObject, public ViewHost {
+// tray icon, and runs the menu's operations. The views reach it through its
+// view host (AfxSysHost.h).
+class AfxSys : public QObject {
     Q_OBJECT
 public:
     // The windows the controller opens; an empty function leaves its item disabled.
@@ -58,42 +62,31 @@ public:
     void toggleTopMost(bool checked);
     void disconnectAll();
     void quit();
+    void ViewOpt();
     void ViewVerDialog();
+    void FuncInTray();
+    // Prepares the pop-up menu and opens it with its right edge at globalPos.
+    void showPopupMenu(const QPoint& globalPos);
     // Tray icon.
     void trayLeftPress();
     void trayRightPress(const QPoint& globalPos);
 
-    // ViewHost
-    void showPopupMenu(const QPoint& globalPos) override;
-    void ViewOpt() override;
-    void FuncInTray() override;
-    void extendAlarm() override;
-    void showEnumIP(QWidget* owner) override;
-    int entryListIndex() const override;
-    QIcon currentIcon() const override;
-    int currentIconId() const override { return m_iconId; }
-    QString fillEntryCombo(QComboBox& list, int index, bool reportEmpty) override;
-    QString cumulativeTimeText() const override;
-    QString providerTotalText() const override;
-    QString telephoneTotalText() const override;
-    bool wndPos() const override;
-    bool getIP() const override;
-    void setGetIP(bool on) override;
-    DateTime now() const override;
-    SettingsStore& settings() override;
-
+    ViewHost& viewHost();
     ViewForm* CurView() const { return m_view.get(); }
     const ConnectionState& state() const { return m_state; }
     int iconId() const { return m_iconId; }
     QComboBox& Combo1() { return *m_combo; }
     PopupMenu& mnuPopUp() { return *m_menu; }
     bool tmrEntryActive() const { return m_tmrEntry.isActive(); }
-    bool timersRunning() const { return m_tmr.isActive(); }
+    bool tmrActive() const { return m_tmr.isActive(); }
 
 signals:
     void finished();
 
 private:
+    class Host;
+
+    void connectMenu();
     void tick();
     void tickConnected(const QString& status);
     void tickFirst(const QString& status, double lag);
@@ -108,13 +101,17 @@ private:
     void modifyTray(const QString& tip);
     void prepareMenu();
     void setViewVisible(bool visible);
+    DateTime now() const;
     QString timeOfDay() const;
     QString dateToday() const;
+    QString providerTotalText() const;  // PRB_SumCost + cc_PRBBaseCost
+    QString telephoneTotalText() const; // TEL_SumCost
 
     MdMain& m_md;
     InstanceChannel& m_channel;
     Windows m_windows;
     std::unique_ptr<QComboBox> m_combo;
+    std::unique_ptr<Host> m_host; // outlives the view, which keeps a reference
     std::unique_ptr<ViewForm> m_view;
     PopupMenu* m_menu;
     QTimer m_tmr;

@@ -14,10 +14,10 @@ TEST_F(ControllerFixture, LoadListsEntriesAddsTheIconAndShowsTheNormalView)
     start({"A", "B"}, "[DEF]\r\nConnect=1\r\n");
     EXPECT_EQ(createdViews, QStringList{"frmNMain"});
     EXPECT_EQ(afx->Combo1().count(), 2);
-    EXPECT_EQ(afx->entryListIndex(), 1);
+    EXPECT_EQ(afx->viewHost().entryListIndex(), 1);
     EXPECT_EQ(tip(), QString::fromUtf8("監視中"));
     EXPECT_TRUE(view->window()->isVisible());
-    EXPECT_TRUE(afx->timersRunning());
+    EXPECT_TRUE(afx->tmrActive());
     EXPECT_TRUE(afx->tmrEntryActive());
 }
 
@@ -111,7 +111,7 @@ TEST_F(ControllerFixture, StartedWhileConnectedCountsFromTheFirstTickWithoutLag)
     start({"A", "B"});
     tick();
     EXPECT_TRUE(md->Time->AccChk());
-    EXPECT_EQ(afx->entryListIndex(), 1);
+    EXPECT_EQ(afx->viewHost().entryListIndex(), 1);
     QString word;
     EXPECT_EQ(md->Time->QueryTickQuery(word), "0000:00:00");
 }
@@ -220,7 +220,7 @@ TEST_F(ControllerFixture, WindowCloseOnlyHidesTheView)
     EXPECT_FALSE(afx->QueryUnload(AfxSys::CloseReason::WindowClose));
     EXPECT_FALSE(view->window()->isVisible());
     EXPECT_FALSE(md->released());
-    EXPECT_TRUE(afx->timersRunning());
+    EXPECT_TRUE(afx->tmrActive());
 }
 
 TEST_F(ControllerFixture, SecondInstanceSendsExecAndEnds)
@@ -330,7 +330,7 @@ TEST_F(ControllerFixture, AConnectionWhileTheClosingQuestionIsOpenIsCounted)
     fake.messageBox.onShow = [&] {
         if (!figures.isEmpty() || fake.messageBox.shown.size() > 1)
             return;
-        watching = afx->timersRunning();
+        watching = afx->tmrActive();
         connect(1, "A");
         for (int i = 0; i < 4; ++i) {
             fake.clock.advanceMs(500);

@@ -57,7 +57,7 @@ protected:
         EXPECT_EQ(captionAfterConnecting, frmOptions::kLockedCaption);
         EXPECT_EQ(view->Tag(), QString());
         EXPECT_TRUE(view->journal->contains(QStringLiteral("Left(0000:00:00||)")));
-        EXPECT_TRUE(afx.timersRunning());
+        EXPECT_TRUE(afx.tmrActive());
         afx.QueryUnload(AfxSys::CloseReason::SystemShutdown);
     }
 };

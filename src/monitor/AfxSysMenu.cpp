@@ -1,0 +1,89 @@
+#include "monitor/AfxSys.h"
+
+#include "accounting/c_Time.h"
+#include "core/MdMain.h"
+#include "core/vx3defmd.h"
+#include "monitor/BusyScope.h"
+#include "monitor/Md_Tsl.h"
+#include "monitor/PopupMenu.h"
+#include "shell/c_ShellExec.h"
+#include "ui/ViewForm.h"
+
+#include <QWidget>
+
+void AfxSys::connectMenu()
+{
+    m_menu->setAvailable(bool(m_windows.showOptions), bool(m_windows.showVersion),
+                         bool(m_md.ShellExec));
+    connect(m_menu, &PopupMenu::browserChosen, this, [this](int i) {
+        m_md.ShellExec->ShellAppExec(i, QStringLiteral("http"), m_md.ShellExec->BrowseAddress(),
+                                     false);
+    });
+    connect(m_menu, &PopupMenu::mailerChosen, this, [this](int i) {
+        m_md.ShellExec->ShellAppExec(i, QStringLiteral("mailto"), QStringLiteral("mailto:"), true);
+    });
+    connect(m_menu, &PopupMenu::disconnectChosen, this, &AfxSys::disconnectAll);
+    connect(m_menu, &PopupMenu::inTrayChosen, this, &AfxSys::FuncInTray);
+    connect(m_menu, &PopupMenu::topMostToggled, this, &AfxSys::toggleTopMost);
+    connect(m_menu, &PopupMenu::switchViewChosen, this, &AfxSys::switchView);
+    connect(m_menu, &PopupMenu::optionsChosen, this, &AfxSys::ViewOpt);
+    connect(m_menu, &PopupMenu::versionChosen, this, &AfxSys::ViewVerDialog);
+    connect(m_menu, &PopupMenu::quitChosen, this, &AfxSys::quit);
+}
+
+void AfxSys::showPopupMenu(const QPoint& globalPos)
+{
+    prepareMenu();
+    m_menu->popupAt(globalPos);
+}
+
+void AfxSys::prepareMenu()
+{
+    m_menu->prepare(m_md.AppOptions.WndPos, m_md.Time->AccChk(),
+                    m_view && m_view->window()->isVisible());
+}
+
+void AfxSys::switchView()
+{
+    const bool toEasy = isNormalView();
+    const QString tag = m_view ? m_view->Tag() : QString(); // the dialog-open mark stays
+    closeView();
+    m_md.CurView = nullptr;
+    m_view.reset();
+    createView(toEasy);
+    m_view->setTag(tag);
+}
+
+void AfxSys::toggleTopMost(bool checked)
+{
+    m_md.AppOptions.WndPos = checked;
+    vx3defmd::SetTopMost(m_view->window(), checked);
+}
+
+void AfxSys::disconnectAll()
+{
+    BusyScope busy(m_busy);
+    Md_Tsl::DisconnectAll(*m_md.Ras, m_view.get(), true);
+}
+
+void AfxSys::ViewOpt()
+{
+    if (!m_windows.showOptions)
+        return;
+    // Owned by no view: a tick may replace the view while the dialog is open
+    // (the easy view at a connection's start), and would take the dialog with it.
+    m_windows.showOptions(nullptr);
+    if (!m_closed) // the program may have ended while the dialog was open
+        FunctionSetUp();
+}
+
+void AfxSys::ViewVerDialog()
+{
+    if (m_windows.showVersion)
+        m_windows.showVersion(nullptr); // as the options dialog
+}
+
+void AfxSys::FuncInTray()
+{
+    setViewVisible(false);
+}

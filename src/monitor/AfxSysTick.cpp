@@ -1,0 +1,142 @@
+#include "monitor/AfxSys.h"
+
+#include "accounting/AccountingRun.h"
+#include "accounting/c_CostPRB.h"
+#include "accounting/c_CostTEL.h"
+#include "accounting/c_Time.h"
+#include "core/MdMain.h"
+#include "core/ValueText.h"
+#include "core/vx3defmd.h"
+#include "log/c_Log.h"
+#include "monitor/BusyScope.h"
+#include "monitor/NtfyIcon.h"
+#include "monitor/Ras_.h"
+#include "net/ip_.h"
+#include "ui/ViewForm.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QWidget>
+
+using ValueText::kZeroTime;
+
+void AfxSys::tmr_Timer()
+{
+    if (m_busy > 0 || m_closed)
+        return; // a tick never runs inside another or a hang-up wait
+    m_md.MessageBoxes.hold();
+    {
+        BusyScope busy(m_busy);
+        tick();
+    }
+    // A box the tick raised is shown now that it has finished; the next ticks
+    // run while it is open.
+    m_md.MessageBoxes.release();
+}
+
+void AfxSys::tick()
+{
+    QString status;
+    int state = 0;
+    double lag = 0;
+    m_state.Connected = false;
+    for (int i = 0; i < m_combo->count(); ++i) {
+        if (m_md.Ras->SeekEnumConns(m_combo->itemText(i), state, status, lag)) {
+            m_combo->setCurrentIndex(i);
+            m_view->setComboListIndex(i);
+            m_state.Connected = true;
+            break;
+        }
+    }
+    m_md.IsConnect = m_state.Connected;
+    m_md.CostTEL->IsTELEHOTime(false);
+    const bool counting = m_run->counting();
+    if (m_state.Connected && counting)
+        tickConnected(status);
+    else if (m_state.Connected)
+        tickFirst(status, lag);
+    else if (counting)
+        tickEnded(status);
+    else
+        tickIdle();
+    m_md.CostTEL->IsTELEHOTime(m_md.AppOptions.T_Pop);
+    m_md.CostPRB->IsFixCostTime(m_md.AppOptions.P_Pop);
+    if (m_view)
+        m_view->CvIcon();
+}
+
+void AfxSys::tickConnected(const QString& status)
+{
+    const AccountingRun::Figures f = m_run->query(m_md.AppOptions.Rest);
+    m_state.TimeText = f.time;
+    m_state.TimeWord = f.word;
+    m_state.AlarmText = f.alarm;
+    if (!m_view)
+        return; // the alarm may have closed the program
+    if (isNormalView()) {
+        m_view->ViewCtrlLeft(m_state.TimeText);
+        m_view->ViewCtrlRight(QString::number(f.telephone), QString::number(f.provider));
+        if (m_md.AppOptions.GetIP) {
+            QString host;
+            QString address;
+            m_md.Ip->Get_ip(host, address);
+            m_view->ViewCtrlPanel(status, host, address);
+        } else {
+            m_view->ViewCtrlPanel(status, timeOfDay(), dateToday());
+        }
+    } else {
+        m_view->ViewCtrlLeft(m_state.TimeText, m_state.AlarmText);
+    }
+    m_view->cTmmResponce(QStringLiteral(" - ") + m_state.TimeWord);
+    m_state.Blink = !m_state.Blink;
+    setIcon(m_state.Blink ? kIconBlink : kIconOn);
+    modifyTray(m_state.TimeText);
+}
+
+void AfxSys::tickFirst(const QString& status, double lag)
+{
+    const AccountingRun::Figures f = m_run->start(lag);
+    m_StartText = now().toText();
+    m_tmrEntry.stop();
+    if (m_md.AppOptions.AutoE && isNormalView())
+        switchView();
+    m_view->ViewCtrlLeft(f.time);
+    m_view->ViewCtrlRight(QString::number(f.telephone), QString::number(f.provider));
+    m_view->ViewCtrlPanel(status);
+    if (m_md.AppOptions.Connect && m_md.Ntfy->trayAvailable()) {
+        setViewVisible(false);
+    } else {
+        setViewVisible(true);
+        vx3defmd::SetTopMost(m_view->window(), true);
+    }
+    setIcon(kIconOn);
+    modifyTray(kZeroTime);
+}
+
+void AfxSys::tickEnded(const QString& status)
+{
+    m_view->ViewCtrlPanel(status);
+    QCoreApplication::processEvents();
+    m_run->end();
+    if (isNormalView()) {
+        m_view->ViewCtrlLeft(QStringLiteral(" "), m_md.Time->OldConnect(), m_md.Time->strAcc_Sum());
+        m_view->ViewCtrlRight(QStringLiteral(" "), providerTotalText(), telephoneTotalText());
+        m_view->ViewCtrlPanel(QStringLiteral("Ready"), timeOfDay(), dateToday());
+    } else {
+        m_view->ViewCtrlLeft(QStringLiteral(" "), kZeroTime);
+    }
+    m_view->cTmmResponce(QString());
+    setIcon(kIconIdle);
+    modifyTray(m_md.Time->OldConnect());
+    m_EndText = now().toText();
+    m_md.Log->WriteConnLog(m_StartText, m_EndText);
+    m_tmrEntry.start();
+    m_view->Refresh();
+}
+
+void AfxSys::tickIdle()
+{
+    m_view->ViewCtrlPanel(kNotConnected, timeOfDay(), dateToday());
+    modifyTray(QStringLiteral("未接続 // 累計時間：") + m_md.Time->strAcc_Sum());
+    m_run->idle();
+}
