@@ -3,7 +3,7 @@
 #include "accounting/AlarmDialogActions.h"
 #include "accounting/InfoPopups.h"
 #include "accounting/c_CostTEL.h"
-#include "core/SettingsStore.h"
+#include "core/SettingsFields.h"
 #include "core/ValueText.h"
 #include "platform/Clock.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("CTCLOSE");
+namespace Keys = SettingsKeys::Ctclose;
 // Far beyond any interval the bound of 24 hours lets through; keeps a
 // hand-edited interval from overflowing the moment arithmetic.
 constexpr double kLongestSeconds = 100.0 * 366 * 86400;
@@ -43,6 +43,19 @@ std::int64_t hourNumber(DateTime t)
 }
 
 } // namespace
+
+struct c_ConnTimeClose::Settings {
+    static constexpr auto kFields = std::to_array<SettingsField<c_ConnTimeClose>>({
+        {Keys::QuietAtNight, &c_ConnTimeClose::m_quietAtNight},
+        {Keys::NightEndDisconnect, &c_ConnTimeClose::m_nightEndDisconnect},
+        {Keys::AutoExtend, &c_ConnTimeClose::m_reDialog},
+        {Keys::Action, &c_ConnTimeClose::m_action},
+        {Keys::Unit, &c_ConnTimeClose::m_unit},
+        {Keys::Interval, &c_ConnTimeClose::m_value},
+        {Keys::Next, &c_ConnTimeClose::m_next},
+    });
+    static_assert(SettingsFields::bindable(Keys::kSection, kFields));
+};
 
 // The answers of the alarm dialogs. Dialogs hold it weakly, so a dialog that
 // outlives the alarm (at program end) only closes.
@@ -221,24 +234,13 @@ std::int32_t c_ConnTimeClose::IntervalValue() const
 
 void c_ConnTimeClose::SettingLoad()
 {
-    m_quietAtNight = m_store.getFlag(kSection, "ConTuinfo", false);
-    m_nightEndDisconnect = m_store.getFlag(kSection, "ConTuinfoFORTH", false);
-    m_reDialog = m_store.getFlag(kSection, "ReDialog", false);
-    m_action = m_store.getWhole(kSection, "DOpt", NoticeOnly);
+    SettingsFields::load(m_store, Keys::kSection, Settings::kFields, *this);
     // A unit other than the three is unreadable and counts as missing.
-    const QString unit = m_store.GetIniString(kSection, "ArIvStr", "n").trimmed().toLower();
+    const QString unit = m_unit.trimmed().toLower();
     m_unit = unit == u"h" || unit == u"n" || unit == u"s" ? unit : QStringLiteral("n");
-    m_value = m_store.getReal(kSection, "ArIvValue", 30);
-    m_next = m_store.getReal(kSection, "ArIvNext", 10);
 }
 
 void c_ConnTimeClose::SettingSave()
 {
-    m_store.putFlag(kSection, "ConTuinfo", m_quietAtNight);
-    m_store.putFlag(kSection, "ConTuinfoFORTH", m_nightEndDisconnect);
-    m_store.putFlag(kSection, "ReDialog", m_reDialog);
-    m_store.putWhole(kSection, "DOpt", m_action, true);
-    m_store.PutIniString(kSection, "ArIvStr", m_unit);
-    m_store.putReal(kSection, "ArIvValue", m_value);
-    m_store.putReal(kSection, "ArIvNext", m_next);
+    SettingsFields::save(m_store, Keys::kSection, Settings::kFields, *this);
 }

@@ -63,6 +63,7 @@ public:
 
 private:
     class DialogActions;
+    struct Settings; // binds the section's keys to the members
     std::int64_t intervalSeconds() const;
     void checkNightEnd(DateTime now);
     void FireAlarm();

@@ -1,7 +1,7 @@
 #include "accounting/c_CostPRB.h"
 
 #include "accounting/Yen.h"
-#include "core/SettingsStore.h"
+#include "core/SettingsFields.h"
 #include "core/ValueText.h"
 #include "platform/Clock.h"
 
@@ -9,7 +9,7 @@
 #include <cmath>
 
 namespace {
-const QString kSection = QStringLiteral("CPRB");
+namespace Keys = SettingsKeys::Cprb;
 
 DailyBand::Texts fixedTexts()
 {
@@ -19,6 +19,22 @@ DailyBand::Texts fixedTexts()
             head + QStringLiteral("固定時間終了～。")};
 }
 } // namespace
+
+struct c_CostPRB::Settings {
+    static constexpr auto kFields = std::to_array<SettingsField<c_CostPRB>>({
+        {Keys::Plan, &c_CostPRB::m_mode},
+        {Keys::UnitMinutes, &c_CostPRB::m_unitMin},
+        {Keys::UnitYen, &c_CostPRB::m_unitYen},
+        {Keys::CapYen, &c_CostPRB::m_capYen},
+        {Keys::BaseYen, &c_CostPRB::m_baseCost},
+        {Keys::IncludedHours, &c_CostPRB::m_baseLimit},
+        {Keys::FixedIn, &c_CostPRB::m_fixIn},
+        {Keys::FixedOut, &c_CostPRB::m_fixOut},
+        {Keys::Sum, &c_CostPRB::m_sumCost},
+        {Keys::CountedTime, &c_CostPRB::m_limitMem},
+    });
+    static_assert(SettingsFields::bindable(Keys::kSection, kFields));
+};
 
 c_CostPRB::c_CostPRB(SettingsStore& store, Clock& clock, InfoPopups& popups)
     : m_store(store), m_clock(clock), m_band(popups, fixedTexts())
@@ -136,29 +152,10 @@ void c_CostPRB::SetLimitMemInit(const QString& sH, const QString& sM, const QStr
 
 void c_CostPRB::SettingLoad()
 {
-    m_mode = m_store.getWhole(kSection, "Mode", 1);
-    m_unitMin = m_store.getWhole(kSection, "AddMin", 3);
-    m_unitYen = m_store.getWhole(kSection, "AddCost", 10);
-    m_capYen = m_store.getWhole(kSection, "AddLimit", 0);
-    m_baseCost = m_store.getWhole(kSection, "Base", 1800);
-    m_baseLimit = m_store.getWhole(kSection, "bLimit", 15);
-    m_fixIn = m_store.getWhole(kSection, "FixIN", 0);
-    m_fixOut = m_store.getWhole(kSection, "FixOut", 0);
-    m_sumCost = m_store.getWhole(kSection, "Sum", 0);
-    const DateTime zero = DateTime::zero();
-    m_limitMem = std::max<std::int64_t>(0, m_store.getDateTime(kSection, "LimitMem", zero) - zero);
+    SettingsFields::load(m_store, Keys::kSection, Settings::kFields, *this);
 }
 
 void c_CostPRB::SettingSave()
 {
-    m_store.putWhole(kSection, "Mode", m_mode);
-    m_store.putWhole(kSection, "AddMin", m_unitMin);
-    m_store.putWhole(kSection, "AddCost", m_unitYen);
-    m_store.putWhole(kSection, "AddLimit", m_capYen);
-    m_store.putWhole(kSection, "Base", m_baseCost);
-    m_store.putWhole(kSection, "bLimit", m_baseLimit);
-    m_store.putWhole(kSection, "FixIN", m_fixIn);
-    m_store.putWhole(kSection, "FixOut", m_fixOut);
-    m_store.putWhole(kSection, "Sum", m_sumCost);
-    m_store.putDateTime(kSection, "LimitMem", DateTime::zero().addSeconds(m_limitMem));
+    SettingsFields::save(m_store, Keys::kSection, Settings::kFields, *this);
 }

@@ -57,6 +57,7 @@ public:
     void SettingSave();
 
 private:
+    struct Settings; // binds the section's keys to the members
     enum Plan { Fixed = 0, IncludedHours = 1, Cap = 2, Metered = 3, FixedBand = 4 };
     bool inFixedBand(DateTime now);
     void countUnit();

@@ -1,11 +1,11 @@
 #include "accounting/c_CostTEL.h"
 
 #include "accounting/Yen.h"
-#include "core/SettingsStore.h"
+#include "core/SettingsFields.h"
 #include "platform/Clock.h"
 
 namespace {
-const QString kSection = QStringLiteral("CTEL");
+namespace Keys = SettingsKeys::Ctel;
 
 DailyBand::Texts nightTexts()
 {
@@ -13,6 +13,20 @@ DailyBand::Texts nightTexts()
             QStringLiteral("深夜時間終了～。")};
 }
 } // namespace
+
+struct c_CostTEL::Settings {
+    static constexpr auto kFields = std::to_array<SettingsField<c_CostTEL>>({
+        {Keys::Mode, &c_CostTEL::m_mode},
+        {Keys::DayMinutes, &c_CostTEL::m_dayMin},
+        {Keys::DayYen, &c_CostTEL::m_dayYen},
+        {Keys::NightIn, &c_CostTEL::m_nightIn},
+        {Keys::NightOut, &c_CostTEL::m_nightOut},
+        {Keys::NightMinutes, &c_CostTEL::m_nightMin},
+        {Keys::NightYen, &c_CostTEL::m_nightYen},
+        {Keys::Sum, &c_CostTEL::m_sumCost},
+    });
+    static_assert(SettingsFields::bindable(Keys::kSection, kFields));
+};
 
 c_CostTEL::c_CostTEL(SettingsStore& store, Clock& clock, InfoPopups& popups)
     : m_store(store), m_clock(clock), m_band(popups, nightTexts())
@@ -89,24 +103,10 @@ void c_CostTEL::NoConnectQuery()
 
 void c_CostTEL::SettingLoad()
 {
-    m_mode = m_store.getWhole(kSection, "Mode", 4);
-    m_dayMin = m_store.getWhole(kSection, "AddMin", 3);
-    m_dayYen = m_store.getWhole(kSection, "AddMoney", 10);
-    m_nightIn = m_store.getWhole(kSection, "tMNIn", 23);
-    m_nightOut = m_store.getWhole(kSection, "tMNOut", 8);
-    m_nightMin = m_store.getWhole(kSection, "MNAddMin", 4);
-    m_nightYen = m_store.getWhole(kSection, "MNAddCost", 10);
-    m_sumCost = m_store.getWhole(kSection, "Sum", 0);
+    SettingsFields::load(m_store, Keys::kSection, Settings::kFields, *this);
 }
 
 void c_CostTEL::SettingSave()
 {
-    m_store.putWhole(kSection, "Mode", m_mode);
-    m_store.putWhole(kSection, "AddMin", m_dayMin);
-    m_store.putWhole(kSection, "AddMoney", m_dayYen);
-    m_store.putWhole(kSection, "tMNIn", m_nightIn);
-    m_store.putWhole(kSection, "tMNOut", m_nightOut);
-    m_store.putWhole(kSection, "MNAddMin", m_nightMin);
-    m_store.putWhole(kSection, "MNAddCost", m_nightYen);
-    m_store.putWhole(kSection, "Sum", m_sumCost, true);
+    SettingsFields::save(m_store, Keys::kSection, Settings::kFields, *this);
 }

@@ -53,6 +53,7 @@ public:
     void SettingSave();
 
 private:
+    struct Settings; // binds the section's keys to the members
     std::int32_t unitMinutes(bool night) const { return night ? m_nightMin : m_dayMin; }
     std::int32_t unitPrice(bool night) const { return night ? m_nightYen : m_dayYen; }
     bool isNight(DateTime now);

@@ -1,6 +1,6 @@
 #include "accounting/c_Time.h"
 
-#include "core/SettingsStore.h"
+#include "core/SettingsFields.h"
 #include "core/ValueText.h"
 #include "platform/Clock.h"
 
@@ -8,8 +8,17 @@
 #include <cmath>
 
 namespace {
-const QString kSection = QStringLiteral("CTIME");
+namespace Keys = SettingsKeys::Ctime;
 }
+
+struct c_Time::Settings {
+    static constexpr auto kFields = std::to_array<SettingsField<c_Time>>({
+        {Keys::Count, &c_Time::m_accCount},
+        {Keys::RestLimit, &c_Time::m_restLimit},
+        {Keys::Sum, &c_Time::m_accSum},
+    });
+    static_assert(SettingsFields::bindable(Keys::kSection, kFields));
+};
 
 c_Time::c_Time(SettingsStore& store, Clock& clock) : m_store(store), m_clock(clock)
 {
@@ -77,15 +86,10 @@ QString c_Time::strAcc_Sum() const
 
 void c_Time::SettingLoad()
 {
-    m_accCount = m_store.getWhole(kSection, "Count", 0);
-    const DateTime epoch = DateTime::sumEpoch();
-    m_accSum = std::max<std::int64_t>(0, m_store.getDateTime(kSection, "Sum", epoch) - epoch);
-    m_restLimit = m_store.getReal(kSection, "LimitDBL", 15);
+    SettingsFields::load(m_store, Keys::kSection, Settings::kFields, *this);
 }
 
 void c_Time::SettingSave()
 {
-    m_store.putWhole(kSection, "Count", m_accCount);
-    m_store.putReal(kSection, "LimitDBL", m_restLimit);
-    m_store.putDateTime(kSection, "Sum", DateTime::sumEpoch().addSeconds(m_accSum));
+    SettingsFields::save(m_store, Keys::kSection, Settings::kFields, *this);
 }

@@ -35,6 +35,7 @@ public:
     void SettingSave();
 
 private:
+    struct Settings; // binds the section's keys to the members
     SettingsStore& m_store;
     Clock& m_clock;
     bool m_accChk = false;

@@ -1,6 +1,41 @@
 #include "core/AppOptions.h"
 
-#include "core/SettingsStore.h"
+#include "core/SettingsFields.h"
+
+namespace {
+
+namespace Def = SettingsKeys::Def;
+namespace Fopt = SettingsKeys::Fopt;
+namespace Efrm = SettingsKeys::Efrm;
+using SettingsFields::keyName;
+using SettingsFields::sectionName;
+
+// DEF / Now and DEF / UserDEF are written by hand: the moment of the end, and
+// the per-user flag that always lives in the common file.
+constexpr auto kDefFields = std::to_array<SettingsField<AppOptionsRecord>>({
+    {Def::NoSplash, &AppOptionsRecord::Splash},
+});
+constexpr auto kFoptFields = std::to_array<SettingsField<AppOptionsRecord>>({
+    {Fopt::ConnLog, &AppOptionsRecord::Log},
+    {Fopt::LogFile, &AppOptionsRecord::LogFN, &AppOptionsRecord::defaultLogFile},
+    {Fopt::ShowAddress, &AppOptionsRecord::GetIP},
+    {Fopt::OnTop, &AppOptionsRecord::WndPos},
+    {Fopt::MonthlyHistory, &AppOptionsRecord::MnthLog},
+    {Fopt::StartHidden, &AppOptionsRecord::StartUp},
+    {Fopt::HideOnConnect, &AppOptionsRecord::Connect},
+    {Fopt::NightPopups, &AppOptionsRecord::T_Pop},
+    {Fopt::FixedBandPopups, &AppOptionsRecord::P_Pop},
+});
+constexpr auto kEfrmFields = std::to_array<SettingsField<AppOptionsRecord>>({
+    {Efrm::StartEasy, &AppOptionsRecord::Start},
+    {Efrm::EasyOnConnect, &AppOptionsRecord::AutoE},
+    {Efrm::ShowRest, &AppOptionsRecord::Rest},
+});
+static_assert(SettingsFields::bindable(Def::kSection, kDefFields));
+static_assert(SettingsFields::bindable(Fopt::kSection, kFoptFields));
+static_assert(SettingsFields::bindable(Efrm::kSection, kEfrmFields));
+
+} // namespace
 
 QString AppOptionsRecord::defaultLogFile(const SettingsStore& store)
 {
@@ -10,46 +45,28 @@ QString AppOptionsRecord::defaultLogFile(const SettingsStore& store)
 void AppOptionsRecord::load(SettingsStore& s)
 {
     // UserDEF first, while the per-user flag is still off: it always lives in the common file.
+    const SettingsKeys::Key& perUser = Def::kSection[Def::PerUser];
     UserDEF = false;
-    UserDEF = s.getFlag("DEF", "UserDEF", false);
-    Splash = s.getFlag("DEF", "Splash", false);
-    Log = s.getFlag("FOPT", "Log", false);
-    LogFN = s.GetIniString("FOPT", "LogFN", defaultLogFile(s));
+    UserDEF = s.getFlag(sectionName(Def::kSection), keyName(Def::kSection, Def::PerUser),
+                        *ValueText::parseFlag(QString::fromLatin1(perUser.def)));
+    SettingsFields::load(s, Def::kSection, kDefFields, *this);
+    SettingsFields::load(s, Fopt::kSection, kFoptFields, *this);
     // The beginning of a longer path names another file: as unusable as a missing folder.
-    if (s.isCut("FOPT", "LogFN"))
+    if (s.isCut(sectionName(Fopt::kSection), keyName(Fopt::kSection, Fopt::LogFile)))
         LogFN = defaultLogFile(s);
-    GetIP = s.getFlag("FOPT", "GetIP", false);
-    WndPos = s.getFlag("FOPT", "WndPos", false);
-    MnthLog = s.getFlag("FOPT", "MnthLog", false);
-    StartUp = s.getFlag("FOPT", "StartUp", false);
-    Connect = s.getFlag("FOPT", "Connect", false);
-    T_Pop = s.getFlag("FOPT", "T_Pop", false);
-    P_Pop = s.getFlag("FOPT", "P_Pop", false);
-    Start = s.getFlag("EFRM", "Start", false);
-    AutoE = s.getFlag("EFRM", "AutoE", false);
-    Rest = s.getFlag("EFRM", "Rest", false);
+    SettingsFields::load(s, Efrm::kSection, kEfrmFields, *this);
 }
 
 void AppOptionsRecord::save(SettingsStore& s, const QString& nowText)
 {
-    s.PutIniString("DEF", "Now", nowText);
-    s.putFlag("DEF", "Splash", Splash);
-    s.putFlag("FOPT", "Log", Log);
-    s.PutIniString("FOPT", "LogFN", LogFN);
-    s.putFlag("FOPT", "GetIP", GetIP);
-    s.putFlag("FOPT", "WndPos", WndPos);
-    s.putFlag("FOPT", "MnthLog", MnthLog);
-    s.putFlag("FOPT", "StartUp", StartUp);
-    s.putFlag("FOPT", "Connect", Connect);
-    s.putFlag("FOPT", "T_Pop", T_Pop);
-    s.putFlag("FOPT", "P_Pop", P_Pop);
-    s.putFlag("EFRM", "Start", Start);
-    s.putFlag("EFRM", "AutoE", AutoE);
-    s.putFlag("EFRM", "Rest", Rest);
+    s.PutIniString(sectionName(Def::kSection), keyName(Def::kSection, Def::Now), nowText);
+    SettingsFields::save(s, Def::kSection, kDefFields, *this);
+    SettingsFields::save(s, Fopt::kSection, kFoptFields, *this);
+    SettingsFields::save(s, Efrm::kSection, kEfrmFields, *this);
     // Last, and into the common file: the per-user flag is off while it is written.
     const bool userDef = UserDEF;
     UserDEF = false;
-    s.putFlag("DEF", "UserDEF", userDef);
+    s.putFlag(sectionName(Def::kSection), keyName(Def::kSection, Def::PerUser), userDef);
     UserDEF = userDef;
     s.FlushIni();
 }

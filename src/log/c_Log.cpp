@@ -4,7 +4,7 @@
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
 #include "core/AppOptions.h"
-#include "core/SettingsStore.h"
+#include "core/SettingsFields.h"
 #include "log/ClosingDay.h"
 #include "log/ConnLog.h"
 #include "platform/AppendFile.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("CLOG");
+namespace Keys = SettingsKeys::Clog;
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Marks a question of the closing as open for as long as it lives.
@@ -33,6 +33,21 @@ private:
 
 } // namespace
 
+// The closing check's date is read and written by hand: it is repaired when
+// unreadable and saved as the day alone.
+struct c_Log::Settings {
+    static constexpr auto kFields = std::to_array<SettingsField<c_Log>>({
+        {Keys::TelClosed, &c_Log::m_telClosed},
+        {Keys::PrbClosed, &c_Log::m_prbClosed},
+        {Keys::TimeWithTel, &c_Log::m_timeWithTel},
+        {Keys::TelMonthEnd, &c_Log::m_telLastDay},
+        {Keys::PrbMonthEnd, &c_Log::m_prbLastDay},
+        {Keys::TelResetDay, &c_Log::m_telResetDay},
+        {Keys::PrbResetDay, &c_Log::m_prbResetDay},
+    });
+    static_assert(SettingsFields::bindable(Keys::kSection, kFields));
+};
+
 c_Log::c_Log(SettingsStore& store, AppOptionsRecord& options, Clock& clock, ProfileService& profile,
              Codepage codepage, Totals totals, MsgBox msgBox)
     : m_store(store), m_options(options), m_clock(clock), m_profile(profile),
@@ -48,23 +63,18 @@ c_Log::~c_Log()
 
 void c_Log::GetcLogSetting()
 {
+    const QString section = SettingsFields::sectionName(Keys::kSection);
+    const QString dateKey = SettingsFields::keyName(Keys::kSection, Keys::LastCheck);
     const DateTime today = m_clock.now().date();
-    const auto stored =
-        DateTime::parse(m_store.GetIniString(kSection, "ODate", today.toDateText()));
+    const auto stored = DateTime::parse(m_store.GetIniString(section, dateKey, today.toDateText()));
     if (stored) {
         m_lastCheck = *stored;
     } else {
         // Written at once, so the file holds a readable date even if the run ends abnormally.
-        m_store.PutIniString(kSection, "ODate", today.toDateText());
+        m_store.PutIniString(section, dateKey, today.toDateText());
         m_lastCheck = today;
     }
-    m_telClosed = m_store.getFlag(kSection, "CLOSEDtf", false);
-    m_prbClosed = m_store.getFlag(kSection, "CLOSEDpf", false);
-    m_timeWithTel = m_store.getFlag(kSection, "CLOSEtsf", true);
-    m_telLastDay = m_store.getFlag(kSection, "TCloseBL", true);
-    m_prbLastDay = m_store.getFlag(kSection, "PCloseBL", true);
-    m_telResetDay = m_store.getWhole(kSection, "TCloseDay", 0);
-    m_prbResetDay = m_store.getWhole(kSection, "PCloseDay", 0);
+    SettingsFields::load(m_store, Keys::kSection, Settings::kFields, *this);
 }
 
 void c_Log::SavecLogSetting()
@@ -72,14 +82,10 @@ void c_Log::SavecLogSetting()
     // The day of the last check rather than the present moment: a month that
     // changed during a connection, with no check since, is still closed at the
     // next start.
-    m_store.putDateTime(kSection, "ODate", m_lastCheck.date());
-    m_store.putFlag(kSection, "CLOSEDtf", m_telClosed);
-    m_store.putFlag(kSection, "CLOSEDpf", m_prbClosed);
-    m_store.putFlag(kSection, "CLOSEtsf", m_timeWithTel);
-    m_store.putFlag(kSection, "TCloseBL", m_telLastDay);
-    m_store.putFlag(kSection, "PCloseBL", m_prbLastDay);
-    m_store.putWhole(kSection, "TCloseDay", m_telResetDay);
-    m_store.putWhole(kSection, "PCloseDay", m_prbResetDay);
+    m_store.putDateTime(SettingsFields::sectionName(Keys::kSection),
+                        SettingsFields::keyName(Keys::kSection, Keys::LastCheck),
+                        m_lastCheck.date());
+    SettingsFields::save(m_store, Keys::kSection, Settings::kFields, *this);
 }
 
 std::optional<DateTime> c_Log::TELCloseDue(DateTime today) const

@@ -75,6 +75,7 @@ public:
     QString MnLogPath() const;
 
 private:
+    struct Settings; // binds the section's keys to the members
     // The date that names the closing's month, when the closing is due.
     std::optional<DateTime> TELCloseDue(DateTime today) const;
     std::optional<DateTime> PRBCloseDue(DateTime today) const;

@@ -1,6 +1,6 @@
 #include "shell/c_ShellExec.h"
 
-#include "core/SettingsStore.h"
+#include "core/SettingsFields.h"
 #include "core/vx3defmd.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ShellService.h"
@@ -12,7 +12,7 @@
 #include <QUrl>
 
 namespace {
-const QString kSection = QStringLiteral("ShellEXEC");
+namespace Keys = SettingsKeys::ShellExec;
 const QString kNoAssociation = QStringLiteral("関連づけが発見できませんでした。");
 const QString kNoFile = QStringLiteral("関連づけのパスの位置にファイルがありません。");
 const QString kInvalid = QStringLiteral("関連づけが不正です。");
@@ -31,6 +31,15 @@ bool isLauncher(const QStringList& args)
 }
 } // namespace
 
+struct c_ShellExec::Settings {
+    static QString startPage(const SettingsStore&) { return ShellPresets::defaultStartPage(); }
+    static constexpr auto kFields = std::to_array<SettingsField<c_ShellExec>>({
+        {Keys::StartPage, &c_ShellExec::m_browseAddress, &startPage},
+        {Keys::TypeSwitches, &c_ShellExec::m_netscape},
+    });
+    static_assert(SettingsFields::bindable(Keys::kSection, kFields));
+};
+
 c_ShellExec::c_ShellExec(SettingsStore& store, ShellService& shell, UrlOpener& urls,
                          MessageBoxService& boxes)
     : m_store(store), m_shell(shell), m_urls(urls), m_boxes(boxes)
@@ -45,15 +54,12 @@ c_ShellExec::~c_ShellExec()
 
 void c_ShellExec::SettingLoad()
 {
-    m_browseAddress =
-        m_store.GetIniString(kSection, QStringLiteral("BwAdd"), ShellPresets::defaultStartPage());
-    m_netscape = m_store.getFlag(kSection, QStringLiteral("NC"), false);
+    SettingsFields::load(m_store, Keys::kSection, Settings::kFields, *this);
 }
 
 void c_ShellExec::SettingSave()
 {
-    m_store.PutIniString(kSection, QStringLiteral("BwAdd"), m_browseAddress);
-    m_store.putFlag(kSection, QStringLiteral("NC"), m_netscape);
+    SettingsFields::save(m_store, Keys::kSection, Settings::kFields, *this);
 }
 
 c_ShellExec::ExecCommand c_ShellExec::ExecPathFromCommand(const QString& exec)

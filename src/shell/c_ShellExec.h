@@ -52,6 +52,7 @@ public:
     ExecCommand ExecPathFromCommand(const QString& exec);
 
 private:
+    struct Settings; // binds the section's keys to the members
     enum class Found { Yes, None, Error };
     Found findCommand(const QString& name, bool FuncFlag, ExecCommand& command);
     void openBySystem(const QString& address);

@@ -1,6 +1,6 @@
 #include "ui/ViewWindow.h"
 
-#include "core/SettingsStore.h"
+#include "core/SettingsFields.h"
 #include "core/ValueText.h"
 #include "core/vx3defmd.h"
 #include "ui/Pictures.h"
@@ -16,8 +16,9 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("DEF");
-const QString kConnectKey = QStringLiteral("Connect");
+namespace Def = SettingsKeys::Def;
+const QString kSection = SettingsFields::sectionName(Def::kSection);
+const QString kConnectKey = SettingsFields::keyName(Def::kSection, Def::SelectedEntry);
 // The pointer must move this far with the left button down before the window
 // follows it; a plain click or double-click therefore never starts a move.
 constexpr int kDragStart = 3;

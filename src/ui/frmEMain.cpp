@@ -1,5 +1,6 @@
 #include "ui/frmEMain.h"
 
+#include "core/SettingsFields.h"
 #include "core/ValueText.h"
 #include "ui/Twips.h"
 #include "ui/ViewFonts.h"
@@ -15,9 +16,11 @@ using ValueText::kZeroTime;
 } // namespace
 
 frmEMain::frmEMain(ViewHost& host, QWidget* parent)
-    : ViewWindow(host, QStringLiteral("frmEMain"),
-                 {QStringLiteral("eFormTop"), QStringLiteral("eFormLeft")}, QSize(1725, 1470),
-                 parent)
+    : ViewWindow(
+          host, QStringLiteral("frmEMain"),
+          {SettingsFields::keyName(SettingsKeys::Def::kSection, SettingsKeys::Def::EasyTop),
+           SettingsFields::keyName(SettingsKeys::Def::kSection, SettingsKeys::Def::EasyLeft)},
+          QSize(1725, 1470), parent)
 {
     const QFont font = ViewFonts::proportionalJapanese(9);
     const QFont fixed = ViewFonts::fixedJapanese(9);

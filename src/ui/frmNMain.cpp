@@ -1,5 +1,6 @@
 #include "ui/frmNMain.h"
 
+#include "core/SettingsFields.h"
 #include "core/ValueText.h"
 #include "ui/Twips.h"
 #include "ui/ViewFonts.h"
@@ -73,8 +74,11 @@ QPoint captionAt(int left, int top)
 } // namespace
 
 frmNMain::frmNMain(ViewHost& host, QWidget* parent)
-    : ViewWindow(host, QStringLiteral("frmNMain"),
-                 {QStringLiteral("FormTop"), QStringLiteral("FormLeft")}, QSize(5115, 1410), parent)
+    : ViewWindow(
+          host, QStringLiteral("frmNMain"),
+          {SettingsFields::keyName(SettingsKeys::Def::kSection, SettingsKeys::Def::NormalTop),
+           SettingsFields::keyName(SettingsKeys::Def::kSection, SettingsKeys::Def::NormalLeft)},
+          QSize(5115, 1410), parent)
 {
     setFont(viewFont());
     buildTitle();

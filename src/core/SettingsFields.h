@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/DateTime.h"
+#include "core/SettingsStore.h"
+#include "core/ValueText.h"
+#include "settings/SettingsKeys.h"
+
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <variant>
+
+// Binds keys of a section table to an owner's members, so that the owner's
+// load and save walk the table: keys are read and written in the table's
+// order, by the kind of the member. The kinds and members that go together:
+// flag bool, whole number std::int32_t, real number double, text QString, and
+// elapsed time std::int64_t seconds.
+template <class Owner> struct SettingsField {
+    using Member = std::variant<bool Owner::*, std::int32_t Owner::*, double Owner::*,
+                                QString Owner::*, std::int64_t Owner::*>;
+    int id;
+    Member member;
+    // The default of a key whose table gives none.
+    QString (*computedDefault)(const SettingsStore&) = nullptr;
+};
+
+namespace SettingsFields {
+
+inline QString sectionName(const SettingsKeys::Section& section)
+{
+    return QString::fromLatin1(section.name);
+}
+
+inline QString keyName(const SettingsKeys::Section& section, int id)
+{
+    return QString::fromLatin1(section[id].name);
+}
+
+constexpr bool fits(SettingsKeys::Kind kind, std::size_t alternative)
+{
+    using SettingsKeys::Kind;
+    constexpr Kind kinds[] = {Kind::Flag, Kind::Whole, Kind::Real, Kind::Text, Kind::Elapsed};
+    return kinds[alternative] == kind;
+}
+
+// The fields follow the table's order, each member has its key's kind, a key
+// without a default has one worked out, and no key is bound that Tessa leaves alone.
+template <class Owner, std::size_t N>
+constexpr bool bindable(const SettingsKeys::Section& section,
+                        const std::array<SettingsField<Owner>, N>& fields)
+{
+    int last = -1;
+    for (const auto& f : fields) {
+        if (f.id <= last || f.id >= static_cast<int>(section.keys.size()))
+            return false;
+        last = f.id;
+        const SettingsKeys::Key& key = section[f.id];
+        if (!fits(key.kind, f.member.index()) ||
+            (key.def == nullptr) != (f.computedDefault != nullptr) ||
+            key.write == SettingsKeys::Write::MigrationOnly)
+            return false;
+    }
+    return true;
+}
+
+template <class Owner>
+QString defaultText(const SettingsStore& store, const SettingsKeys::Key& key,
+                    const SettingsField<Owner>& field)
+{
+    return key.def ? QString::fromLatin1(key.def) : field.computedDefault(store);
+}
+
+template <class Owner, std::size_t N>
+void load(const SettingsStore& store, const SettingsKeys::Section& section,
+          const std::array<SettingsField<Owner>, N>& fields, Owner& owner)
+{
+    const QString sectionText = sectionName(section);
+    for (const auto& f : fields) {
+        const SettingsKeys::Key& key = section[f.id];
+        const QString name = keyName(section, f.id);
+        const QString def = defaultText(store, key, f);
+        // A stored text that cannot be converted counts as missing.
+        std::visit(
+            [&](auto member) {
+                auto& value = owner.*member;
+                using T = std::remove_reference_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    value = store.getFlag(sectionText, name, *ValueText::parseFlag(def));
+                } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                    value = store.getWhole(sectionText, name, *ValueText::parseWhole(def));
+                } else if constexpr (std::is_same_v<T, double>) {
+                    value = store.getReal(sectionText, name, *ValueText::parseNumber(def));
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    value = store.GetIniString(sectionText, name, def);
+                } else {
+                    const DateTime from = *DateTime::parse(def);
+                    value = std::max<std::int64_t>(0, store.getDateTime(sectionText, name, from) -
+                                                          from);
+                }
+            },
+            f.member);
+    }
+}
+
+template <class Owner, std::size_t N>
+void save(SettingsStore& store, const SettingsKeys::Section& section,
+          const std::array<SettingsField<Owner>, N>& fields, const Owner& owner)
+{
+    const QString sectionText = sectionName(section);
+    for (const auto& f : fields) {
+        const SettingsKeys::Key& key = section[f.id];
+        const QString name = keyName(section, f.id);
+        const bool flush = key.write == SettingsKeys::Write::ThenFlush;
+        std::visit(
+            [&](auto member) {
+                const auto& value = owner.*member;
+                using T = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    store.putFlag(sectionText, name, value, flush);
+                } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                    store.putWhole(sectionText, name, value, flush);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    store.putReal(sectionText, name, value, flush);
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    store.PutIniString(sectionText, name, value, flush);
+                } else {
+                    const DateTime from = *DateTime::parse(defaultText(store, key, f));
+                    store.putDateTime(sectionText, name, from.addSeconds(value), flush);
+                }
+            },
+            f.member);
+    }
+}
+
+} // namespace SettingsFields

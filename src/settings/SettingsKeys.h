@@ -1,0 +1,263 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+// The keys of the settings file "tsDef.ini", one table per section: the name,
+// the kind of value and the text a reader uses when the key is missing. Tessa
+// loads and saves its sections through these tables and Tessamove writes the
+// migrated settings through them, so a key is named in one place only. Kept
+// free of Qt and of Tessa's libraries: Tessamove includes it too.
+namespace SettingsKeys {
+
+enum class Kind {
+    Flag,     // "True" / "False"
+    Whole,    // decimal digits
+    Real,     // shortest decimal text
+    Position, // a view position in twips, read as a whole number
+    Text,     // the text itself
+    Date,     // "yyyy/mm/dd hh:nn:ss", or "yyyy/mm/dd" alone
+    Elapsed,  // seconds, stored as the default date-time plus those seconds
+    Moment,   // the general date-time form of the present; never read
+};
+
+enum class Write {
+    Plain,
+    ThenFlush,     // Tessa commits the file right after this key
+    MigrationOnly, // written by Tessamove only; Tessa neither reads nor writes it
+};
+
+struct Key {
+    int id; // the key's place in its table
+    const char* name;
+    Kind kind;
+    const char* def; // the reader's default as stored text; nullptr: worked out by the owner
+    Write write = Write::Plain;
+};
+
+struct Section {
+    const char* name;
+    std::span<const Key> keys;
+
+    constexpr const Key& operator[](int id) const { return keys[static_cast<std::size_t>(id)]; }
+};
+
+namespace detail {
+constexpr char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+constexpr bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+constexpr bool defaultFits(const Key& k)
+{
+    if (k.def == nullptr)
+        return k.kind == Kind::Text || k.kind == Kind::Date || k.kind == Kind::Moment;
+    const std::string_view d = k.def;
+    switch (k.kind) {
+    case Kind::Flag:
+        return d == "True" || d == "False";
+    case Kind::Whole:
+    case Kind::Position:
+    case Kind::Real:
+        return !d.empty() && d.find_first_not_of("-0123456789.") == std::string_view::npos;
+    case Kind::Elapsed:
+        return d.size() == 19 && d[4] == '/' && d[7] == '/' && d[10] == ' ';
+    case Kind::Moment:
+        return false;
+    default:
+        return true;
+    }
+}
+} // namespace detail
+
+// Every row stands at its id; no two names are the same in the file's
+// case-insensitive matching; every default has its kind's form.
+constexpr bool wellFormed(const Section& s)
+{
+    for (std::size_t i = 0; i < s.keys.size(); ++i) {
+        if (s.keys[i].id != static_cast<int>(i) || !detail::defaultFits(s.keys[i]))
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (detail::sameName(s.keys[i].name, s.keys[j].name))
+                return false;
+    }
+    return true;
+}
+
+// The view positions, the selected entry and the start-up choices.
+namespace Def {
+enum Id : int { EasyTop, EasyLeft, NormalTop, NormalLeft, SelectedEntry, Now, NoSplash, PerUser };
+inline constexpr Key kKeys[] = {
+    {EasyTop, "eFormTop", Kind::Position, "0"},   {EasyLeft, "eFormLeft", Kind::Position, "0"},
+    {NormalTop, "FormTop", Kind::Position, "0"},  {NormalLeft, "FormLeft", Kind::Position, "0"},
+    {SelectedEntry, "Connect", Kind::Whole, "0"}, {Now, "Now", Kind::Moment, nullptr},
+    {NoSplash, "Splash", Kind::Flag, "False"},    {PerUser, "UserDEF", Kind::Flag, "False"},
+};
+inline constexpr Section kSection{"DEF", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Def
+
+// The general options, in the order Tessa saves them.
+namespace Fopt {
+enum Id : int {
+    ConnLog,
+    LogFile,
+    ShowAddress,
+    OnTop,
+    MonthlyHistory,
+    StartHidden,
+    HideOnConnect,
+    NightPopups,
+    FixedBandPopups
+};
+inline constexpr Key kKeys[] = {
+    {ConnLog, "Log", Kind::Flag, "False"},
+    {LogFile, "LogFN", Kind::Text, nullptr}, // the application directory's "MyLog.log"
+    {ShowAddress, "GetIP", Kind::Flag, "False"},
+    {OnTop, "WndPos", Kind::Flag, "False"},
+    {MonthlyHistory, "MnthLog", Kind::Flag, "False"},
+    {StartHidden, "StartUp", Kind::Flag, "False"},
+    {HideOnConnect, "Connect", Kind::Flag, "False"},
+    {NightPopups, "T_Pop", Kind::Flag, "False"},
+    {FixedBandPopups, "P_Pop", Kind::Flag, "False"},
+};
+inline constexpr Section kSection{"FOPT", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Fopt
+
+// The easy view's options.
+namespace Efrm {
+enum Id : int { StartEasy, EasyOnConnect, ShowRest };
+inline constexpr Key kKeys[] = {
+    {StartEasy, "Start", Kind::Flag, "False"},
+    {EasyOnConnect, "AutoE", Kind::Flag, "False"},
+    {ShowRest, "Rest", Kind::Flag, "False"},
+};
+inline constexpr Section kSection{"EFRM", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Efrm
+
+// The connection time counter.
+namespace Ctime {
+enum Id : int { Count, RestLimit, Sum, UseRest };
+inline constexpr Key kKeys[] = {
+    {Count, "Count", Kind::Whole, "0"},
+    {RestLimit, "LimitDBL", Kind::Real, "15"},
+    {Sum, "Sum", Kind::Elapsed, "1900/01/01 00:00:00"},
+    {UseRest, "UseRest", Kind::Flag, "False", Write::MigrationOnly},
+};
+inline constexpr Section kSection{"CTIME", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Ctime
+
+// The telephone charge.
+namespace Ctel {
+enum Id : int { Mode, DayMinutes, DayYen, NightIn, NightOut, NightMinutes, NightYen, Sum };
+inline constexpr Key kKeys[] = {
+    {Mode, "Mode", Kind::Whole, "4"},           {DayMinutes, "AddMin", Kind::Whole, "3"},
+    {DayYen, "AddMoney", Kind::Whole, "10"},    {NightIn, "tMNIn", Kind::Whole, "23"},
+    {NightOut, "tMNOut", Kind::Whole, "8"},     {NightMinutes, "MNAddMin", Kind::Whole, "4"},
+    {NightYen, "MNAddCost", Kind::Whole, "10"}, {Sum, "Sum", Kind::Whole, "0", Write::ThenFlush},
+};
+inline constexpr Section kSection{"CTEL", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Ctel
+
+// The provider charge.
+namespace Cprb {
+enum Id : int {
+    Plan,
+    UnitMinutes,
+    UnitYen,
+    CapYen,
+    BaseYen,
+    IncludedHours,
+    FixedIn,
+    FixedOut,
+    Sum,
+    CountedTime
+};
+inline constexpr Key kKeys[] = {
+    {Plan, "Mode", Kind::Whole, "1"},
+    {UnitMinutes, "AddMin", Kind::Whole, "3"},
+    {UnitYen, "AddCost", Kind::Whole, "10"},
+    {CapYen, "AddLimit", Kind::Whole, "0"},
+    {BaseYen, "Base", Kind::Whole, "1800"},
+    {IncludedHours, "bLimit", Kind::Whole, "15"},
+    {FixedIn, "FixIN", Kind::Whole, "0"},
+    {FixedOut, "FixOut", Kind::Whole, "0"},
+    {Sum, "Sum", Kind::Whole, "0"},
+    {CountedTime, "LimitMem", Kind::Elapsed, "1899/12/30 00:00:00"},
+};
+inline constexpr Section kSection{"CPRB", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Cprb
+
+// The connection-time alarm.
+namespace Ctclose {
+enum Id : int { QuietAtNight, NightEndDisconnect, AutoExtend, Action, Unit, Interval, Next };
+inline constexpr Key kKeys[] = {
+    {QuietAtNight, "ConTuinfo", Kind::Flag, "False"},
+    {NightEndDisconnect, "ConTuinfoFORTH", Kind::Flag, "False"},
+    {AutoExtend, "ReDialog", Kind::Flag, "False"},
+    {Action, "DOpt", Kind::Whole, "0", Write::ThenFlush},
+    {Unit, "ArIvStr", Kind::Text, "n"},
+    {Interval, "ArIvValue", Kind::Real, "30"},
+    {Next, "ArIvNext", Kind::Real, "10"},
+};
+inline constexpr Section kSection{"CTCLOSE", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Ctclose
+
+// The monthly closings.
+namespace Clog {
+enum Id : int {
+    LastCheck,
+    TelClosed,
+    PrbClosed,
+    TimeWithTel,
+    TelMonthEnd,
+    PrbMonthEnd,
+    TelResetDay,
+    PrbResetDay
+};
+inline constexpr Key kKeys[] = {
+    {LastCheck, "ODate", Kind::Date, nullptr}, // today
+    {TelClosed, "CLOSEDtf", Kind::Flag, "False"},  {PrbClosed, "CLOSEDpf", Kind::Flag, "False"},
+    {TimeWithTel, "CLOSEtsf", Kind::Flag, "True"}, {TelMonthEnd, "TCloseBL", Kind::Flag, "True"},
+    {PrbMonthEnd, "PCloseBL", Kind::Flag, "True"}, {TelResetDay, "TCloseDay", Kind::Whole, "0"},
+    {PrbResetDay, "PCloseDay", Kind::Whole, "0"},
+};
+inline constexpr Section kSection{"CLOG", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Clog
+
+// The browser and mailer launcher.
+namespace ShellExec {
+enum Id : int { StartPage, TypeSwitches };
+inline constexpr Key kKeys[] = {
+    {StartPage, "BwAdd", Kind::Text, nullptr}, // the program's home page
+    {TypeSwitches, "NC", Kind::Flag, "False"},
+};
+inline constexpr Section kSection{"ShellEXEC", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace ShellExec
+
+// Every section, in the order Tessamove writes them.
+inline constexpr std::array<const Section*, 9> kSections{
+    &Def::kSection,  &Ctime::kSection,     &Ctel::kSection, &Cprb::kSection, &Ctclose::kSection,
+    &Clog::kSection, &ShellExec::kSection, &Fopt::kSection, &Efrm::kSection,
+};
+
+} // namespace SettingsKeys
