@@ -5,6 +5,7 @@
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
 #include "core/MdMain.h"
+#include "core/SettingsFields.h"
 #include "core/SettingsStore.h"
 #include "core/vx3defmd.h"
 #include "log/c_Log.h"
@@ -36,7 +37,9 @@ AfxSys::~AfxSys() = default;
 void AfxSys::Form_Load()
 {
     m_channel.listen([this](const QString& command) { return LinkExecute(command); });
-    m_ConnectIndex = m_md.Store->getWhole("DEF", "Connect", 0);
+    m_ConnectIndex = m_md.Store->getWhole(
+        SettingsKeys::Def::kSection.name,
+        SettingsFields::keyName(SettingsKeys::Def::kSection, SettingsKeys::Def::SelectedEntry), 0);
     Md_Tsl::FillEntryCombo(*m_md.Ras, *m_combo, m_ConnectIndex, true);
     connect(m_md.Ntfy.get(), &NtfyIcon::leftPressed, this, &AfxSys::trayLeftPress);
     connect(m_md.Ntfy.get(), &NtfyIcon::rightPressed, this, &AfxSys::trayRightPress);
