@@ -29,5 +29,7 @@ cmake --build build-asan -j"$jobs"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 
 # --- Fuzzing of the settings document (libFuzzer, clang) --------------------
-# About a minute from the seeds in tests/fuzz/corpus; a failing input stops the run.
+# A clang build folder of its own (CMake option TESSA_FUZZ, build-fuzz/) and its
+# fuzz-labelled ctest: about a minute from the seeds in tests/fuzz/corpus; a
+# failing input stops the run.
 tests/fuzz/run.sh 60

@@ -236,34 +236,58 @@ TEST(c_ConnTimeClose, AnUnknownActionDoesNothing)
     EXPECT_TRUE(env.events.isEmpty());
 }
 
-TEST(c_ConnTimeClose, AutomaticExtensionRepeatsAfterTheExtensionInterval)
+// Automatic extension from a connection at 20:00: the first notice after the
+// alarm interval, then one every extension interval (the full interval when
+// the extension interval is zero), each telling the time it added.
+struct Repetition {
+    const char* name;
+    int unit, value;  // ChangeEndInterval(unit, value)
+    int intervalNext; // < 0: as stored
+    DateTime until;
+    QStringList times, texts;
+};
+
+void PrintTo(const Repetition& r, std::ostream* os)
 {
-    AlarmEnv env;
-    env.alarm.set_ReDialog(true);
-    env.alarm.ChangeEndInterval(2, 30);
-    env.connectAt(20, 0);
-    env.pollUntil(AccountingEnv::at(20, 21, 0));
-    EXPECT_EQ(env.popups.times(),
-              QStringList({"2026/01/05 20:00:30", "2026/01/05 20:10:30", "2026/01/05 20:20:30"}));
-    EXPECT_EQ(env.popups.texts(),
-              QStringList({"設定時間：30秒が経過しました！", "設定時間：10分が経過しました！",
-                           "設定時間：10分が経過しました！"}));
+    *os << r.name;
 }
 
-TEST(c_ConnTimeClose, ExtensionIntervalZeroRepeatsAtTheFullInterval)
+class Repeating : public ::testing::TestWithParam<Repetition> {};
+
+TEST_P(Repeating, NoticesComeAtTheirTimesWithTheirTexts)
 {
+    const Repetition& r = GetParam();
     AlarmEnv env;
     env.alarm.set_ReDialog(true);
-    env.alarm.set_IntervalNext(0);
-    env.alarm.ChangeEndInterval(1, 5);
+    if (r.intervalNext >= 0)
+        env.alarm.set_IntervalNext(r.intervalNext);
+    env.alarm.ChangeEndInterval(r.unit, r.value);
     env.connectAt(20, 0);
-    env.pollUntil(AccountingEnv::at(20, 16, 0));
-    EXPECT_EQ(env.popups.times(),
-              QStringList({"2026/01/05 20:05:00", "2026/01/05 20:10:00", "2026/01/05 20:15:00"}));
-    EXPECT_EQ(env.popups.texts(),
-              QStringList({"設定時間：5分が経過しました！", "設定時間：0分が経過しました！",
-                           "設定時間：0分が経過しました！"}));
+    env.pollUntil(r.until);
+    EXPECT_EQ(env.popups.times(), r.times);
+    EXPECT_EQ(env.popups.texts(), r.texts);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    c_ConnTimeClose, Repeating,
+    ::testing::Values(
+        Repetition{"AfterTheExtensionInterval",
+                   2,
+                   30,
+                   -1,
+                   AccountingEnv::at(20, 21, 0),
+                   {"2026/01/05 20:00:30", "2026/01/05 20:10:30", "2026/01/05 20:20:30"},
+                   {"設定時間：30秒が経過しました！", "設定時間：10分が経過しました！",
+                    "設定時間：10分が経過しました！"}},
+        Repetition{"AtTheFullIntervalWhenTheExtensionIntervalIsZero",
+                   1,
+                   5,
+                   0,
+                   AccountingEnv::at(20, 16, 0),
+                   {"2026/01/05 20:05:00", "2026/01/05 20:10:00", "2026/01/05 20:15:00"},
+                   {"設定時間：5分が経過しました！", "設定時間：0分が経過しました！",
+                    "設定時間：0分が経過しました！"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(c_ConnTimeClose, TheNextConnectionsFirstNoticeUsesTheLongTextAgain)
 {

@@ -1,5 +1,6 @@
 #include "accounting/c_CostPRB.h"
 #include "AccountingEnv.h"
+#include "DriveConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +12,21 @@ constexpr std::int64_t kHour = 3600;
 // the connection just before it ended.
 std::int32_t runConnection(AccountingEnv& env, c_CostPRB& prb, DateTime start, DateTime end)
 {
-    env.clock.set(start.addSeconds(-5));
-    bool counting = false;
-    std::int32_t last = 0;
-    while (true) {
-        const DateTime now = env.clock.now();
-        const bool connected = now >= start && now < end;
+    const auto tick = [&prb](bool connected, bool& counting) {
         if (connected && !counting) {
             prb.StartCostCount();
             counting = true;
         } else if (connected) {
             prb.QueryCostCount();
         } else if (counting) {
-            last = prb.PRB_Cost();
             prb.TerminateCostCount();
             counting = false;
         } else {
             prb.NoConnectQuery();
         }
         prb.IsFixCostTime(false);
-        if (now >= end && !counting)
-            return last;
-        env.poll();
-    }
+    };
+    return driveConnection(env, start, end, tick, [&prb] { return prb.PRB_Cost(); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "accounting/c_CostTEL.h"
 #include "AccountingEnv.h"
+#include "DriveConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +44,9 @@ struct TelDriver {
     // Returns the charge of the connection just before it ended.
     std::int32_t run(DateTime start, DateTime end)
     {
-        env.clock.set(start.addSeconds(-5));
-        bool counting = false;
-        std::int32_t last = 0;
-        while (true) {
-            const DateTime now = env.clock.now();
-            const bool connected = now >= start && now < end;
-            if (!connected && counting)
-                last = tel.TEL_Cost();
-            tick(connected, counting);
-            if (now >= end && !counting)
-                return last;
-            env.poll();
-        }
+        return driveConnection(
+            env, start, end, [this](bool connected, bool& counting) { tick(connected, counting); },
+            [this] { return tel.TEL_Cost(); });
     }
 };
 

@@ -2,41 +2,16 @@
 #include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
 #include "support/VirtualDisplay.h"
+#include "support/WaitUntil.h"
+#include "support/XdoTool.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-namespace {
-
-// Waits for a message box of the program, reads nothing from it, and answers
-// with a key as a person would.
-bool answer(const QString& display, const QString& key)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 30000) {
-        const QString id =
-            xdotool(display, {"search", "--onlyvisible", "--name", "^Tessa$"}).section('\n', -1);
-        if (!id.isEmpty()) {
-            xdotool(display, {"windowfocus", "--sync", id});
-            QThread::msleep(300);
-            xdotool(display, {"key", key});
-            QThread::msleep(700);
-            return true;
-        }
-        QThread::msleep(100);
-    }
-    return false;
-}
-
-} // namespace
 
 // Across a month end under a faked clock, the telephone closing is answered Yes
 // and the provider closing No, by keyboard. The call ends well before midnight
@@ -58,9 +33,10 @@ TEST(Closing, MonthEndAnsweredByKeyboardOnAVirtualDisplay)
                         "LD_PRELOAD=" + RequiredTools::kFakeTime,
                         "FAKETIME=@2026-11-30 23:57:00 x20", "FAKETIME_NO_CACHE=1"});
     ASSERT_TRUE(tessa.waitUntilReady());
-    ASSERT_TRUE(answer(display.name(), "Return")) << "no telephone closing question";
-    ASSERT_TRUE(answer(display.name(), "Escape")) << "no provider closing question";
-    ASSERT_TRUE(answer(display.name(), "Return")) << "no notice that nothing was reset";
+    const XdoTool xdo(display.name());
+    ASSERT_TRUE(xdo.answer("Tessa", "Return")) << "no telephone closing question";
+    ASSERT_TRUE(xdo.answer("Tessa", "Escape")) << "no provider closing question";
+    ASSERT_TRUE(xdo.answer("Tessa", "Return")) << "no notice that nothing was reset";
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
 
@@ -82,23 +58,21 @@ TEST(Closing, MonthEndAnsweredByKeyboardOnAVirtualDisplay)
 namespace {
 
 // Whether a box of the program is up, within the time given.
-bool boxShown(const QString& display, int timeoutMs)
+bool boxShown(const XdoTool& xdo, int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    do {
-        if (!xdotool(display, {"search", "--onlyvisible", "--name", "^Tessa$"}).isEmpty())
-            return true;
-        QThread::msleep(100);
-    } while (t.elapsed() < timeoutMs);
-    return false;
+    return waitUntil([&] { return !xdo.visible({"--name", "^Tessa$"}).isEmpty(); }, timeoutMs, 100);
 }
+
+// Both runs below start on the same faked day (the clock runs on from there),
+// so that a run across midnight or a month end sees the same closing due.
+const QDate kToday(2026, 3, 16);
+const QString kFakeToday = QStringLiteral("FAKETIME=@2026-03-16 10:00:00");
 
 // The settings of a run whose monthly closing is due (the last check was on
 // the first of the month before this one) and that logs its connections.
 QByteArray closingDue(const QByteArray& more)
 {
-    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const QDate lastMonth = kToday.addMonths(-1);
     return "[FOPT]\r\nMnthLog=True\r\nLog=True\r\n[CLOG]\r\nODate=" +
            QDate(lastMonth.year(), lastMonth.month(), 1).toString("yyyy/MM/dd").toLatin1() +
            "\r\n" + more;
@@ -106,7 +80,8 @@ QByteArray closingDue(const QByteArray& more)
 
 QStringList onDisplay(const QString& display)
 {
-    return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
+    return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display, "LD_PRELOAD=" + RequiredTools::kFakeTime,
+            kFakeToday, "FAKETIME_NO_CACHE=1"};
 }
 
 } // namespace
@@ -116,28 +91,40 @@ QStringList onDisplay(const QString& display)
 // and is answered by keyboard, and the program ends normally.
 TEST(Closing, TheQuestionOutlivesTheSplashAtAStart)
 {
-    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool, RequiredTools::kFakeTime});
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty());
     QTemporaryDir home;
     E2eFiles::write(home.filePath("tsDef.ini"), closingDue("[CTEL]\r\nSum=250\r\n"));
     TessaProcess tessa(home.path(), {"--demo"}, onDisplay(display.name()));
     ASSERT_TRUE(tessa.waitUntilReady());
-    ASSERT_TRUE(boxShown(display.name(), 20000)) << "no closing question";
-    QThread::msleep(4000); // the splash has closed itself meanwhile
-    ASSERT_TRUE(answer(display.name(), "Return")) << "telephone closing question gone";
-    ASSERT_TRUE(answer(display.name(), "Return")) << "no provider closing question";
+    const XdoTool xdo(display.name());
+    ASSERT_TRUE(boxShown(xdo, 20000)) << "no closing question";
+    // The splash: the program's window of its size.
+    QString splash;
+    waitUntil(
+        [&] {
+            for (const QString& id : xdo.visible({"--class", "tessa"}))
+                if (xdo.size(id) == QSize(276, 110))
+                    splash = id;
+            return !splash.isEmpty();
+        },
+        5000);
+    ASSERT_FALSE(splash.isEmpty()) << "no splash";
+    ASSERT_TRUE(xdo.waitUntilGone(splash, 15000)) << "the splash did not close itself";
+    ASSERT_TRUE(xdo.answer("Tessa", "Return", 0)) << "telephone closing question gone";
+    ASSERT_TRUE(xdo.answer("Tessa", "Return")) << "no provider closing question";
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
     EXPECT_EQ(tessa.exitStatus(), QProcess::NormalExit) << tessa.stderrText().constData();
     EXPECT_EQ(tessa.exitCode(), 0);
-    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const QDate lastMonth = kToday.addMonths(-1);
     const QString history = QString::fromUtf8(E2eFiles::read(home.filePath("MnLog.ini")));
     EXPECT_TRUE(history.startsWith('[' + lastMonth.toString("yyyyMM") + "]\r\n"))
         << history.toStdString();
     EXPECT_TRUE(history.contains(QString::fromUtf8("電話料金=250\r\n"))) << history.toStdString();
     const QByteArray ini = E2eFiles::read(home.filePath("tsDef.ini"));
-    EXPECT_TRUE(ini.contains("ODate=" + QDate::currentDate().toString("yyyy/MM/dd").toLatin1()))
+    EXPECT_TRUE(ini.contains("ODate=" + kToday.toString("yyyy/MM/dd").toLatin1()))
         << ini.constData();
 }
 
@@ -147,7 +134,7 @@ TEST(Closing, TheQuestionOutlivesTheSplashAtAStart)
 // due and is asked again at the next start.
 TEST(Closing, WatchingGoesOnBehindAnUnansweredQuestionThatStaysDue)
 {
-    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool, RequiredTools::kFakeTime});
     VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty());
     QTemporaryDir home;
@@ -160,12 +147,10 @@ TEST(Closing, WatchingGoesOnBehindAnUnansweredQuestionThatStaysDue)
     {
         TessaProcess tessa(home.path(), {"--dialup=sim:" + script}, onDisplay(display.name()));
         ASSERT_TRUE(tessa.waitUntilReady());
-        ASSERT_TRUE(boxShown(display.name(), 20000)) << "no closing question";
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 25000 && E2eFiles::read(log).count("\r\n") < 2)
-            QThread::msleep(200);
-        EXPECT_TRUE(boxShown(display.name(), 0)) << "the question was answered by itself";
+        const XdoTool xdo(display.name());
+        ASSERT_TRUE(boxShown(xdo, 20000)) << "no closing question";
+        waitUntil([&] { return E2eFiles::read(log).count("\r\n") >= 2; }, 25000, 200);
+        EXPECT_TRUE(boxShown(xdo, 0)) << "the question was answered by itself";
         tessa.signal(SIGTERM);
         ASSERT_TRUE(tessa.waitForExit());
         EXPECT_EQ(tessa.exitCode(), 0);
@@ -180,7 +165,8 @@ TEST(Closing, WatchingGoesOnBehindAnUnansweredQuestionThatStaysDue)
 
     TessaProcess again(home.path(), {"--dialup=sim:" + script}, onDisplay(display.name()));
     ASSERT_TRUE(again.waitUntilReady());
-    EXPECT_TRUE(answer(display.name(), "Escape")) << "the closing is not asked again";
+    EXPECT_TRUE(XdoTool(display.name()).answer("Tessa", "Escape"))
+        << "the closing is not asked again";
     again.signal(SIGTERM);
     ASSERT_TRUE(again.waitForExit());
 }

@@ -3,13 +3,12 @@
 // as the whole new save, never a mixture of the two.
 #include "support/E2eFiles.h"
 #include "support/TessaProcess.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -34,18 +33,6 @@ const char* const kWholeSave[] = {
     "[CPRB]\r\n", "\r\nLimitMem=",  "[CTCLOSE]\r\n",         "\r\nArIvNext=",
     "[CLOG]\r\n", "\r\nPCloseDay=", "\r\nLimitDBL=15",       "\r\nFormTop=",
 };
-
-bool waitForLogLine(const QString& log, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        if (QFile(log).size() > 0)
-            return true;
-        QThread::msleep(30);
-    }
-    return false;
-}
 
 } // namespace
 
@@ -77,7 +64,7 @@ TEST(KillStorm, EveryKilledSaveLeavesTheOldFileOrTheWholeNewOne)
         }
         for (int h = 0; h < kHomes; ++h) {
             const QString home = homes[h]->path();
-            ASSERT_TRUE(waitForLogLine(home + "/MyLog.log", 30000))
+            ASSERT_TRUE(E2eFiles::waitForContent(home + "/MyLog.log", 30000))
                 << "home " << h << " round " << round << ": "
                 << runs[h]->stderrText().toStdString();
             // The start has removed what the killed run before it left.
@@ -122,11 +109,8 @@ TEST(KillStorm, EveryKilledSaveLeavesTheOldFileOrTheWholeNewOne)
     }
     for (int h = 0; h < kHomes; ++h) {
         ASSERT_TRUE(last[h]->waitUntilReady());
-        QElapsedTimer t;
-        t.start();
-        while (!temporaries(homes[h]->path()).isEmpty() && t.elapsed() < 10000)
-            QThread::msleep(30);
-        EXPECT_TRUE(temporaries(homes[h]->path()).isEmpty()) << "home " << h;
+        EXPECT_TRUE(waitUntil([&] { return temporaries(homes[h]->path()).isEmpty(); }, 10000, 30))
+            << "home " << h;
         last[h]->signal(SIGTERM);
     }
     for (int h = 0; h < kHomes; ++h) {

@@ -5,11 +5,9 @@
 #include "support/TessaProcess.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -46,14 +44,13 @@ TEST_P(OddSettingsFile, StartsSaysSoEndsAndKeepsIt)
     E2eFiles::write(script, "entry A\n");
     TessaProcess tessa(home.path(), {"--dialup=sim:" + script});
     ASSERT_TRUE(tessa.waitUntilReady());
-    QThread::msleep(500); // let the start run on
+    // It says so at once, while it starts.
+    const QByteArray said =
+        "tessa: the settings cannot be saved to " + QFile::encodeName(ini) + ": " + c.reason;
+    EXPECT_TRUE(tessa.waitForStderr(said, 10000)) << tessa.stderrText().toStdString();
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit(10000)) << c.what << " blocked the program";
     EXPECT_EQ(tessa.exitCode(), 0);
-    const QByteArray err = tessa.stderrText();
-    EXPECT_TRUE(err.contains("tessa: the settings cannot be saved to " + QFile::encodeName(ini) +
-                             ": " + c.reason))
-        << err.toStdString();
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(ini).constData(), &st), 0);
     const QByteArray what(c.what);

@@ -2,37 +2,15 @@
 #include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
 #include "support/VirtualDisplay.h"
+#include "support/XdoTool.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
 
 namespace {
-
-QString waitForWindow(const QString& display, const QStringList& search)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 15000) {
-        const QString id = xdotool(display, QStringList{"search", "--onlyvisible"} + search);
-        if (!id.isEmpty())
-            return id.section('\n', 0, 0);
-        QThread::msleep(100);
-    }
-    return {};
-}
-
-void keys(const QString& display, const QStringList& names)
-{
-    for (const QString& key : names) {
-        xdotool(display, {"key", key});
-        QThread::msleep(200);
-    }
-}
 
 QByteArray telephoneSection(const QString& home)
 {
@@ -50,25 +28,21 @@ void editPrice(const QString& display, const QString& home, const QString& price
     TessaProcess tessa(home, {"--dialup=sim:" + home + "/line.txt"},
                        {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display});
     ASSERT_TRUE(tessa.waitUntilReady());
-    const QString view = waitForWindow(display, {"--class", "tessa"});
+    const XdoTool xdo(display);
+    const QString view = xdo.waitForWindow({"--class", "tessa"});
     ASSERT_FALSE(view.isEmpty());
-    xdotool(display, {"windowfocus", "--sync", view});
-    xdotool(display, {"mousemove", "--window", view, "170", "48", "click", "3"});
-    QThread::msleep(700);
-    keys(display, {"Up", "Up", "Up", "Up", "Return"}); // 機能設定表示, fourth from the bottom
-    const QString dialog = waitForWindow(display, {"--name", "^機能設定$"});
+    // 機能設定表示 is fourth from the bottom of the view's menu.
+    ASSERT_TRUE(xdo.chooseFromMenu(view, 170, 48, {"Up", "Up", "Up", "Up", "Return"}));
+    const QString dialog = xdo.waitForWindow({"--name", "^機能設定$"});
     ASSERT_FALSE(dialog.isEmpty()) << "the options dialog did not open";
-    xdotool(display, {"windowfocus", "--sync", dialog});
-    QThread::msleep(300);
+    ASSERT_TRUE(xdo.focus(dialog));
     // The page list has the focus: four down is the telephone page; past the
     // two arrows, the second box is the price per unit. "." selects its text.
-    keys(display, {"Down", "Down", "Down", "Down", "Tab", "Tab", "Tab", "Tab", "period"});
+    QStringList keys{"Down", "Down", "Down", "Down", "Tab", "Tab", "Tab", "Tab", "period"};
     for (const QChar c : price)
-        keys(display, {QString(c)});
-    keys(display, {closeKey});
-    QThread::msleep(500);
-    EXPECT_TRUE(xdotool(display, {"search", "--onlyvisible", "--name", "^機能設定$"}).isEmpty())
-        << "the options dialog is still open";
+        keys << QString(c);
+    ASSERT_TRUE(xdo.keys(dialog, keys << closeKey));
+    EXPECT_TRUE(xdo.waitUntilGone(dialog)) << "the options dialog is still open";
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
 }

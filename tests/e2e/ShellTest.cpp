@@ -3,13 +3,13 @@
 #include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
 #include "support/VirtualDisplay.h"
+#include "support/WaitUntil.h"
+#include "support/XdoTool.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -36,25 +36,9 @@ void standIn(const QString& bin, const QString& name)
 
 QStringList waitForRecord(const QString& path)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!QFile::exists(path) && t.elapsed() < 15000)
-        QThread::msleep(50);
-    if (!QFile::exists(path))
+    if (!waitUntil([&] { return QFile::exists(path); }, 15000))
         return {"(not started)"};
     return QString::fromUtf8(E2eFiles::read(path)).split('\n', Qt::SkipEmptyParts);
-}
-
-// Opens the view's menu with a right click and walks it by keyboard.
-void chooseFromMenu(const QString& display, const QString& view, const QStringList& keys)
-{
-    xdotool(display, {"windowfocus", "--sync", view});
-    xdotool(display, {"mousemove", "--window", view, "170", "48", "click", "3"});
-    QThread::msleep(700);
-    for (const QString& key : keys) {
-        xdotool(display, {"key", key});
-        QThread::msleep(250);
-    }
 }
 
 } // namespace
@@ -90,22 +74,16 @@ TEST(Shell, MenuStartsTheAssociatedProgramsOnAVirtualDisplay)
          "XDG_DATA_HOME=" + dir.filePath("data"), "XDG_DATA_DIRS=" + dir.filePath("sys"),
          "XDG_CURRENT_DESKTOP=", "PATH=" + bin});
     ASSERT_TRUE(tessa.waitUntilReady());
-    QString view;
-    QElapsedTimer t;
-    t.start();
-    while (view.isEmpty() && t.elapsed() < 15000) {
-        view = xdotool(display.name(), {"search", "--onlyvisible", "--class", "tessa"});
-        QThread::msleep(100);
-    }
+    const XdoTool xdo(display.name());
+    const QString view = xdo.waitForWindow({"--class", "tessa"});
     ASSERT_FALSE(view.isEmpty());
-    view = view.section('\n', 0, 0);
 
     // Not connected, the menu begins with "タスクトレイへ", then the browser's
     // and the mailer's submenus; the first item of each is the plain start.
-    chooseFromMenu(display.name(), view, {"Down", "Down", "Right", "Return"});
+    ASSERT_TRUE(xdo.chooseFromMenu(view, 170, 48, {"Down", "Down", "Right", "Return"}));
     EXPECT_EQ(waitForRecord(dir.filePath("stand-browser.record")),
               QStringList{bin + "/stand-browser"});
-    chooseFromMenu(display.name(), view, {"Down", "Down", "Down", "Right", "Return"});
+    ASSERT_TRUE(xdo.chooseFromMenu(view, 170, 48, {"Down", "Down", "Down", "Right", "Return"}));
     EXPECT_EQ(waitForRecord(dir.filePath("stand-mailer.record")),
               QStringList{bin + "/stand-mailer"});
 

@@ -1,20 +1,16 @@
 #!/usr/bin/env bash
-# Builds the settings-document fuzz target with clang (libFuzzer, ASan, UBSan)
-# and runs it for the given number of seconds (default 60) from the seed corpus.
-# New finds go to a scratch corpus; the seeds in corpus/ stay as they are.
+# Builds the settings-document fuzz target in a clang build folder of its own
+# (CMake option TESSA_FUZZ) and runs it for the given number of seconds
+# (default 60) from the seed corpus, as the fuzz-labelled ctest.
 # With --build-only it only builds the target.
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-root="$(cd "$here/../.." && pwd)"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-60}"
 out="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
-mkdir -p "$out/scratch"
-# shellcheck disable=SC2046
-clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root/src" $(pkg-config --cflags Qt6Core) \
-    "$here/IniDocumentFuzz.cpp" "$root/src/platform/IniDocument.cpp" "$root/src/platform/Codepage.cpp" \
-    $(pkg-config --libs Qt6Core) -o "$out/ini_document_fuzz"
+seconds_arg=()
+[[ "$seconds" == --build-only ]] || seconds_arg=(-DTESSA_FUZZ_SECONDS="$seconds")
+CXX=clang++ cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSA_FUZZ=ON \
+    -DTESSA_TESTS=OFF -DTESSA_BENCH=OFF "${seconds_arg[@]}" >/dev/null
+cmake --build "$out" --target ini_document_fuzz -j"$(nproc)"
 [[ "$seconds" == --build-only ]] && exit 0
-ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
-    "$out/ini_document_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-    -artifact_prefix="$out/" "$out/scratch" "$here/corpus"
+ctest --test-dir "$out" -L fuzz --output-on-failure

@@ -1,5 +1,6 @@
 #include "log/ConnLog.h"
 
+#include "LogData.h"
 #include "platform/Codepage.h"
 
 #include <QDir>
@@ -47,21 +48,11 @@ TEST(ConnLogTest, LineAsOneQuotedItemInEachCharacterSet)
 {
     const QString text =
         ConnLog::lineText("2000/03/01 21:15:03", "2000/03/01 22:01:45", "0000:46:42", "0012:34:56");
-    const QByteArray utf8 = "\"\xE9\x96\x8B\xE5\xA7\x8B[ 2000/03/01 21:15:03 ]-"
-                            "\xE7\xB5\x82\xE4\xBA\x86[ 2000/03/01 22:01:45 ] : "
-                            "\xE4\xBB\x8A\xE5\x9B\x9E\xE6\x99\x82\xE9\x96\x93"
-                            "\xE3\x80\x80" // the ideographic space
-                            "0000:46:42 // \xE7\xB4\xAF\xE8\xA8\x88 : 0012:34:56\"\r\n";
+    // One line of a log as a person's earlier files hold it, in each character set.
+    const QByteArray utf8 = LogData::file("MyLog-utf8.log");
+    const QByteArray cp932 = LogData::file("MyLog-cp932.log");
+    ASSERT_FALSE(utf8.isEmpty());
+    ASSERT_FALSE(cp932.isEmpty());
     EXPECT_EQ(ConnLog::record(text, Codepage("UTF-8")), utf8);
-    const QByteArray cp932 = "\"\x8A"
-                             "J\x8E"
-                             "n[ 2000/03/01 21:15:03 ]-"
-                             "\x8F"
-                             "I\x97\xB9[ 2000/03/01 22:01:45 ] : "
-                             "\x8D\xA1\x89\xF1\x8E\x9E\x8A\xD4"
-                             "\x81"
-                             "@" // the ideographic space
-                             "0000:46:42 // \x97\xDD\x8C"
-                             "v : 0012:34:56\"\r\n";
     EXPECT_EQ(ConnLog::record(text, Codepage("CP932")), cp932);
 }

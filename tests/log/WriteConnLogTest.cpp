@@ -1,3 +1,4 @@
+#include "LogData.h"
 #include "LogFixture.h"
 
 #include <QDir>
@@ -34,21 +35,11 @@ TEST_F(WriteConnLogTest, TheLineByteForByteInEachCharacterSet)
         const char* codepage;
         QByteArray line;
     } const cases[] = {
-        {"UTF-8", "\"\xE9\x96\x8B\xE5\xA7\x8B[ 2000/03/01 21:15:03 ]-"
-                  "\xE7\xB5\x82\xE4\xBA\x86[ 2000/03/01 22:01:45 ] : "
-                  "\xE4\xBB\x8A\xE5\x9B\x9E\xE6\x99\x82\xE9\x96\x93\xE3\x80\x80"
-                  "0000:46:42 // \xE7\xB4\xAF\xE8\xA8\x88 : 0012:34:56\"\r\n"},
-        {"CP932", "\"\x8A"
-                  "J\x8E"
-                  "n[ 2000/03/01 21:15:03 ]-"
-                  "\x8F"
-                  "I\x97\xB9[ 2000/03/01 22:01:45 ] : "
-                  "\x8D\xA1\x89\xF1\x8E\x9E\x8A\xD4\x81"
-                  "@"
-                  "0000:46:42 // \x97\xDD\x8C"
-                  "v : 0012:34:56\"\r\n"},
+        {"UTF-8", LogData::file("MyLog-utf8.log")},
+        {"CP932", LogData::file("MyLog-cp932.log")},
     };
     for (const Case& c : cases) {
+        ASSERT_FALSE(c.line.isEmpty()) << c.codepage;
         QFile::remove(logPath());
         codepage = Codepage(c.codepage);
         stored("[CTIME]\r\nCount=4\r\nSum=1900/01/01 11:48:14\r\n");

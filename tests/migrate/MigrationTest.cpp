@@ -145,73 +145,81 @@ protected:
 const QString kTransferred = QStringLiteral("レジストリデータを iniファイルに転送しました。");
 const QString kDeleted = QStringLiteral("レジストリデータを削除しました。");
 
-TEST_F(MigrationTest, WineUserRegIsCarriedOverAndItsSectionDeleted)
+// Each kind of store file: the old section carried over (the settings it
+// changes from the defaults) and cut out of the file, every other byte kept.
+struct StoreFile {
+    const char* name;
+    const char* file;
+    const char* without;
+    bool wine;
+    QHash<QString, QString> changed;
+};
+
+const StoreFile kStoreFiles[] = {
+    {"wine",
+     "wine/user.reg",
+     "wine/user-without-tessa.reg",
+     true,
+     {{"DEF/eFormTop", "1200"},
+      {"DEF/eFormLeft", "3000"},
+      {"DEF/FormTop", "1200"},
+      {"DEF/FormLeft", "3000"},
+      {"DEF/Connect", "3"}, // the entry index; FOPT/Connect stays False
+      {"CTIME/Count", "12"},
+      {"CTIME/Sum", "1900/01/01 03:00:00"},
+      {"CTEL/Mode", "2"},
+      {"CPRB/Mode", "2"},
+      {"CTEL/Sum", "1234"},
+      {"CPRB/Sum", "560"},
+      {"CTCLOSE/ConTuinfo", "True"},
+      {"CTCLOSE/DOpt", "2"},
+      {"CTCLOSE/ArIvValue", "45"},
+      {"CLOG/ODate", "2026/11/30 00:00:00"},
+      {"CLOG/CLOSEtsf", "False"},
+      {"ShellEXEC/BwAdd", "http://example.jp/"},
+      {"FOPT/LogFN", QStringLiteral("C:\\ソフト\\表.log")},
+      {"FOPT/T_Pop", "True"}}},
+    {"regedit4InCp932",
+     "regedit4/export.reg",
+     "regedit4/export-without-tessa.reg",
+     false,
+     {{"DEF/eFormTop", "1200"},
+      {"DEF/eFormLeft", "3000"},
+      {"DEF/FormTop", "1200"},
+      {"DEF/FormLeft", "3000"},
+      {"CTIME/Sum", "1900/01/01 00:00:02"},
+      {"CTEL/Mode", "2"},
+      {"CPRB/Mode", "2"},
+      {"ShellEXEC/BwAdd", QStringLiteral("http://例え.jp/")},
+      {"FOPT/LogFN", QStringLiteral("C:\\ソフト\\表.log")}}},
+    {"version5InUtf16",
+     "regedit5/export.reg",
+     "regedit5/export-without-tessa.reg",
+     false,
+     {{"CTIME/Count", "12"},
+      {"CTIME/Sum", "1900/02/04 17:20:00"},
+      {"CTEL/Sum", "77"},
+      {"FOPT/LogFN", QStringLiteral("C:\\ソ")}}},
+};
+
+class StoreFileMigration : public MigrationTest, public ::testing::WithParamInterface<StoreFile> {};
+
+TEST_P(StoreFileMigration, IsCarriedOverAndItsSectionDeleted)
 {
-    const QString reg = path("user.reg");
-    RegFiles::write(reg, RegFiles::kWineBefore + RegFiles::kWineSection + RegFiles::kWineAfter);
-    auto store = RegistryFileStore::wineUserReg(reg);
+    const StoreFile& c = GetParam();
+    const QString reg = path(c.wine ? "user.reg" : "old.reg");
+    const QByteArray bytes = RegFiles::data(c.file);
+    ASSERT_FALSE(bytes.isEmpty()) << c.file;
+    RegFiles::write(reg, bytes);
+    auto store = c.wine ? RegistryFileStore::wineUserReg(reg) : RegistryFileStore::regExport(reg);
     EXPECT_EQ(run(store), std::make_pair(Transfer::Written, Removal::Deleted));
     EXPECT_EQ(m_lines, QStringList({kTransferred, kDeleted, QString()}));
-
-    EXPECT_EQ(RegFiles::read(ini()),
-              expectedIni(m_app, {{"DEF/eFormTop", "1200"},
-                                  {"DEF/eFormLeft", "3000"},
-                                  {"DEF/FormTop", "1200"},
-                                  {"DEF/FormLeft", "3000"},
-                                  {"DEF/Connect", "3"}, // the entry index; FOPT/Connect stays False
-                                  {"CTIME/Count", "12"},
-                                  {"CTIME/Sum", "1900/01/01 03:00:00"},
-                                  {"CTEL/Mode", "2"},
-                                  {"CPRB/Mode", "2"},
-                                  {"CTEL/Sum", "1234"},
-                                  {"CPRB/Sum", "560"},
-                                  {"CTCLOSE/ConTuinfo", "True"},
-                                  {"CTCLOSE/DOpt", "2"},
-                                  {"CTCLOSE/ArIvValue", "45"},
-                                  {"CLOG/ODate", "2026/11/30 00:00:00"},
-                                  {"CLOG/CLOSEtsf", "False"},
-                                  {"ShellEXEC/BwAdd", "http://example.jp/"},
-                                  {"FOPT/LogFN", QStringLiteral("C:\\ソフト\\表.log")},
-                                  {"FOPT/T_Pop", "True"}}));
-    EXPECT_EQ(RegFiles::read(reg), RegFiles::kWineBefore + RegFiles::kWineAfter);
+    EXPECT_EQ(RegFiles::read(ini()), expectedIni(m_app, c.changed));
+    EXPECT_EQ(RegFiles::read(reg), RegFiles::data(c.without));
 }
 
-TEST_F(MigrationTest, Regedit4ExportInCp932)
-{
-    const QString reg = path("old.reg");
-    const QByteArray before = RegFiles::regedit4Before();
-    const QByteArray after = RegFiles::regedit4After();
-    RegFiles::write(reg, before + RegFiles::regedit4Section() + after);
-    auto store = RegistryFileStore::regExport(reg);
-    EXPECT_EQ(run(store), std::make_pair(Transfer::Written, Removal::Deleted));
-    EXPECT_EQ(RegFiles::read(ini()),
-              expectedIni(m_app, {{"DEF/eFormTop", "1200"},
-                                  {"DEF/eFormLeft", "3000"},
-                                  {"DEF/FormTop", "1200"},
-                                  {"DEF/FormLeft", "3000"},
-                                  {"CTIME/Sum", "1900/01/01 00:00:02"},
-                                  {"CTEL/Mode", "2"},
-                                  {"CPRB/Mode", "2"},
-                                  {"ShellEXEC/BwAdd", QStringLiteral("http://例え.jp/")},
-                                  {"FOPT/LogFN", QStringLiteral("C:\\ソフト\\表.log")}}));
-    EXPECT_EQ(RegFiles::read(reg), before + after);
-}
-
-TEST_F(MigrationTest, Version5ExportInUtf16)
-{
-    const QString reg = path("old.reg");
-    const QByteArray before = RegFiles::regedit5Before();
-    const QByteArray after = RegFiles::regedit5After();
-    RegFiles::write(reg, before + RegFiles::regedit5Section() + after);
-    auto store = RegistryFileStore::regExport(reg);
-    EXPECT_EQ(run(store), std::make_pair(Transfer::Written, Removal::Deleted));
-    EXPECT_EQ(RegFiles::read(ini()),
-              expectedIni(m_app, {{"CTIME/Count", "12"},
-                                  {"CTIME/Sum", "1900/02/04 17:20:00"},
-                                  {"CTEL/Sum", "77"},
-                                  {"FOPT/LogFN", QStringLiteral("C:\\ソ")}}));
-    EXPECT_EQ(RegFiles::read(reg), before + after);
-}
+INSTANTIATE_TEST_SUITE_P(Formats, StoreFileMigration, ::testing::ValuesIn(kStoreFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MigrationTest, EveryMissingKeyTakesItsDefault)
 {
@@ -244,7 +252,7 @@ TEST_F(MigrationTest, NoOldSectionLeavesTheSettingsFileUntouched)
     const QByteArray current = "[CTIME]\r\nCount=40\r\nSum=1900/01/03 00:00:00\r\n";
     RegFiles::write(ini(), current);
     const QString reg = path("user.reg");
-    RegFiles::write(reg, RegFiles::kWineBefore + RegFiles::kWineAfter);
+    RegFiles::write(reg, RegFiles::data("wine/user-without-tessa.reg"));
     auto store = RegistryFileStore::wineUserReg(reg);
     EXPECT_EQ(run(store), std::make_pair(Transfer::NothingFound, Removal::Kept));
     EXPECT_EQ(RegFiles::read(ini()), current);
@@ -261,7 +269,10 @@ TEST_F(MigrationTest, ADamagedOrOddStoreIsRefusedAndNothingChanges)
 {
     const QByteArray current = "[CTEL]\r\nSum=5\r\n";
     RegFiles::write(ini(), current);
-    const QByteArray damaged = RegFiles::kWineBefore + RegFiles::kWineSection.left(200);
+    // Cut 200 bytes into the old section (the keys before it end where it begins).
+    const qsizetype sectionStart = RegFiles::data("wine/user-tessa-last-without-tessa.reg").size();
+    ASSERT_GT(sectionStart, 0);
+    const QByteArray damaged = RegFiles::data("wine/user.reg").left(sectionStart + 200);
     const QString reg = path("user.reg");
     RegFiles::write(reg, damaged);
     auto store = RegistryFileStore::wineUserReg(reg);
@@ -329,7 +340,8 @@ TEST_F(MigrationTest, AFailedWriteKeepsTheOldData)
 TEST_F(MigrationTest, AReadOnlySettingsFolderKeepsTheOldData)
 {
     const QString reg = path("user.reg");
-    const QByteArray old = RegFiles::kWineBefore + RegFiles::kWineSection + RegFiles::kWineAfter;
+    const QByteArray old = RegFiles::data("wine/user.reg");
+    ASSERT_FALSE(old.isEmpty());
     RegFiles::write(reg, old);
     const QByteArray current = "[CTIME]\r\nCount=40\r\n";
     RegFiles::write(ini(), current);

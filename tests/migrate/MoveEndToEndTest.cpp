@@ -2,15 +2,15 @@
 #include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
 #include "support/VirtualDisplay.h"
+#include "support/WaitUntil.h"
+#include "support/XdoTool.h"
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -84,32 +84,28 @@ TEST(MoveEndToEnd, MigratesOnAVirtualDisplayAndTessaKeepsTheTotals)
     ASSERT_TRUE(move.waitForStarted());
 
     // Wait for the window and for its two lines.
+    const XdoTool xdo(display.name());
     QString id;
     QImage picture;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 20000) {
-        id = QString::fromUtf8(run(display.name(), "xdotool",
-                                   {"search", "--onlyvisible", "--name", "^移行終了$"}))
-                 .trimmed()
-                 .section('\n', -1);
-        if (!id.isEmpty()) {
+    waitUntil(
+        [&] {
+            const QStringList ids = xdo.visible({"--name", "^移行終了$"});
+            id = ids.isEmpty() ? QString() : ids.constLast();
+            if (id.isEmpty())
+                return false;
             picture =
                 QImage::fromData(run(display.name(), "import", {"-window", id, "png:-"}), "PNG");
-            if (inkIn(picture, QRect(28, 36, 200, 16)) > 0)
-                break;
-        }
-        QThread::msleep(200);
-    }
+            return inkIn(picture, QRect(28, 36, 200, 16)) > 0;
+        },
+        20000, 200);
     ASSERT_FALSE(id.isEmpty()) << "no window";
     picture.save("tessamove-e2e.png"); // for a person to look at
     EXPECT_EQ(picture.size(), QSize(275, 113));
     EXPECT_GT(inkIn(picture, QRect(28, 16, 240, 16)), 50) << "first line not shown";
     EXPECT_GT(inkIn(picture, QRect(28, 36, 240, 16)), 50) << "second line not shown";
 
-    run(display.name(), "xdotool", {"windowfocus", "--sync", id});
-    QThread::msleep(300);
-    run(display.name(), "xdotool", {"key", "Return"});
+    ASSERT_TRUE(xdo.focus(id));
+    ASSERT_TRUE(xdo.keys(id, {"Return"}));
     ASSERT_TRUE(move.waitForFinished(10000)) << "OK did not end the program";
     EXPECT_EQ(move.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(move.exitCode(), 0);

@@ -18,7 +18,7 @@ std::optional<QString> valueOf(const RegistryFile& file, const QString& key, con
 
 TEST(RegistryFile, WineUserRegByItsEscapes)
 {
-    const QByteArray bytes = RegFiles::kWineBefore + RegFiles::kWineSection + RegFiles::kWineAfter;
+    const QByteArray bytes = RegFiles::data("wine/user.reg");
     QString error;
     const auto file = RegistryFile::parse(bytes, true, &error);
     ASSERT_TRUE(file) << error.toStdString();
@@ -33,8 +33,7 @@ TEST(RegistryFile, WineUserRegByItsEscapes)
 
 TEST(RegistryFile, Regedit4InCp932WhereTrailBytesLookLikeBackslashes)
 {
-    const QByteArray bytes =
-        RegFiles::regedit4Before() + RegFiles::regedit4Section() + RegFiles::regedit4After();
+    const QByteArray bytes = RegFiles::data("regedit4/export.reg");
     ASSERT_TRUE(bytes.contains("\x83\x5C")); // "ソ"
     QString error;
     const auto file = RegistryFile::parse(bytes, false, &error);
@@ -50,8 +49,7 @@ TEST(RegistryFile, Regedit4InCp932WhereTrailBytesLookLikeBackslashes)
 
 TEST(RegistryFile, Version5InUtf16WithHexAndDwordValues)
 {
-    const QByteArray bytes =
-        RegFiles::regedit5Before() + RegFiles::regedit5Section() + RegFiles::regedit5After();
+    const QByteArray bytes = RegFiles::data("regedit5/export.reg");
     QString error;
     const auto file = RegistryFile::parse(bytes, false, &error);
     ASSERT_TRUE(file) << error.toStdString();
@@ -63,9 +61,11 @@ TEST(RegistryFile, Version5InUtf16WithHexAndDwordValues)
               std::nullopt); // binary: no text
 }
 
+// A store file and the same file once the old section has gone.
 struct Cut {
     const char* name;
-    QByteArray before, section, after;
+    const char* file;
+    const char* without;
     bool wine;
 };
 
@@ -80,26 +80,24 @@ TEST_P(CutOut, TheSectionGoesAndEveryOtherByteStays)
 {
     const Cut& c = GetParam();
     QString error;
-    const QByteArray bytes = c.before + c.section + c.after;
+    const QByteArray bytes = RegFiles::data(c.file);
+    const QByteArray without = RegFiles::data(c.without);
+    ASSERT_FALSE(without.isEmpty());
+    ASSERT_GT(bytes.size(), without.size());
     const auto file = RegistryFile::parse(bytes, c.wine, &error);
     ASSERT_TRUE(file) << error.toStdString();
-    EXPECT_EQ(file->without(bytes, c.wine ? kTessa : kHkcuTessa.toLower()), c.before + c.after);
+    EXPECT_EQ(file->without(bytes, c.wine ? kTessa : kHkcuTessa.toLower()), without);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, CutOut,
     ::testing::Values(
-        Cut{"wine", RegFiles::kWineBefore, RegFiles::kWineSection, RegFiles::kWineAfter, true},
+        Cut{"wine", "wine/user.reg", "wine/user-without-tessa.reg", true},
         // A subkey of the section goes with it.
-        Cut{"wineSubkey", RegFiles::kWineBefore,
-            RegFiles::kWineSection + "[Software\\\\VB and VBA Program Settings\\\\vx3\\\\Tessa"
-                                     "\\\\Sub] 1\n\"A\"=\"1\"\n",
-            RegFiles::kWineAfter, true},
-        Cut{"wineLast", RegFiles::kWineBefore, RegFiles::kWineSection, QByteArray(), true},
-        Cut{"regedit4", RegFiles::regedit4Before(), RegFiles::regedit4Section(),
-            RegFiles::regedit4After(), false},
-        Cut{"regedit5", RegFiles::regedit5Before(), RegFiles::regedit5Section(),
-            RegFiles::regedit5After(), false}),
+        Cut{"wineSubkey", "wine/user-with-subkey.reg", "wine/user-without-tessa.reg", true},
+        Cut{"wineLast", "wine/user-tessa-last.reg", "wine/user-tessa-last-without-tessa.reg", true},
+        Cut{"regedit4", "regedit4/export.reg", "regedit4/export-without-tessa.reg", false},
+        Cut{"regedit5", "regedit5/export.reg", "regedit5/export-without-tessa.reg", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Damage {
@@ -174,13 +172,12 @@ namespace {
 TEST(RegistryFile, EveryCutAndChangedByteIsParsedOrRefusedWithoutACrash)
 {
     const std::vector<std::pair<QByteArray, bool>> files = {
-        {RegFiles::kWineBefore + RegFiles::kWineSection + RegFiles::kWineAfter, true},
-        {RegFiles::regedit4Before() + RegFiles::regedit4Section() + RegFiles::regedit4After(),
-         false},
-        {RegFiles::regedit5Before() + RegFiles::regedit5Section() + RegFiles::regedit5After(),
-         false}};
+        {RegFiles::data("wine/user.reg"), true},
+        {RegFiles::data("regedit4/export.reg"), false},
+        {RegFiles::data("regedit5/export.reg"), false}};
     int refused = 0;
     for (const auto& [bytes, wine] : files) {
+        ASSERT_FALSE(bytes.isEmpty());
         for (qsizetype n = 0; n < bytes.size(); ++n) {
             QString error;
             const QByteArray cut = bytes.left(n);

@@ -1,8 +1,8 @@
 #include "support/E2eFiles.h"
 
-#include <QElapsedTimer>
+#include "support/WaitUntil.h"
+
 #include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace E2eFiles {
@@ -40,14 +40,7 @@ QByteArray saved(const QString& ini, const QByteArray& section, const QByteArray
 
 bool waitForContent(const QString& path, int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        if (QFile(path).size() > 0)
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+    return waitUntil([&] { return QFile(path).size() > 0; }, timeoutMs);
 }
 
 } // namespace E2eFiles

@@ -104,3 +104,21 @@ bool TessaProcess::waitForExit(int timeoutMs)
 {
     return m_process.waitForFinished(timeoutMs);
 }
+
+QByteArray TessaProcess::stderrText()
+{
+    m_stderr += m_process.readAllStandardError();
+    return m_stderr;
+}
+
+bool TessaProcess::waitForStderr(const QByteArray& text, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!stderrText().contains(text)) {
+        if (timer.elapsed() >= timeoutMs || m_process.state() == QProcess::NotRunning)
+            return stderrText().contains(text);
+        m_process.waitForReadyRead(50);
+    }
+    return true;
+}

@@ -25,7 +25,10 @@ public:
     bool waitForExit(int timeoutMs = 15000);
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
-    QByteArray stderrText() { return m_process.readAllStandardError(); }
+    // All it has written to its standard error so far.
+    QByteArray stderrText();
+    // Waits until its standard error holds the text; false on time-out or end.
+    bool waitForStderr(const QByteArray& text, int timeoutMs = 15000);
     qint64 pid() const { return m_process.processId(); }
 
     // The instance socket of the runs with this home.
@@ -34,4 +37,5 @@ public:
 private:
     QProcess m_process;
     QString m_socket;
+    QByteArray m_stderr;
 };

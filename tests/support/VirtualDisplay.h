@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
-#include <QStringList>
 #include <QThread>
 
 #include <unistd.h>
@@ -48,15 +47,3 @@ private:
     QProcess m_server;
     QString m_name;
 };
-
-// Runs xdotool on a display; what it printed, trimmed.
-inline QString xdotool(const QString& display, const QStringList& args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    p.setProcessEnvironment(env);
-    p.start("xdotool", args);
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
