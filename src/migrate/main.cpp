@@ -2,10 +2,10 @@
 #include "migrate/Migration.h"
 #include "migrate/TessaLock.h"
 #include "platform/AppDirectory.h"
-#include "platform/Codepage.h"
-#include "platform/IniProfile.h"
 #include "platform/RegistryFileStore.h"
 #include "platform/WineServerProbe.h"
+#include "platform/ini/Codepage.h"
+#include "platform/ini/IniProfile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,6 @@
 #include "platform/DesktopSound.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/DialUpService.h"
-#include "platform/IniProfile.h"
 #include "platform/LocalInstanceChannel.h"
 #include "platform/PosixSockets.h"
 #include "platform/PosixUserInfo.h"
@@ -11,6 +10,7 @@
 #include "platform/QtTray.h"
 #include "platform/SystemClock.h"
 #include "platform/XdgShell.h"
+#include "platform/ini/IniProfile.h"
 
 SystemPlatform::SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<DialUpService> dialUp,
                                const QString& settingsFolder)

@@ -12,7 +12,7 @@ mkdir -p "$out/scratch"
 # shellcheck disable=SC2046
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$root/src" $(pkg-config --cflags Qt6Core) \
-    "$here/IniDocumentFuzz.cpp" "$root/src/platform/IniDocument.cpp" "$root/src/platform/Codepage.cpp" \
+    "$here/IniDocumentFuzz.cpp" "$root/src/platform/ini/IniDocument.cpp" "$root/src/platform/ini/Codepage.cpp" \
     $(pkg-config --libs Qt6Core) -o "$out/ini_document_fuzz"
 [[ "$seconds" == --build-only ]] && exit 0
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \

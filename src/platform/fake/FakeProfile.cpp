@@ -1,7 +1,7 @@
 #include "platform/fake/FakeProfile.h"
 
-#include "platform/IniDocument.h"
-#include "platform/IniProfile.h"
+#include "platform/ini/IniDocument.h"
+#include "platform/ini/IniProfile.h"
 
 QString FakeProfile::read(const QString& path, const QString& section, const QString& key,
                           const QString& def)

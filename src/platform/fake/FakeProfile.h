@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Codepage.h"
 #include "platform/ProfileService.h"
+#include "platform/ini/Codepage.h"
 
 #include <QByteArray>
 #include <QHash>

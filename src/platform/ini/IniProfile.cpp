@@ -1,4 +1,4 @@
-#include "platform/IniProfile.h"
+#include "platform/ini/IniProfile.h"
 
 #include "platform/SmallFile.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Codepage.h"
 #include "platform/FileReplace.h"
-#include "platform/IniDocument.h"
 #include "platform/ProfileService.h"
+#include "platform/ini/Codepage.h"
+#include "platform/ini/IniDocument.h"
 
 #include <QHash>
 #include <QObject>

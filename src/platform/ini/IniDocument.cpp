@@ -1,4 +1,4 @@
-#include "platform/IniDocument.h"
+#include "platform/ini/IniDocument.h"
 
 namespace {
 
