@@ -1,9 +1,9 @@
 #include "migrate/Form1.h"
 #include "migrate/Migration.h"
 #include "migrate/TessaLock.h"
-#include "platform/AppDirectory.h"
 #include "platform/RegistryFileStore.h"
 #include "platform/WineServerProbe.h"
+#include "platform/files/AppDirectory.h"
 #include "platform/ini/Codepage.h"
 #include "platform/ini/IniProfile.h"
 

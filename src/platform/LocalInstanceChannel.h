@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/InstanceChannel.h"
-#include "platform/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 #include <QLockFile>
 #include <QObject>

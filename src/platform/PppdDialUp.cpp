@@ -1,7 +1,7 @@
 #include "platform/PppdDialUp.h"
 
 #include "platform/Clock.h"
-#include "platform/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/PppdPidFiles.h"
 
-#include "platform/SmallFile.h"
-#include "platform/UniqueFd.h"
+#include "platform/files/SmallFile.h"
+#include "platform/files/UniqueFd.h"
 
 #include <QFile>
 #include <algorithm>

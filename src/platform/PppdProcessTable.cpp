@@ -1,7 +1,7 @@
 #include "platform/PppdProcessTable.h"
 
 #include "platform/PppdPidFiles.h"
-#include "platform/SmallFile.h"
+#include "platform/files/SmallFile.h"
 
 #include <QDir>
 #include <QFile>

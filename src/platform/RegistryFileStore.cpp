@@ -1,7 +1,7 @@
 #include "platform/RegistryFileStore.h"
 
-#include "platform/FileReplace.h"
-#include "platform/SmallFile.h"
+#include "platform/files/FileReplace.h"
+#include "platform/files/SmallFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/WineServerProbe.h"
 
-#include "platform/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "platform/XdgShell.h"
 
 #include "platform/DesktopEntryFile.h"
-#include "platform/SmallFile.h"
+#include "platform/files/SmallFile.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,10 +1,10 @@
 #include "shell/md_Link.h"
 
 #include "core/vx3defmd.h"
-#include "platform/FileReplace.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ShellService.h"
-#include "platform/SmallFile.h"
+#include "platform/files/FileReplace.h"
+#include "platform/files/SmallFile.h"
 #include "shell/DesktopExec.h"
 #include "ui/Pictures.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ini/IniProfile.h"
 
-#include "platform/SmallFile.h"
+#include "platform/files/SmallFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileReplace.h"
 #include "platform/ProfileService.h"
+#include "platform/files/FileReplace.h"
 #include "platform/ini/Codepage.h"
 #include "platform/ini/IniDocument.h"
 

@@ -1,6 +1,6 @@
-#include "platform/AppendFile.h"
+#include "platform/files/AppendFile.h"
 
-#include "platform/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 #include <QFile>
 

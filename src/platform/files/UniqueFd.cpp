@@ -1,4 +1,4 @@
-#include "platform/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/AppDirectory.h"
+#include "platform/files/AppDirectory.h"
 
 #include <QDir>
 #include <QFile>

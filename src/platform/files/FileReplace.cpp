@@ -1,6 +1,6 @@
-#include "platform/FileReplace.h"
+#include "platform/files/FileReplace.h"
 
-#include "platform/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "platform/SmallFile.h"
+#include "platform/files/SmallFile.h"
 
-#include "platform/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "platform/AppendFile.h"
+#include "platform/files/AppendFile.h"
 
 #include <QFile>
 #include <QFileInfo>
