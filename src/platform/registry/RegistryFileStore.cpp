@@ -1,4 +1,4 @@
-#include "platform/RegistryFileStore.h"
+#include "platform/registry/RegistryFileStore.h"
 
 #include "platform/files/FileReplace.h"
 #include "platform/files/SmallFile.h"

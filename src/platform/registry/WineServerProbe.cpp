@@ -1,4 +1,4 @@
-#include "platform/WineServerProbe.h"
+#include "platform/registry/WineServerProbe.h"
 
 #include "platform/files/UniqueFd.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AppSettingsStore.h"
-#include "platform/RegistryFile.h"
+#include "platform/registry/RegistryFile.h"
 
 #include <functional>
 #include <optional>

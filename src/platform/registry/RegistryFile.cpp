@@ -1,6 +1,6 @@
-#include "platform/RegistryFile.h"
+#include "platform/registry/RegistryFile.h"
 
-#include "platform/RegistryText.h"
+#include "platform/registry/RegistryText.h"
 
 #include <QStringDecoder>
 
