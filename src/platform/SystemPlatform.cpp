@@ -9,8 +9,8 @@
 #include "platform/QtMessageBox.h"
 #include "platform/QtTray.h"
 #include "platform/SystemClock.h"
-#include "platform/XdgShell.h"
 #include "platform/ini/IniProfile.h"
+#include "platform/xdg/XdgShell.h"
 
 SystemPlatform::SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<DialUpService> dialUp,
                                const QString& settingsFolder)

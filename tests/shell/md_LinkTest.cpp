@@ -1,10 +1,10 @@
 #include "shell/md_Link.h"
 
-#include "platform/DesktopEntryFile.h"
-#include "platform/XdgShell.h"
 #include "platform/fake/FakeMessageBox.h"
+#include "platform/xdg/DesktopEntryFile.h"
+#include "platform/xdg/XdgHome.h"
+#include "platform/xdg/XdgShell.h"
 #include "shell/DesktopExec.h"
-#include "shell/XdgHome.h"
 #include "support/RequiredTools.h"
 
 #include <QProcess>

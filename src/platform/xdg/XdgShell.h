@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ShellService.h"
-#include "platform/XdgEnvironment.h"
+#include "platform/xdg/XdgEnvironment.h"
 
 #include <QList>
 

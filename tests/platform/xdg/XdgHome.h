@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/XdgEnvironment.h"
+#include "platform/xdg/XdgEnvironment.h"
 
 #include <QDir>
 #include <QFile>

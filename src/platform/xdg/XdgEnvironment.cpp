@@ -1,4 +1,4 @@
-#include "platform/XdgEnvironment.h"
+#include "platform/xdg/XdgEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>

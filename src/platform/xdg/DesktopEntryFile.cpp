@@ -1,4 +1,4 @@
-#include "platform/DesktopEntryFile.h"
+#include "platform/xdg/DesktopEntryFile.h"
 
 DesktopEntryFile::DesktopEntryFile(const QByteArray& content)
 {

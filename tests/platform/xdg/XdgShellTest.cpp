@@ -1,5 +1,5 @@
-#include "platform/XdgShell.h"
-#include "shell/XdgHome.h"
+#include "platform/xdg/XdgShell.h"
+#include "platform/xdg/XdgHome.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

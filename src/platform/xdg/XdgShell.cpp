@@ -1,7 +1,7 @@
-#include "platform/XdgShell.h"
+#include "platform/xdg/XdgShell.h"
 
-#include "platform/DesktopEntryFile.h"
 #include "platform/files/SmallFile.h"
+#include "platform/xdg/DesktopEntryFile.h"
 
 #include <QDir>
 #include <QDirIterator>
