@@ -1,4 +1,4 @@
-#include "platform/PosixSockets.h"
+#include "platform/system/PosixSockets.h"
 
 #include <algorithm>
 #include <cerrno>

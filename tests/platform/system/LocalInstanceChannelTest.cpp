@@ -1,4 +1,4 @@
-#include "platform/LocalInstanceChannel.h"
+#include "platform/system/LocalInstanceChannel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/SystemClock.h"
+#include "platform/system/SystemClock.h"
 
 #include <QDateTime>
 #include <QThread>

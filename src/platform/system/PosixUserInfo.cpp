@@ -1,4 +1,4 @@
-#include "platform/PosixUserInfo.h"
+#include "platform/system/PosixUserInfo.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/TerminationWatcher.h"
+#include "platform/system/TerminationWatcher.h"
 
 #include <QSocketNotifier>
 

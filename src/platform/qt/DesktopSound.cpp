@@ -1,4 +1,4 @@
-#include "platform/DesktopSound.h"
+#include "platform/qt/DesktopSound.h"
 
 #include <QApplication>
 

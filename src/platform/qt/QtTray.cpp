@@ -1,4 +1,4 @@
-#include "platform/QtTray.h"
+#include "platform/qt/QtTray.h"
 
 #include <QCursor>
 #include <QSystemTrayIcon>
