@@ -3,9 +3,9 @@
 // a private bus) with 10 profiles.
 #include "IdleProcesses.h"
 #include "monitor/Ras_.h"
-#include "platform/NetworkManagerDialUp.h"
-#include "platform/PppdDialUp.h"
-#include "platform/PppdPidFiles.h"
+#include "platform/dialup/nm/NetworkManagerDialUp.h"
+#include "platform/dialup/pppd/PppdDialUp.h"
+#include "platform/dialup/pppd/PppdPidFiles.h"
 #include "platform/fake/FakeClock.h"
 #include "support/MockNetworkManager.h"
 

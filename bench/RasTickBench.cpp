@@ -2,7 +2,7 @@
 // is asked in turn until one answers connected (here none is), with a fresh
 // look at the system each tick as 500 ms have passed since the last one.
 #include "monitor/Ras_.h"
-#include "platform/PppdDialUp.h"
+#include "platform/dialup/pppd/PppdDialUp.h"
 #include "platform/fake/FakeClock.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/StandIn.h"
+#include "platform/dialup/pppd/StandIn.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -1,10 +1,10 @@
-#include "platform/DialUpFactory.h"
+#include "platform/dialup/DialUpFactory.h"
 
-#include "platform/CombinedDialUp.h"
-#include "platform/DialUpScript.h"
-#include "platform/NetworkManagerDialUp.h"
-#include "platform/PppdDialUp.h"
-#include "platform/ScriptedDialUp.h"
+#include "platform/dialup/CombinedDialUp.h"
+#include "platform/dialup/DialUpScript.h"
+#include "platform/dialup/ScriptedDialUp.h"
+#include "platform/dialup/nm/NetworkManagerDialUp.h"
+#include "platform/dialup/pppd/PppdDialUp.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "platform/ScriptedDialUp.h"
+#include "platform/dialup/ScriptedDialUp.h"
 #include "platform/fake/FakeClock.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/NetworkManagerDialUp.h"
+#include "platform/dialup/nm/NetworkManagerDialUp.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>

@@ -1,8 +1,8 @@
-#include "platform/DialUpFactory.h"
-#include "platform/CombinedDialUp.h"
-#include "platform/NetworkManagerDialUp.h"
-#include "platform/PppdDialUp.h"
-#include "platform/ScriptedDialUp.h"
+#include "platform/dialup/DialUpFactory.h"
+#include "platform/dialup/CombinedDialUp.h"
+#include "platform/dialup/ScriptedDialUp.h"
+#include "platform/dialup/nm/NetworkManagerDialUp.h"
+#include "platform/dialup/pppd/PppdDialUp.h"
 #include "platform/fake/FakeClock.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/PppdDialUp.h"
+#include "platform/dialup/pppd/PppdDialUp.h"
 
 #include "platform/Clock.h"
 #include "platform/files/UniqueFd.h"

@@ -1,4 +1,4 @@
-#include "platform/NetworkManagerDialUp.h"
+#include "platform/dialup/nm/NetworkManagerDialUp.h"
 #include "monitor/Ras_.h"
 #include "platform/fake/FakeClock.h"
 #include "support/MockNetworkManager.h"

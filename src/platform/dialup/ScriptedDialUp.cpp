@@ -1,4 +1,4 @@
-#include "platform/ScriptedDialUp.h"
+#include "platform/dialup/ScriptedDialUp.h"
 
 #include "platform/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "platform/NetInterfaceTable.h"
+#include "platform/dialup/NetInterfaceTable.h"
 
 #include <ifaddrs.h>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/DialUpMessages.h"
+#include "platform/dialup/DialUpMessages.h"
 
 #include <array>
 #include <utility>

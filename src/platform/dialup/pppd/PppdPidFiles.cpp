@@ -1,4 +1,4 @@
-#include "platform/PppdPidFiles.h"
+#include "platform/dialup/pppd/PppdPidFiles.h"
 
 #include "platform/files/SmallFile.h"
 #include "platform/files/UniqueFd.h"

@@ -1,6 +1,6 @@
 #include "platform/fake/FakeDialUp.h"
-#include "platform/PppdDialUp.h"
-#include "platform/ScriptedDialUp.h"
+#include "platform/dialup/ScriptedDialUp.h"
+#include "platform/dialup/pppd/PppdDialUp.h"
 #include "platform/fake/FakeClock.h"
 
 #include <QTemporaryDir>

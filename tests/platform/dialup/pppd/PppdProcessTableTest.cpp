@@ -1,6 +1,6 @@
-#include "platform/PppdProcessTable.h"
+#include "platform/dialup/pppd/PppdProcessTable.h"
 
-#include "platform/PppdPidFiles.h"
+#include "platform/dialup/pppd/PppdPidFiles.h"
 
 #include <QDir>
 #include <QFile>

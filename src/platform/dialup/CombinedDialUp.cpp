@@ -1,4 +1,4 @@
-#include "platform/CombinedDialUp.h"
+#include "platform/dialup/CombinedDialUp.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/DialUpScript.h"
+#include "platform/dialup/DialUpScript.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/DialUpService.h"
-#include "platform/NetInterfaceTable.h"
-#include "platform/PppdChangeWatch.h"
-#include "platform/PppdPidFiles.h"
-#include "platform/PppdProcessTable.h"
+#include "platform/dialup/NetInterfaceTable.h"
+#include "platform/dialup/pppd/PppdChangeWatch.h"
+#include "platform/dialup/pppd/PppdPidFiles.h"
+#include "platform/dialup/pppd/PppdProcessTable.h"
 
 #include <optional>
 

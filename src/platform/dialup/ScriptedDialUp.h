@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DialUpScript.h"
 #include "platform/DialUpService.h"
+#include "platform/dialup/DialUpScript.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
-#include "platform/PppdDialUp.h"
-#include "platform/NetInterfaceTable.h"
-#include "platform/StandIn.h"
+#include "platform/dialup/pppd/PppdDialUp.h"
+#include "platform/dialup/NetInterfaceTable.h"
+#include "platform/dialup/pppd/StandIn.h"
 #include "platform/fake/FakeClock.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "platform/PppdDialUp.h"
-#include "platform/StandIn.h"
+#include "platform/dialup/pppd/PppdDialUp.h"
+#include "platform/dialup/pppd/StandIn.h"
 #include "platform/fake/FakeClock.h"
 
 #include <QDir>

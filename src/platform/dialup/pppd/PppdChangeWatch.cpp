@@ -1,4 +1,4 @@
-#include "platform/PppdChangeWatch.h"
+#include "platform/dialup/pppd/PppdChangeWatch.h"
 
 #include <QFile>
 #include <array>
