@@ -1,5 +1,5 @@
 #include "core/vx3defmd.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "platform/qt/QtMessageBox.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "monitor/Md_Tsl.h"
 
+#include "fakes/FakePlatform.h"
 #include "monitor/Ras_.h"
-#include "platform/fake/FakePlatform.h"
 #include "support/RecordingView.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "shell/md_Link.h"
 
-#include "platform/fake/FakeMessageBox.h"
+#include "fakes/FakeMessageBox.h"
 #include "platform/xdg/DesktopEntryFile.h"
 #include "platform/xdg/XdgHome.h"
 #include "platform/xdg/XdgShell.h"

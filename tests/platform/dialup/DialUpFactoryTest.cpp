@@ -1,9 +1,9 @@
 #include "platform/dialup/DialUpFactory.h"
+#include "fakes/FakeClock.h"
 #include "platform/dialup/CombinedDialUp.h"
 #include "platform/dialup/ScriptedDialUp.h"
 #include "platform/dialup/nm/NetworkManagerDialUp.h"
 #include "platform/dialup/pppd/PppdDialUp.h"
-#include "platform/fake/FakeClock.h"
 
 #include <QFile>
 #include <QTemporaryDir>

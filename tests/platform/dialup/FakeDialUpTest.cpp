@@ -1,7 +1,7 @@
-#include "platform/fake/FakeDialUp.h"
+#include "fakes/FakeDialUp.h"
+#include "fakes/FakeClock.h"
 #include "platform/dialup/ScriptedDialUp.h"
 #include "platform/dialup/pppd/PppdDialUp.h"
-#include "platform/fake/FakeClock.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/dialup/ScriptedDialUp.h"
-#include "platform/fake/FakeClock.h"
+#include "fakes/FakeClock.h"
 
 #include <gtest/gtest.h>
 

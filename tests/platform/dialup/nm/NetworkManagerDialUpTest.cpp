@@ -1,6 +1,6 @@
 #include "platform/dialup/nm/NetworkManagerDialUp.h"
+#include "fakes/FakeClock.h"
 #include "monitor/Ras_.h"
-#include "platform/fake/FakeClock.h"
 #include "support/MockNetworkManager.h"
 
 #include <QTest>

@@ -1,10 +1,10 @@
 // The real program and the combined layer against a mock NetworkManager, with
 // a stand-in pppd beside it.
+#include "fakes/FakeClock.h"
 #include "platform/dialup/CombinedDialUp.h"
 #include "platform/dialup/nm/NetworkManagerDialUp.h"
 #include "platform/dialup/pppd/PppdDialUp.h"
 #include "platform/dialup/pppd/StandIn.h"
-#include "platform/fake/FakeClock.h"
 #include "support/E2eFiles.h"
 #include "support/MockNetworkManager.h"
 #include "support/TessaProcess.h"

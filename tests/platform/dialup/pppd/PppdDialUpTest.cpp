@@ -1,7 +1,7 @@
 #include "platform/dialup/pppd/PppdDialUp.h"
+#include "fakes/FakeClock.h"
 #include "platform/dialup/NetInterfaceTable.h"
 #include "platform/dialup/pppd/StandIn.h"
-#include "platform/fake/FakeClock.h"
 
 #include <QDir>
 #include <QFile>

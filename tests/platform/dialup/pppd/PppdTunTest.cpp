@@ -1,6 +1,6 @@
+#include "fakes/FakeClock.h"
 #include "platform/dialup/pppd/PppdDialUp.h"
 #include "platform/dialup/pppd/StandIn.h"
-#include "platform/fake/FakeClock.h"
 
 #include <QDir>
 #include <QFile>

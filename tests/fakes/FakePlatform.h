@@ -1,17 +1,17 @@
 #pragma once
 
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDialUp.h"
+#include "fakes/FakeInstanceChannel.h"
+#include "fakes/FakeMessageBox.h"
+#include "fakes/FakeProfile.h"
+#include "fakes/FakeShell.h"
+#include "fakes/FakeSockets.h"
+#include "fakes/FakeSound.h"
+#include "fakes/FakeTray.h"
+#include "fakes/FakeUrlOpener.h"
+#include "fakes/FakeUserInfo.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeDialUp.h"
-#include "platform/fake/FakeInstanceChannel.h"
-#include "platform/fake/FakeMessageBox.h"
-#include "platform/fake/FakeProfile.h"
-#include "platform/fake/FakeShell.h"
-#include "platform/fake/FakeSockets.h"
-#include "platform/fake/FakeSound.h"
-#include "platform/fake/FakeTray.h"
-#include "platform/fake/FakeUrlOpener.h"
-#include "platform/fake/FakeUserInfo.h"
 
 // Every platform service as a fake the test can set and inspect.
 struct FakePlatform {

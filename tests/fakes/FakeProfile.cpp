@@ -1,4 +1,4 @@
-#include "platform/fake/FakeProfile.h"
+#include "fakes/FakeProfile.h"
 
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/IniProfile.h"
