@@ -1,7 +1,7 @@
 #include "shell/c_ShellExec.h"
 
+#include "core/MessageRoutines.h"
 #include "core/SettingsStore.h"
-#include "core/vx3defmd.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ShellService.h"
 #include "platform/UrlOpener.h"

@@ -1,6 +1,6 @@
 #include "shell/md_Link.h"
 
-#include "core/vx3defmd.h"
+#include "core/MessageRoutines.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ShellService.h"
 #include "platform/files/FileReplace.h"
