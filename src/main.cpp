@@ -52,8 +52,9 @@ AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
         }
         OptionsContext context{md, files, [&md](bool on) { Md_Tsl::SetViewTag(md.CurView, on); },
                                [&md](const QString& link) {
-                                   md_Link::RegisterStartUp(link, md.platform.shell,
-                                                            md.MessageBoxes);
+                                   md_Link::RegisterStartUp(
+                                       link, md.platform.shell, md.MessageBoxes,
+                                       Pictures::iconPng(Pictures::NotConnected, 64));
                                }};
         frmOptions dialog(context);
         open = &dialog;
