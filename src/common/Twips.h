@@ -6,6 +6,8 @@
 
 // The windows are laid out in twips, 15 to a pixel at 96 dots per inch. The
 // pixels are device-independent: Qt scales them by the screen's pixel ratio.
+// Header-only, for tessa's windows and tessamove's alike (src/common holds what
+// both programs share without a library).
 namespace Twips {
 
 constexpr int kPerPixel = 15;
