@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     auto clock = std::make_unique<SystemClock>();
-    DialUpFactory::Result line = DialUpFactory::fromEnvironment(command.dialUpArguments, *clock);
+    DialUpFactory::Result line = DialUpFactory::fromEnvironment(command.dialUp, *clock);
     if (!line.service)
         return CommandLine::usageError(line.error);
     const QString appDir =

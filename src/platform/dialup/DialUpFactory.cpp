@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString kDialUpOption = QStringLiteral("--dialup");
-
 DialUpFactory::Result failed(const QString& error)
 {
     return {nullptr, error};
@@ -27,57 +25,47 @@ std::unique_ptr<DialUpService> networkManager()
     return std::make_unique<NetworkManagerDialUp>(NetworkManagerDialUp::busFromEnvironment());
 }
 
-DialUpFactory::Result fromChoice(const QString& choice, const QString& origin, Clock& clock)
+DialUpFactory::Result make(const DialUpChoice& choice, Clock& clock)
 {
-    if (choice == u"pppd")
+    switch (choice.kind) {
+    case DialUpChoice::Kind::Pppd:
         return {pppd(clock), {}};
-    if (choice == u"nm")
+    case DialUpChoice::Kind::Nm:
         return {networkManager(), {}};
-    if (choice == u"auto")
+    case DialUpChoice::Kind::Auto:
         return {std::make_unique<CombinedDialUp>(networkManager(), pppd(clock)), {}};
-    if (choice.startsWith(u"sim:")) {
-        const QString path = choice.mid(4);
-        if (path.isEmpty())
-            return failed(QStringLiteral("%1: sim: needs a script file").arg(origin));
+    case DialUpChoice::Kind::Demo:
+        return {std::make_unique<ScriptedDialUp>(clock, DialUpScript::demo()), {}};
+    case DialUpChoice::Kind::Sim: {
         QString error;
-        std::optional<DialUpScript> script = DialUpScript::load(path, error);
+        std::optional<DialUpScript> script = DialUpScript::load(choice.scriptPath, error);
         if (!script)
             return failed(error);
         return {std::make_unique<ScriptedDialUp>(clock, std::move(*script)), {}};
     }
-    return failed(QStringLiteral("%1: unknown choice \"%2\"; use auto, nm, pppd or sim:FILE")
-                      .arg(origin, choice));
+    }
+    return failed(QStringLiteral("unknown line")); // every kind is handled above
 }
 
 } // namespace
 
-DialUpFactory::Result DialUpFactory::create(const QStringList& arguments,
+DialUpFactory::Result DialUpFactory::create(const std::optional<DialUpChoice>& chosen,
                                             const QString& environmentChoice, Clock& clock)
 {
-    bool demo = false;
-    std::optional<QString> choice;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == u"--demo")
-            demo = true;
-        else if (argument.startsWith(kDialUpOption + u'='))
-            choice = argument.mid(kDialUpOption.size() + 1);
-        else if (argument == kDialUpOption)
-            return failed(
-                QStringLiteral("--dialup needs a value: --dialup=auto, nm, pppd or sim:FILE"));
-    }
-    if (demo && choice)
-        return failed(QStringLiteral("--demo and --dialup cannot be used together"));
-    if (demo)
-        return {std::make_unique<ScriptedDialUp>(clock, DialUpScript::demo()), {}};
-    if (choice)
-        return fromChoice(*choice, kDialUpOption, clock);
-    if (!environmentChoice.isEmpty())
-        return fromChoice(environmentChoice, QStringLiteral("TESSA_DIALUP"), clock);
-    return fromChoice(QStringLiteral("auto"), {}, clock);
+    if (chosen)
+        return make(*chosen, clock);
+    if (environmentChoice.isEmpty())
+        return make(DialUpChoice{}, clock);
+    QString error;
+    const std::optional<DialUpChoice> choice =
+        DialUpChoice::parse(environmentChoice, QStringLiteral("TESSA_DIALUP"), error);
+    if (!choice)
+        return failed(error);
+    return make(*choice, clock);
 }
 
-DialUpFactory::Result DialUpFactory::fromEnvironment(const QStringList& arguments, Clock& clock)
+DialUpFactory::Result DialUpFactory::fromEnvironment(const std::optional<DialUpChoice>& chosen,
+                                                     Clock& clock)
 {
-    return create(arguments, qEnvironmentVariable("TESSA_DIALUP"), clock);
+    return create(chosen, qEnvironmentVariable("TESSA_DIALUP"), clock);
 }

@@ -1,23 +1,23 @@
 #pragma once
 
+#include "platform/DialUpChoice.h"
 #include "platform/DialUpService.h"
 
 #include <QString>
-#include <QStringList>
 #include <memory>
+#include <optional>
 
 class Clock;
 
-// Chooses the dial-up service at start-up:
-//   --demo                the built-in demonstration script
-//   --dialup=sim:FILE     a scripted line playing FILE
-//   --dialup=auto         NetworkManager's dial-up profiles and the pppd peers
-//                         together (the default)
-//   --dialup=nm           NetworkManager only
-//   --dialup=pppd         pppd only
-//   TESSA_DIALUP          the same words, when the command line names none
-// The command line wins over the environment; --demo together with --dialup is
-// refused as contradictory.
+// Makes the dial-up service chosen at start-up:
+//   Demo   the built-in demonstration script
+//   Sim    a scripted line playing the script file
+//   Auto   NetworkManager's dial-up profiles and the pppd peers together
+//          (the default)
+//   Nm     NetworkManager only
+//   Pppd   pppd only
+// The command line's choice wins; without one, TESSA_DIALUP's word (auto, nm,
+// pppd or sim:FILE) is read by DialUpChoice::parse.
 class DialUpFactory {
 public:
     struct Result {
@@ -25,8 +25,8 @@ public:
         QString error;                          // one line for standard error
     };
 
-    // arguments: the program's command line (the first one, the program, is skipped).
-    static Result create(const QStringList& arguments, const QString& environmentChoice,
-                         Clock& clock);
-    static Result fromEnvironment(const QStringList& arguments, Clock& clock);
+    // chosen: the command line's choice, if it names one.
+    static Result create(const std::optional<DialUpChoice>& chosen,
+                         const QString& environmentChoice, Clock& clock);
+    static Result fromEnvironment(const std::optional<DialUpChoice>& chosen, Clock& clock);
 };

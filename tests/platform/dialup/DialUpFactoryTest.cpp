@@ -12,11 +12,12 @@
 namespace {
 
 enum class Kind { Pppd, Nm, Auto, Script, Demo, Error };
+using Line = DialUpChoice::Kind;
 
 struct Choice {
     const char* name;
-    QStringList args; // after the program name; FILE and BAD stand for the test's scripts
-    QString environment;
+    std::optional<DialUpChoice> chosen; // the command line's; FILE and BAD stand for
+    QString environment;                // the test's scripts, here and in the word
     Kind kind;
     const char* errorPart;
 };
@@ -47,11 +48,11 @@ protected:
 
 TEST_P(DialUpFactoryTest, ChoosesTheLine)
 {
-    QStringList args{QStringLiteral("tessa")};
-    for (const QString& arg : GetParam().args)
-        args << substitute(arg);
+    std::optional<DialUpChoice> chosen = GetParam().chosen;
+    if (chosen)
+        chosen->scriptPath = substitute(chosen->scriptPath);
     const DialUpFactory::Result result =
-        DialUpFactory::create(args, substitute(GetParam().environment), clock);
+        DialUpFactory::create(chosen, substitute(GetParam().environment), clock);
     if (GetParam().kind == Kind::Error) {
         EXPECT_EQ(result.service, nullptr);
         EXPECT_TRUE(result.error.contains(substitute(QString::fromUtf8(GetParam().errorPart))))
@@ -79,58 +80,36 @@ TEST_P(DialUpFactoryTest, ChoosesTheLine)
                                                             : QStringLiteral("Script ISP"));
 }
 
-const QString kDemo = QStringLiteral("--demo");
+const DialUpChoice kDemo{Line::Demo, {}};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DialUpFactoryTest,
     ::testing::Values(
-        Choice{"Default", {}, {}, Kind::Auto, ""},
-        Choice{"OtherArgumentsIgnored",
-               {QStringLiteral("-platform"), QStringLiteral("offscreen")},
-               {},
-               Kind::Auto,
-               ""},
-        Choice{"NmOption", {QStringLiteral("--dialup=nm")}, {}, Kind::Nm, ""},
-        Choice{"NmEnvironment", {}, QStringLiteral("nm"), Kind::Nm, ""},
-        Choice{"AutoOption",
-               {QStringLiteral("--dialup=auto")},
-               QStringLiteral("pppd"),
-               Kind::Auto,
-               ""},
-        Choice{"AutoEnvironment", {}, QStringLiteral("auto"), Kind::Auto, ""},
-        Choice{"WordsAreLowerCase", {QStringLiteral("--dialup=NM")}, {}, Kind::Error, "unknown"},
-        Choice{"Demo", {kDemo}, {}, Kind::Demo, ""},
-        Choice{"DemoOverEnvironment", {kDemo}, QStringLiteral("sim:FILE"), Kind::Demo, ""},
-        Choice{"ScriptOption", {QStringLiteral("--dialup=sim:FILE")}, {}, Kind::Script, ""},
-        Choice{"ScriptEnvironment", {}, QStringLiteral("sim:FILE"), Kind::Script, ""},
-        Choice{"OptionOverEnvironment",
-               {QStringLiteral("--dialup=pppd")},
-               QStringLiteral("sim:BAD"),
-               Kind::Pppd,
-               ""},
-        Choice{"PppdEnvironment", {}, QStringLiteral("pppd"), Kind::Pppd, ""},
-        Choice{"ScriptWithError", {QStringLiteral("--dialup=sim:BAD")}, {}, Kind::Error, "BAD:2: "},
+        Choice{"Default", std::nullopt, {}, Kind::Auto, ""},
+        Choice{"NmOption", DialUpChoice{Line::Nm, {}}, {}, Kind::Nm, ""},
+        Choice{"NmEnvironment", std::nullopt, QStringLiteral("nm"), Kind::Nm, ""},
+        Choice{"AutoOption", DialUpChoice{Line::Auto, {}}, QStringLiteral("pppd"), Kind::Auto, ""},
+        Choice{"AutoEnvironment", std::nullopt, QStringLiteral("auto"), Kind::Auto, ""},
+        Choice{"WordsAreLowerCase", std::nullopt, QStringLiteral("NM"), Kind::Error, "unknown"},
+        Choice{"Demo", kDemo, {}, Kind::Demo, ""},
+        Choice{"DemoOverEnvironment", kDemo, QStringLiteral("sim:FILE"), Kind::Demo, ""},
+        Choice{"ScriptOption", DialUpChoice{Line::Sim, "FILE"}, {}, Kind::Script, ""},
+        Choice{"ScriptEnvironment", std::nullopt, QStringLiteral("sim:FILE"), Kind::Script, ""},
+        Choice{"OptionOverEnvironment", DialUpChoice{Line::Pppd, {}}, QStringLiteral("sim:BAD"),
+               Kind::Pppd, ""},
+        Choice{"PppdEnvironment", std::nullopt, QStringLiteral("pppd"), Kind::Pppd, ""},
+        Choice{"ScriptWithError", DialUpChoice{Line::Sim, "BAD"}, {}, Kind::Error, "BAD:2: "},
         Choice{"ScriptMissing",
-               {QStringLiteral("--dialup=sim:FILE.none")},
+               DialUpChoice{Line::Sim, "FILE.none"},
                {},
                Kind::Error,
                "FILE.none: cannot read"},
-        Choice{"EnvironmentScriptWithError", {}, QStringLiteral("sim:BAD"), Kind::Error, "BAD:2: "},
-        Choice{
-            "NoScriptName", {QStringLiteral("--dialup=sim:")}, {}, Kind::Error, "needs a script"},
-        Choice{"UnknownLine",
-               {QStringLiteral("--dialup=modem")},
-               {},
-               Kind::Error,
-               "unknown choice \"modem\"; use auto, nm, pppd or sim:"},
-        Choice{"UnknownEnvironment", {}, QStringLiteral("modem"), Kind::Error, "TESSA_DIALUP"},
-        Choice{
-            "OptionWithoutValue", {QStringLiteral("--dialup")}, {}, Kind::Error, "needs a value"},
-        Choice{"DemoAndDialup",
-               {kDemo, QStringLiteral("--dialup=pppd")},
-               {},
-               Kind::Error,
-               "cannot be used together"}),
+        Choice{"EnvironmentScriptWithError", std::nullopt, QStringLiteral("sim:BAD"), Kind::Error,
+               "BAD:2: "},
+        Choice{"NoScriptName", std::nullopt, QStringLiteral("sim:"), Kind::Error,
+               "TESSA_DIALUP: sim: needs a script file"},
+        Choice{"UnknownEnvironment", std::nullopt, QStringLiteral("modem"), Kind::Error,
+               "TESSA_DIALUP: unknown choice \"modem\"; use auto, nm, pppd or sim:"}),
     [](const ::testing::TestParamInfo<Choice>& info) { return info.param.name; });
 
 } // namespace
