@@ -1,6 +1,6 @@
 // Parsing a scripted line near the 1 MiB limit: many entries, each checked
 // against those before it, and events checked against the entries.
-#include "platform/DialUpScript.h"
+#include "platform/dialup/DialUpScript.h"
 
 #include <benchmark/benchmark.h>
 

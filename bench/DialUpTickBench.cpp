@@ -2,11 +2,11 @@
 // pppd with 10 peers beside many idle processes, and NetworkManager (a mock on
 // a private bus) with 10 profiles.
 #include "IdleProcesses.h"
+#include "fakes/FakeClock.h"
 #include "monitor/Ras_.h"
-#include "platform/NetworkManagerDialUp.h"
-#include "platform/PppdDialUp.h"
-#include "platform/PppdPidFiles.h"
-#include "platform/fake/FakeClock.h"
+#include "platform/dialup/nm/NetworkManagerDialUp.h"
+#include "platform/dialup/pppd/PppdDialUp.h"
+#include "platform/dialup/pppd/PppdPidFiles.h"
 #include "support/MockNetworkManager.h"
 
 #include <QCoreApplication>

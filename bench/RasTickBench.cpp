@@ -1,9 +1,9 @@
 // The dial-up part of one controller tick on the pppd layer: every listed entry
 // is asked in turn until one answers connected (here none is), with a fresh
 // look at the system each tick as 500 ms have passed since the last one.
+#include "fakes/FakeClock.h"
 #include "monitor/Ras_.h"
-#include "platform/PppdDialUp.h"
-#include "platform/fake/FakeClock.h"
+#include "platform/dialup/pppd/PppdDialUp.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // set of writes a normal end makes, flush included.
 #include "core/AppOptions.h"
 #include "core/SettingsStore.h"
-#include "platform/IniProfile.h"
+#include "platform/ini/IniProfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,16 +1,16 @@
 #include "accounting/InfoDialogPopups.h"
 #include "core/CommandLine.h"
 #include "core/MdMain.h"
+#include "core/Md_Tsl.h"
 #include "monitor/AfxSys.h"
-#include "monitor/Md_Tsl.h"
 #include "net/frmEnumIP.h"
-#include "platform/AppDirectory.h"
-#include "platform/DialUpFactory.h"
 #include "platform/DialUpService.h"
-#include "platform/QtFileChooser.h"
-#include "platform/SystemClock.h"
-#include "platform/SystemPlatform.h"
-#include "platform/TerminationWatcher.h"
+#include "platform/dialup/DialUpFactory.h"
+#include "platform/files/AppDirectory.h"
+#include "platform/qt/QtFileChooser.h"
+#include "platform/system/SystemClock.h"
+#include "platform/system/SystemPlatform.h"
+#include "platform/system/TerminationWatcher.h"
 #include "shell/md_Link.h"
 #include "ui/OptionsContext.h"
 #include "ui/Pictures.h"
@@ -52,8 +52,9 @@ AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
         }
         OptionsContext context{md, files, [&md](bool on) { Md_Tsl::SetViewTag(md.CurView, on); },
                                [&md](const QString& link) {
-                                   md_Link::RegisterStartUp(link, md.platform.shell,
-                                                            md.MessageBoxes);
+                                   md_Link::RegisterStartUp(
+                                       link, md.platform.shell, md.MessageBoxes,
+                                       Pictures::iconPng(Pictures::NotConnected, 64));
                                }};
         frmOptions dialog(context);
         open = &dialog;
@@ -83,7 +84,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     auto clock = std::make_unique<SystemClock>();
-    DialUpFactory::Result line = DialUpFactory::fromEnvironment(command.dialUpArguments, *clock);
+    DialUpFactory::Result line = DialUpFactory::fromEnvironment(command.dialUp, *clock);
     if (!line.service)
         return CommandLine::usageError(line.error);
     const QString appDir =

@@ -125,11 +125,19 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
                               .arg(parser.positionalArguments().constFirst());
         return outcome;
     }
-    outcome.dialUpArguments.append(arguments.value(0, QStringLiteral("tessa")));
+    if (parser.isSet(kDemo) && parser.isSet(kDialUp)) {
+        outcome.action = Action::UsageError;
+        outcome.message = QStringLiteral("--demo and --dialup cannot be used together");
+        return outcome;
+    }
     if (parser.isSet(kDemo))
-        outcome.dialUpArguments.append(QStringLiteral("--demo"));
-    if (parser.isSet(kDialUp))
-        outcome.dialUpArguments.append(QStringLiteral("--dialup=") + parser.value(kDialUp));
+        outcome.dialUp = DialUpChoice{DialUpChoice::Kind::Demo, {}};
+    if (parser.isSet(kDialUp)) {
+        outcome.dialUp =
+            DialUpChoice::parse(parser.value(kDialUp), QStringLiteral("--dialup"), outcome.message);
+        if (!outcome.dialUp)
+            outcome.action = Action::UsageError;
+    }
     return outcome;
 }
 

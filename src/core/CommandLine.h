@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/DialUpChoice.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The program's command line, read before anything else starts: --help and
 // --version answer and end the program, an unknown option or an unexpected
-// argument is a usage error (exit status 2). Which line to watch (--demo,
-// --dialup) is checked by DialUpFactory, which knows its words.
+// argument is a usage error (exit status 2), and so is a line to watch that
+// cannot be (--demo with --dialup, a --dialup word DialUpChoice does not know).
 class CommandLine {
 public:
     enum class Action { Run, Help, Version, UsageError };
@@ -14,9 +17,9 @@ public:
     struct Outcome {
         Action action = Action::Run;
         QString message; // the usage error
-        // The program and the line's options, --demo and --dialup=WORD, for
-        // DialUpFactory; "--dialup WORD" arrives as "--dialup=WORD".
-        QStringList dialUpArguments;
+        // The line --demo or --dialup names, for DialUpFactory; none when the
+        // command line names no line.
+        std::optional<DialUpChoice> dialUp;
     };
 
     static Outcome parse(const QStringList& arguments);

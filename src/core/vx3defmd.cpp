@@ -1,8 +1,5 @@
 #include "core/vx3defmd.h"
 
-#include "platform/MessageBoxService.h"
-#include "platform/SoundService.h"
-
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -102,25 +99,6 @@ void DragMove(QWidget* window)
     if (handle && handle->startSystemMove())
         return;
     new ManualDrag(window); // parented to the window, deletes itself on release
-}
-
-int ApiMsgBox(MessageBoxService& boxes, const QString& text, int style, const QString& title,
-              QWidget* owner)
-{
-    const QString caption = title.isEmpty() ? kAppTitle : title;
-    // No window is taken as the owner on the caller's behalf: the active window
-    // may be the splash, which deletes itself while the box is open.
-    QCoreApplication::processEvents();
-    const int r = boxes.show(text, style, caption, owner);
-    if (r == MessageBoxService::Failed)
-        boxes.show(QStringLiteral("API MessageBox の呼び出しに失敗\r\nリソース不足？"),
-                   MessageBoxService::Information, QStringLiteral("Error"), nullptr);
-    return r;
-}
-
-void PlayBeep(SoundService& sound, int type)
-{
-    sound.play(type);
 }
 
 } // namespace vx3defmd

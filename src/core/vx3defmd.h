@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QRect>
-#include <QString>
+#include "core/MessageRoutines.h"
 
-class MessageBoxService;
-class SoundService;
+#include <QRect>
+
 class QWidget;
 
-// Window and message routines every window shares.
+// Window routines every window shares; the message and sound routines, which
+// need no widgets, come along from core/MessageRoutines.h.
 namespace vx3defmd {
-
-inline const QString kAppTitle = QStringLiteral("Tessa");
 
 // Keeps the window above ordinary windows, or not, without moving it.
 void SetTopMost(QWidget* window, bool flag);
@@ -22,12 +20,5 @@ QRect fitInScreenRect(const QRect& window, const QSize& screen);
 void FitInScreen(QWidget* window);
 // Lets the user move a window without a title bar while the left button is down.
 void DragMove(QWidget* window);
-// A modal, topmost message box captioned with the application title unless a
-// title is given, appearing on the owner's screen (never owned by it). Answers
-// 1 OK, 6 Yes, 7 No, 0 when no box could be shown, -1 when the program's end
-// took the box down unanswered.
-int ApiMsgBox(MessageBoxService& boxes, const QString& text, int style, const QString& title = {},
-              QWidget* owner = nullptr);
-void PlayBeep(SoundService& sound, int type);
 
 } // namespace vx3defmd

@@ -1,6 +1,6 @@
 #include "log/ConnLog.h"
 
-#include "platform/Codepage.h"
+#include "platform/ini/Codepage.h"
 
 #include <QDir>
 #include <QFileInfo>

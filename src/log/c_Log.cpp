@@ -7,10 +7,10 @@
 #include "core/SettingsFields.h"
 #include "log/ClosingDay.h"
 #include "log/ConnLog.h"
-#include "platform/AppendFile.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProfileService.h"
+#include "platform/files/AppendFile.h"
 
 #include <algorithm>
 

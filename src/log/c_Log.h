@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DateTime.h"
-#include "platform/Codepage.h"
+#include "platform/ini/Codepage.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "migrate/Form1.h"
 
+#include "common/Twips.h"
 #include "migrate/Migration.h"
-#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>

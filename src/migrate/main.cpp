@@ -1,11 +1,11 @@
 #include "migrate/Form1.h"
 #include "migrate/Migration.h"
 #include "migrate/TessaLock.h"
-#include "platform/AppDirectory.h"
-#include "platform/Codepage.h"
-#include "platform/IniProfile.h"
-#include "platform/RegistryFileStore.h"
-#include "platform/WineServerProbe.h"
+#include "platform/files/AppDirectory.h"
+#include "platform/ini/Codepage.h"
+#include "platform/ini/IniProfile.h"
+#include "platform/registry/RegistryFileStore.h"
+#include "platform/registry/WineServerProbe.h"
 
 #include <QApplication>
 #include <QDir>

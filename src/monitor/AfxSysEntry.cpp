@@ -5,7 +5,7 @@
 #include "accounting/c_Time.h"
 #include "core/MdMain.h"
 #include "log/c_Log.h"
-#include "monitor/Md_Tsl.h"
+#include "core/Md_Tsl.h"
 #include "monitor/Ras_.h"
 #include "ui/ViewForm.h"
 

@@ -3,7 +3,7 @@
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_Time.h"
 #include "core/MdMain.h"
-#include "monitor/Md_Tsl.h"
+#include "core/Md_Tsl.h"
 
 #include <QComboBox>
 

@@ -2,7 +2,7 @@
 
 #include "core/MdMain.h"
 #include "core/vx3defmd.h"
-#include "monitor/Md_Tsl.h"
+#include "core/Md_Tsl.h"
 #include "platform/Clock.h"
 #include "platform/InstanceChannel.h"
 #include "ui/ViewForm.h"

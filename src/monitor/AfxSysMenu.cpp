@@ -4,7 +4,7 @@
 #include "core/MdMain.h"
 #include "core/vx3defmd.h"
 #include "monitor/BusyScope.h"
-#include "monitor/Md_Tsl.h"
+#include "core/Md_Tsl.h"
 #include "monitor/PopupMenu.h"
 #include "shell/c_ShellExec.h"
 #include "ui/ViewForm.h"

@@ -3,7 +3,7 @@
 #include "core/MdMain.h"
 #include "core/vx3defmd.h"
 #include "monitor/AfxSysHost.h"
-#include "monitor/Md_Tsl.h"
+#include "core/Md_Tsl.h"
 #include "monitor/NtfyIcon.h"
 #include "ui/ViewForm.h"
 

@@ -1,6 +1,6 @@
 #include "net/ip_.h"
 
-#include "core/vx3defmd.h"
+#include "core/MessageRoutines.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SocketService.h"
 

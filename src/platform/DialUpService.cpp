@@ -1,6 +1,6 @@
 #include "platform/DialUpService.h"
 
-#include "platform/DialUpMessages.h"
+#include "platform/dialup/DialUpMessages.h"
 
 QString DialUpService::errorText(std::int32_t code) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Codepage.h"
+#include "platform/ini/Codepage.h"
 
 #include <QString>
 #include <optional>

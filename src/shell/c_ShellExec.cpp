@@ -1,7 +1,8 @@
 #include "shell/c_ShellExec.h"
 
+#include "core/MessageRoutines.h"
 #include "core/SettingsFields.h"
-#include "core/vx3defmd.h"
+#include "core/SettingsStore.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ShellService.h"
 #include "platform/UrlOpener.h"

@@ -1,19 +1,15 @@
 #include "shell/md_Link.h"
 
-#include "core/vx3defmd.h"
-#include "platform/FileReplace.h"
+#include "core/MessageRoutines.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ShellService.h"
-#include "platform/SmallFile.h"
+#include "platform/files/FileReplace.h"
+#include "platform/files/SmallFile.h"
 #include "shell/DesktopExec.h"
-#include "ui/Pictures.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QPixmap>
 
 namespace md_Link {
 namespace {
@@ -64,13 +60,9 @@ QString writeWhole(const QString& path, const QByteArray& data)
 
 // The program's picture in the user's icon theme, for the entry's Icon key.
 // Without it the entry still starts the program, so a failure here is not told.
-void placeIcon(ShellService& shell)
+void placeIcon(ShellService& shell, const QByteArray& png)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    const QImage picture = Pictures::icon(Pictures::NotConnected).pixmap(QSize(64, 64)).toImage();
-    if (!picture.save(&buffer, "PNG"))
+    if (png.isEmpty())
         return;
     const QString dataHome = QFileInfo(shell.applicationsFolder()).path();
     const QString folder = dataHome + QStringLiteral("/icons/hicolor/64x64/apps");
@@ -84,12 +76,13 @@ void tell(MessageBoxService& boxes, const QString& text, int icon)
 }
 
 // Makes the entry in the applications folder; a failure is told.
-void CreateProgramsLink(ShellService& shell, MessageBoxService& boxes, const QString& path)
+void CreateProgramsLink(ShellService& shell, MessageBoxService& boxes, const QString& path,
+                        const QByteArray& iconPng)
 {
     QDir().mkpath(QFileInfo(path).path()); // when it fails, the write says why
     const QString reason = writeWhole(path, entryText(shell));
     if (reason.isEmpty()) {
-        placeIcon(shell);
+        placeIcon(shell, iconPng);
         return;
     }
     tell(boxes,
@@ -110,7 +103,8 @@ bool copyEntry(const QString& from, const QString& to)
 
 } // namespace
 
-void RegisterStartUp(const QString& linkName, ShellService& shell, MessageBoxService& boxes)
+void RegisterStartUp(const QString& linkName, ShellService& shell, MessageBoxService& boxes,
+                     const QByteArray& iconPng)
 {
     const QString name =
         linkName.isEmpty() ? QFileInfo(shell.runningExecutable()).completeBaseName() : linkName;
@@ -118,7 +112,7 @@ void RegisterStartUp(const QString& linkName, ShellService& shell, MessageBoxSer
     const QString programsEntry = folderWithSlash(shell.applicationsFolder()) + fileName;
     const QString startUpEntry = folderWithSlash(shell.autostartFolder()) + fileName;
 
-    CreateProgramsLink(shell, boxes, programsEntry);
+    CreateProgramsLink(shell, boxes, programsEntry, iconPng);
     // Each step below goes on whatever the one before it did.
     if (!copyEntry(programsEntry, startUpEntry))
         tell(boxes, QStringLiteral("移動に失敗しました"), MessageBoxService::Exclamation);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class MessageBoxService;
@@ -12,8 +13,10 @@ class ShellService;
 namespace md_Link {
 
 // linkName: the entry's file name without ".desktop" ("Tessaline"); when
-// empty, the executable's own name. Failures are told to the user; success is
-// not announced.
-void RegisterStartUp(const QString& linkName, ShellService& shell, MessageBoxService& boxes);
+// empty, the executable's own name. iconPng: the program's picture (64 x 64
+// pixels, PNG), placed in the user's icon theme for the entry; none when
+// empty. Failures are told to the user; success is not announced.
+void RegisterStartUp(const QString& linkName, ShellService& shell, MessageBoxService& boxes,
+                     const QByteArray& iconPng);
 
 } // namespace md_Link

@@ -1,7 +1,7 @@
 #include "ui/OptionsBuild.h"
 
+#include "common/Twips.h"
 #include "ui/OptionsTextBox.h"
-#include "ui/Twips.h"
 #include "ui/ViewFonts.h"
 #include "ui/ViewFrame.h"
 

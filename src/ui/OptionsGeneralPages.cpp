@@ -1,5 +1,6 @@
 #include "ui/OptionsGeneralPages.h"
 
+#include "common/Twips.h"
 #include "core/MdMain.h"
 #include "core/SettingsStore.h"
 #include "core/vx3defmd.h"
@@ -12,7 +13,6 @@
 #include "ui/OptionsContext.h"
 #include "ui/OptionsRules.h"
 #include "ui/OptionsTextBox.h"
-#include "ui/Twips.h"
 #include "ui/ViewFrame.h"
 
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "ui/Pictures.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
@@ -69,6 +70,17 @@ QIcon icon(int id)
     if (it == cache.end())
         it = cache.insert(id, buildIcon(QStringLiteral(":/tessa/icon%1.svg").arg(id)));
     return *it;
+}
+
+QByteArray iconPng(int id, int pixels)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage picture = icon(id).pixmap(QSize(pixels, pixels)).toImage();
+    if (!picture.save(&buffer, "PNG"))
+        return {};
+    return png;
 }
 
 QImage splashImage(qreal devicePixelRatio)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 
@@ -16,6 +17,9 @@ enum IconId {
 // Icon 101, 102 or 103, drawn for every size from the tray's 16 pixels up;
 // an unknown id gives the null icon.
 QIcon icon(int id);
+// That icon at the given size in pixels, as the bytes of a PNG file; empty
+// when it cannot be drawn.
+QByteArray iconPng(int id, int pixels);
 
 // The splash picture, 276 x 110 pixels at the given device pixel ratio.
 QImage splashImage(qreal devicePixelRatio = 1.0);

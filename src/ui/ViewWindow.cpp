@@ -1,10 +1,11 @@
 #include "ui/ViewWindow.h"
 
+#include "common/Twips.h"
 #include "core/SettingsFields.h"
+#include "core/SettingsStore.h"
 #include "core/ValueText.h"
 #include "core/vx3defmd.h"
 #include "ui/Pictures.h"
-#include "ui/Twips.h"
 #include "ui/ViewHost.h"
 
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 #include "ui/frmAbout.h"
 
+#include "common/Twips.h"
 #include "core/vx3defmd.h"
 #include "platform/Clock.h"
 #include "platform/UrlOpener.h"
 #include "ui/AboutInfo.h"
 #include "ui/Pictures.h"
-#include "ui/Twips.h"
 #include "ui/ViewFonts.h"
 #include "ui/ViewFrame.h"
 

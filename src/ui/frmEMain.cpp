@@ -1,8 +1,8 @@
 #include "ui/frmEMain.h"
 
+#include "common/Twips.h"
 #include "core/SettingsFields.h"
 #include "core/ValueText.h"
-#include "ui/Twips.h"
 #include "ui/ViewFonts.h"
 #include "ui/ViewFrame.h"
 #include "ui/ViewHost.h"

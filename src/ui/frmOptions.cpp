@@ -1,5 +1,6 @@
 #include "ui/frmOptions.h"
 
+#include "common/Twips.h"
 #include "core/MdMain.h"
 #include "core/vx3defmd.h"
 #include "platform/SoundService.h"
@@ -8,7 +9,6 @@
 #include "ui/OptionsClosingPages.h"
 #include "ui/OptionsContext.h"
 #include "ui/OptionsGeneralPages.h"
-#include "ui/Twips.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

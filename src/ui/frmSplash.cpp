@@ -1,9 +1,9 @@
 #include "ui/frmSplash.h"
 
+#include "common/Twips.h"
 #include "core/AppOptions.h"
 #include "ui/AboutInfo.h"
 #include "ui/Pictures.h"
-#include "ui/Twips.h"
 #include "ui/ViewFonts.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/SettingsStore.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeProfile.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeProfile.h"
 #include "support/FakeInfoPopups.h"
 
 #include <QStringList>

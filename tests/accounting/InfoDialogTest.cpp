@@ -4,7 +4,7 @@
 #include "accounting/InfoDialogPopups.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostTEL.h"
-#include "platform/fake/FakeSound.h"
+#include "fakes/FakeSound.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "accounting/c_Time.h"
 
 #include "core/SettingsStore.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "core/AppOptions.h"
 #include "core/SettingsStore.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <gtest/gtest.h>
 

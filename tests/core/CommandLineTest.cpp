@@ -7,12 +7,13 @@
 namespace {
 
 using Action = CommandLine::Action;
+using Line = DialUpChoice::Kind;
 
 struct ParseCase {
     QStringList arguments;
     Action action;
-    QStringList dialUpArguments; // for a run
-    const char* message;         // for a usage error
+    std::optional<DialUpChoice> dialUp; // for a run
+    const char* message;                // for a usage error
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os)
@@ -28,7 +29,7 @@ TEST_P(CommandLineParse, ChoosesWhatToDo)
     const CommandLine::Outcome outcome = CommandLine::parse(c.arguments);
     EXPECT_EQ(outcome.action, c.action);
     if (c.action == Action::Run) {
-        EXPECT_EQ(outcome.dialUpArguments, c.dialUpArguments);
+        EXPECT_EQ(outcome.dialUp, c.dialUp);
     }
     if (c.action == Action::UsageError) {
         EXPECT_EQ(outcome.message, QString::fromUtf8(c.message));
@@ -38,29 +39,61 @@ TEST_P(CommandLineParse, ChoosesWhatToDo)
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, CommandLineParse,
     ::testing::Values(
-        ParseCase{{"tessa"}, Action::Run, {"tessa"}, ""},
-        ParseCase{{"/usr/bin/tessa", "--demo"}, Action::Run, {"/usr/bin/tessa", "--demo"}, ""},
-        ParseCase{{"tessa", "--dialup=pppd"}, Action::Run, {"tessa", "--dialup=pppd"}, ""},
-        // The line's value is checked by the factory, whatever the word.
-        ParseCase{{"tessa", "--dialup", "sim:a b"}, Action::Run, {"tessa", "--dialup=sim:a b"}, ""},
+        ParseCase{{"tessa"}, Action::Run, std::nullopt, ""},
+        ParseCase{{"/usr/bin/tessa", "--demo"}, Action::Run, DialUpChoice{Line::Demo, {}}, ""},
+        ParseCase{{"tessa", "--dialup=pppd"}, Action::Run, DialUpChoice{Line::Pppd, {}}, ""},
         ParseCase{
-            {"tessa", "--dialup=x", "--demo"}, Action::Run, {"tessa", "--demo", "--dialup=x"}, ""},
+            {"tessa", "--dialup", "sim:a b"}, Action::Run, DialUpChoice{Line::Sim, "a b"}, ""},
+        // Contradictory, whatever the word.
+        ParseCase{{"tessa", "--dialup=x", "--demo"},
+                  Action::UsageError,
+                  std::nullopt,
+                  "--demo and --dialup cannot be used together"},
         // Qt's own options are left to the application object.
         ParseCase{{"tessa", "-platform", "offscreen", "-reverse", "-style=fusion"},
                   Action::Run,
-                  {"tessa"},
+                  std::nullopt,
                   ""},
-        ParseCase{{"tessa", "-session", "1234_5"}, Action::Run, {"tessa"}, ""},
-        ParseCase{{"tessa", "--help"}, Action::Help, {}, ""},
-        ParseCase{{"tessa", "-h"}, Action::Help, {}, ""},
-        ParseCase{{"tessa", "--demo", "--help"}, Action::Help, {}, ""},
-        ParseCase{{"tessa", "--version"}, Action::Version, {}, ""},
-        ParseCase{{"tessa", "--bogus"}, Action::UsageError, {}, "Unknown option 'bogus'."},
-        ParseCase{{"tessa", "--help", "-x"}, Action::UsageError, {}, "Unknown option 'x'."},
-        ParseCase{{"tessa", "--dialup"}, Action::UsageError, {}, "Missing value after '--dialup'."},
+        ParseCase{{"tessa", "-session", "1234_5"}, Action::Run, std::nullopt, ""},
+        ParseCase{{"tessa", "--help"}, Action::Help, std::nullopt, ""},
+        ParseCase{{"tessa", "-h"}, Action::Help, std::nullopt, ""},
+        ParseCase{{"tessa", "--demo", "--help"}, Action::Help, std::nullopt, ""},
+        ParseCase{{"tessa", "--version"}, Action::Version, std::nullopt, ""},
         ParseCase{
-            {"tessa", "--demo=1"}, Action::UsageError, {}, "Unexpected value after '--demo'."},
-        ParseCase{{"tessa", "extra"}, Action::UsageError, {}, "unexpected argument 'extra'."}));
+            {"tessa", "--bogus"}, Action::UsageError, std::nullopt, "Unknown option 'bogus'."},
+        ParseCase{
+            {"tessa", "--help", "-x"}, Action::UsageError, std::nullopt, "Unknown option 'x'."},
+        ParseCase{{"tessa", "--dialup"},
+                  Action::UsageError,
+                  std::nullopt,
+                  "Missing value after '--dialup'."},
+        ParseCase{{"tessa", "--demo=1"},
+                  Action::UsageError,
+                  std::nullopt,
+                  "Unexpected value after '--demo'."},
+        ParseCase{
+            {"tessa", "extra"}, Action::UsageError, std::nullopt, "unexpected argument 'extra'."},
+        ParseCase{{"tessa", "--dialup=nm"}, Action::Run, DialUpChoice{Line::Nm, {}}, ""},
+        ParseCase{{"tessa", "--dialup=auto"}, Action::Run, DialUpChoice{Line::Auto, {}}, ""},
+        ParseCase{
+            {"tessa", "--dialup=pppd", "--dialup=nm"}, Action::Run, DialUpChoice{Line::Nm, {}}, ""},
+        ParseCase{{"tessa", "--demo", "--dialup=pppd"},
+                  Action::UsageError,
+                  std::nullopt,
+                  "--demo and --dialup cannot be used together"},
+        // The line words are lower case.
+        ParseCase{{"tessa", "--dialup=NM"},
+                  Action::UsageError,
+                  std::nullopt,
+                  "--dialup: unknown choice \"NM\"; use auto, nm, pppd or sim:FILE"},
+        ParseCase{{"tessa", "--dialup=modem"},
+                  Action::UsageError,
+                  std::nullopt,
+                  "--dialup: unknown choice \"modem\"; use auto, nm, pppd or sim:FILE"},
+        ParseCase{{"tessa", "--dialup=sim:"},
+                  Action::UsageError,
+                  std::nullopt,
+                  "--dialup: sim: needs a script file"}));
 
 TEST(CommandLine, VersionText)
 {

@@ -1,5 +1,5 @@
 #include "core/HeldMessageBox.h"
-#include "platform/fake/FakeMessageBox.h"
+#include "fakes/FakeMessageBox.h"
 
 #include <gtest/gtest.h>
 

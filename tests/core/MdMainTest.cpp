@@ -2,7 +2,7 @@
 
 #include "accounting/c_Time.h"
 #include "core/SettingsStore.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "shell/ShellPresets.h"
 #include "support/FakeInfoPopups.h"
 

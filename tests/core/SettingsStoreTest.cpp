@@ -1,5 +1,5 @@
 #include "core/SettingsStore.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 
 #include <gtest/gtest.h>
 

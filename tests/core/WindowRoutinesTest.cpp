@@ -1,6 +1,6 @@
 #include "core/vx3defmd.h"
-#include "platform/QtMessageBox.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
+#include "platform/qt/QtMessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

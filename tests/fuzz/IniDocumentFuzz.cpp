@@ -1,8 +1,8 @@
 // libFuzzer target for the settings document: any bytes parse, are written
 // back unchanged, and every value written reads back, also after the document
 // is read again from its own bytes.
-#include "platform/Codepage.h"
-#include "platform/IniDocument.h"
+#include "platform/ini/Codepage.h"
+#include "platform/ini/IniDocument.h"
 
 #include <QHash>
 

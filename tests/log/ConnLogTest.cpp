@@ -1,7 +1,7 @@
 #include "log/ConnLog.h"
 
 #include "LogData.h"
-#include "platform/Codepage.h"
+#include "platform/ini/Codepage.h"
 
 #include <QDir>
 #include <QFile>

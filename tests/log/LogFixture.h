@@ -7,8 +7,8 @@
 #include "core/AppOptions.h"
 #include "core/SettingsStore.h"
 #include "core/vx3defmd.h"
+#include "fakes/FakePlatform.h"
 #include "log/c_Log.h"
-#include "platform/fake/FakePlatform.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

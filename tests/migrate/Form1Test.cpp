@@ -1,7 +1,7 @@
 #include "migrate/Form1.h"
+#include "fakes/FakeAppSettingsStore.h"
+#include "fakes/FakeProfile.h"
 #include "migrate/Migration.h"
-#include "platform/fake/FakeAppSettingsStore.h"
-#include "platform/fake/FakeProfile.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "migrate/Migration.h"
+#include "fakes/FakeAppSettingsStore.h"
+#include "fakes/FakeProfile.h"
 #include "migrate/RegFiles.h"
 #include "migrate/TessaLock.h"
-#include "platform/Codepage.h"
-#include "platform/IniProfile.h"
-#include "platform/RegistryFileStore.h"
-#include "platform/fake/FakeAppSettingsStore.h"
-#include "platform/fake/FakeProfile.h"
+#include "platform/ini/Codepage.h"
+#include "platform/ini/IniProfile.h"
+#include "platform/registry/RegistryFileStore.h"
 
 #include <QDir>
 #include <QLockFile>

@@ -1,5 +1,5 @@
 #include "migrate/TessaLock.h"
-#include "platform/WineServerProbe.h"
+#include "platform/registry/WineServerProbe.h"
 
 #include <QDir>
 #include <QFile>

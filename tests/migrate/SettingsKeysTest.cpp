@@ -13,7 +13,7 @@
 #include "log/c_Log.h"
 #include "migrate/md_INI.h"
 #include "migrate/md_Reg.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "shell/c_ShellExec.h"
 #include "support/FakeInfoPopups.h"
 

@@ -5,8 +5,8 @@
 #include "accounting/c_Time.h"
 #include "core/MdMain.h"
 #include "core/SettingsStore.h"
+#include "fakes/FakePlatform.h"
 #include "monitor/AfxSys.h"
-#include "platform/fake/FakePlatform.h"
 #include "support/FakeInfoPopups.h"
 #include "support/RecordingView.h"
 

@@ -1,5 +1,5 @@
 #include "monitor/NtfyIcon.h"
-#include "platform/fake/FakeTray.h"
+#include "fakes/FakeTray.h"
 
 #include <QMap>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "monitor/Ras_.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeDialUp.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDialUp.h"
 
 #include <gtest/gtest.h>
 

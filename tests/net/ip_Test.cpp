@@ -1,6 +1,6 @@
 #include "net/ip_.h"
-#include "platform/fake/FakeMessageBox.h"
-#include "platform/fake/FakeSockets.h"
+#include "fakes/FakeMessageBox.h"
+#include "fakes/FakeSockets.h"
 
 #include <gtest/gtest.h>
 

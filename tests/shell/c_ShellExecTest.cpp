@@ -1,13 +1,13 @@
 #include "shell/c_ShellExec.h"
 
 #include "core/SettingsStore.h"
-#include "platform/XdgShell.h"
-#include "platform/fake/FakeMessageBox.h"
-#include "platform/fake/FakeProfile.h"
-#include "platform/fake/FakeShell.h"
-#include "platform/fake/FakeUrlOpener.h"
+#include "fakes/FakeMessageBox.h"
+#include "fakes/FakeProfile.h"
+#include "fakes/FakeShell.h"
+#include "fakes/FakeUrlOpener.h"
+#include "platform/xdg/XdgHome.h"
+#include "platform/xdg/XdgShell.h"
 #include "shell/ShellPresets.h"
-#include "shell/XdgHome.h"
 
 #include <QElapsedTimer>
 #include <QThread>

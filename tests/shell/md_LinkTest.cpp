@@ -1,10 +1,10 @@
 #include "shell/md_Link.h"
 
-#include "platform/DesktopEntryFile.h"
-#include "platform/XdgShell.h"
-#include "platform/fake/FakeMessageBox.h"
+#include "fakes/FakeMessageBox.h"
+#include "platform/xdg/DesktopEntryFile.h"
+#include "platform/xdg/XdgHome.h"
+#include "platform/xdg/XdgShell.h"
 #include "shell/DesktopExec.h"
-#include "shell/XdgHome.h"
 #include "support/RequiredTools.h"
 
 #include <QProcess>
@@ -17,6 +17,8 @@ namespace {
 
 const QString kMoveFailed = QString::fromUtf8("移動に失敗しました");
 const QString kDeleteFailed = QString::fromUtf8("削除失敗");
+// The picture the caller hands over; placed as it is.
+const QByteArray kIcon = QByteArrayLiteral("\x89PNG\r\n\x1a\n-icon-");
 
 QByteArray readAll(const QString& path)
 {
@@ -61,7 +63,7 @@ protected:
 TEST_F(md_LinkTest, EntryEndsOnlyInAutostartAndStartsTheRunningExecutable)
 {
     XdgShell shell(home.environment());
-    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    md_Link::RegisterStartUp("Tessaline", shell, boxes, kIcon);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     EXPECT_FALSE(QFile::exists(programs()));
     ASSERT_TRUE(QFile::exists(autostart()));
@@ -73,9 +75,9 @@ TEST_F(md_LinkTest, EntryEndsOnlyInAutostartAndStartsTheRunningExecutable)
     EXPECT_EQ(entry.string("Desktop Entry", "Type"), "Application");
     EXPECT_FALSE(entry.string("Desktop Entry", "Comment").isEmpty());
     EXPECT_EQ(entry.string("Desktop Entry", "Icon"), "tessa");
-    EXPECT_TRUE(QFile::exists(home.path("data/icons/hicolor/64x64/apps/tessa.png")));
+    EXPECT_EQ(readAll(home.path("data/icons/hicolor/64x64/apps/tessa.png")), kIcon);
     // A second registration replaces the first without a word.
-    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    md_Link::RegisterStartUp("Tessaline", shell, boxes, kIcon);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(QFile::exists(autostart()));
 }
@@ -86,7 +88,7 @@ TEST_F(md_LinkTest, SettingsFolderOfTheRunIsCarriedOver)
     env.tessaHome = "/home/taro/My \"Tessa\" $HOME\\settings";
     env.executable = "/opt/Tessa 1.0/tessa";
     XdgShell shell(env);
-    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    md_Link::RegisterStartUp("Tessaline", shell, boxes, kIcon);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(execOf(autostart()),
               (QStringList{"env", "TESSA_HOME=/home/taro/My \"Tessa\" $HOME\\settings",
@@ -101,13 +103,13 @@ TEST_F(md_LinkTest, EntriesPassTheDesktopFileCheck)
     XdgEnvironment env = home.environment();
     {
         XdgShell shell(env);
-        md_Link::RegisterStartUp("Tessaline", shell, boxes);
+        md_Link::RegisterStartUp("Tessaline", shell, boxes, kIcon);
         EXPECT_EQ(validate(autostart()), "");
     }
     env.tessaHome = "/home/taro/My \"Tessa\" $HOME\\settings";
     env.executable = "/opt/Tessa 1.0/tessa";
     XdgShell shell(env);
-    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    md_Link::RegisterStartUp("Tessaline", shell, boxes, kIcon);
     EXPECT_EQ(validate(autostart()), "");
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }
@@ -128,7 +130,7 @@ TEST_F(md_LinkTest, EntryBehindALinkIsWrittenThroughItWithItsPermissions)
         QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     ASSERT_TRUE(QFile::link(kept, autostart()));
     XdgShell shell(home.environment());
-    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    md_Link::RegisterStartUp("Tessaline", shell, boxes, kIcon);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     EXPECT_EQ(QFileInfo(autostart()).symLinkTarget(), kept);
     EXPECT_EQ(execOf(kept), QStringList{"/opt/tessa/bin/tessa"});
@@ -140,7 +142,7 @@ TEST_F(md_LinkTest, EntryBehindALinkIsWrittenThroughItWithItsPermissions)
 TEST_F(md_LinkTest, EmptyLinkNameTakesTheExecutablesName)
 {
     XdgShell shell(home.environment());
-    md_Link::RegisterStartUp("", shell, boxes);
+    md_Link::RegisterStartUp("", shell, boxes, kIcon);
     EXPECT_TRUE(QFile::exists(home.path("config/autostart/tessa.desktop")));
 }
 
@@ -181,7 +183,7 @@ TEST_F(md_LinkTest, ReadOnlyAutostartFolderIsToldAndTheFirstEntryStillDeleted)
         GTEST_SKIP() << "cannot make a read-only folder here";
     }
     XdgShell shell(home.environment());
-    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    md_Link::RegisterStartUp("Tessaline", shell, boxes, kIcon);
     EXPECT_EQ(messages(), QStringList{kMoveFailed});
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown.first().style, 48);
@@ -194,7 +196,7 @@ TEST_F(md_LinkTest, EntryThatCannotBeMadeIsToldWithItsPathAndReason)
 {
     home.write("data/applications", "a file where the folder belongs");
     XdgShell shell(home.environment());
-    md_Link::RegisterStartUp("Tessaline", shell, boxes);
+    md_Link::RegisterStartUp("Tessaline", shell, boxes, kIcon);
     ASSERT_EQ(boxes.shown.size(), 3) << messages().join('\n').toStdString();
     // The path and the system's own words for what went wrong.
     EXPECT_EQ(boxes.shown.at(0).text,

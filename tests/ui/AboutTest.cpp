@@ -1,5 +1,5 @@
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeUrlOpener.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeUrlOpener.h"
 #include "ui/AboutInfo.h"
 #include "ui/Pictures.h"
 #include "ui/TitleAnimation.h"

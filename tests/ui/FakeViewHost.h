@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SettingsStore.h"
-#include "platform/fake/FakePlatform.h"
+#include "fakes/FakePlatform.h"
 #include "ui/Pictures.h"
 #include "ui/ViewHost.h"
 

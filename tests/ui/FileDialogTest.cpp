@@ -1,5 +1,5 @@
 #include "ui/FileDialog.h"
-#include "platform/fake/FakeFileChooser.h"
+#include "fakes/FakeFileChooser.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "FakeViewHost.h"
 
 #include "core/AppOptions.h"
-#include "platform/fake/FakeUrlOpener.h"
+#include "fakes/FakeUrlOpener.h"
 #include "ui/frmAbout.h"
 #include "ui/frmEMain.h"
 #include "ui/frmNMain.h"

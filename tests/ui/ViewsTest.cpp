@@ -1,6 +1,7 @@
 #include "FakeViewHost.h"
 
 #include "core/vx3defmd.h"
+#include "ui/Pictures.h"
 #include "ui/ViewFrame.h"
 #include "ui/frmEMain.h"
 #include "ui/frmNMain.h"
@@ -201,6 +202,20 @@ TYPED_TEST(BothViews, ThePictureBlinksAndTheWindowIconFollowsTheConnection)
     host.iconId = Pictures::NotConnected;
     view.CvIcon();
     EXPECT_EQ(view.windowIcon().pixmap(16).toImage(), picture(Pictures::NotConnected, 16));
+}
+
+// The picture the start-up entry gets: a PNG file the icon theme can read,
+// of the picture the tray shows when no line is up.
+TEST(Pictures, IconPngIsThePictureAsAPngFile)
+{
+    const QImage read = QImage::fromData(Pictures::iconPng(Pictures::NotConnected, 64), "PNG");
+    ASSERT_EQ(read.size(), QSize(64, 64));
+    EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32),
+              Pictures::icon(Pictures::NotConnected)
+                  .pixmap(64)
+                  .toImage()
+                  .convertToFormat(QImage::Format_ARGB32));
+    EXPECT_TRUE(Pictures::iconPng(999, 64).isEmpty());
 }
 
 TYPED_TEST(BothViews, SelectsTheControllersEntryAtLoad)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class MessageBoxService;
+class SoundService;
+class QWidget;
+
+// The message and sound routines of vx3defmd: they need no widgets, so the
+// logic without windows uses them as well. The window routines are in
+// core/vx3defmd.h.
+namespace vx3defmd {
+
+inline const QString kAppTitle = QStringLiteral("Tessa");
+
+// A modal, topmost message box captioned with the application title unless a
+// title is given, appearing on the owner's screen (never owned by it). Answers
+// 1 OK, 6 Yes, 7 No, 0 when no box could be shown, -1 when the program's end
+// took the box down unanswered.
+int ApiMsgBox(MessageBoxService& boxes, const QString& text, int style, const QString& title = {},
+              QWidget* owner = nullptr);
+void PlayBeep(SoundService& sound, int type);
+
+} // namespace vx3defmd

@@ -1,0 +1,433 @@
+#include "platform/dialup/nm/NetworkManagerDialUp.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+#include <QTimer>
+#include <algorithm>
+
+using NmSettings = QMap<QString, QVariantMap>;
+Q_DECLARE_METATYPE(NmSettings)
+
+namespace {
+
+constexpr int kCatchUpMs = 1000;
+
+const QString kService = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
+const QString kManager = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kSettingsPath = QStringLiteral("/org/freedesktop/NetworkManager/Settings");
+const QString kSettings = QStringLiteral("org.freedesktop.NetworkManager.Settings");
+const QString kProfile = QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection");
+const QString kActive = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
+const QString kDevice = QStringLiteral("org.freedesktop.NetworkManager.Device");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// NMActiveConnectionState and NMDeviceState values.
+constexpr std::uint32_t kActivating = 1;
+constexpr std::uint32_t kActivated = 2;
+constexpr std::uint32_t kDeviceIpConfig = 70;
+// NMMetered: the user marked the link as metered.
+constexpr int kMeteredYes = 1;
+// A hang-up NetworkManager refused for a reason other than access rights.
+constexpr std::int32_t kRefused = 668;
+// How long a hang-up waits for NetworkManager's answer.
+constexpr int kHangUpTimeoutMs = 3000;
+
+QStringList pathList(const QVariant& value)
+{
+    QList<QDBusObjectPath> paths;
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>())
+        value.value<QDBusArgument>() >> paths;
+    else
+        paths = value.value<QList<QDBusObjectPath>>();
+    QStringList result;
+    for (const QDBusObjectPath& path : paths)
+        result.append(path.path());
+    return result;
+}
+
+QString pathOf(const QVariant& value)
+{
+    return value.value<QDBusObjectPath>().path();
+}
+
+QVariant replyValue(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    const QVariant first = reply.arguments().constFirst();
+    return first.metaType() == QMetaType::fromType<QDBusVariant>()
+               ? first.value<QDBusVariant>().variant()
+               : first;
+}
+
+} // namespace
+
+QDBusConnection NetworkManagerDialUp::busFromEnvironment()
+{
+    return qEnvironmentVariable("TESSA_NM_BUS") == u"session" ? QDBusConnection::sessionBus()
+                                                              : QDBusConnection::systemBus();
+}
+
+NetworkManagerDialUp::NetworkManagerDialUp(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), m_bus(bus),
+      m_watcher(
+          new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this))
+{
+    qDBusRegisterMetaType<NmSettings>();
+    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
+            &NetworkManagerDialUp::serviceAppeared);
+    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+            &NetworkManagerDialUp::serviceVanished);
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                // A restart seen as one change of owner: the old picture goes.
+                if (!oldOwner.isEmpty() && !newOwner.isEmpty()) {
+                    serviceVanished();
+                    serviceAppeared();
+                }
+            });
+    if (!m_bus.isConnected())
+        return;
+    subscribe();
+    if (m_bus.interface()->isServiceRegistered(kService))
+        serviceAppeared();
+}
+
+NetworkManagerDialUp::~NetworkManagerDialUp() = default;
+
+void NetworkManagerDialUp::subscribe()
+{
+    // Any object of the daemon: the paths of active connections and devices
+    // come and go.
+    m_bus.connect(kService, {}, kProperties, QStringLiteral("PropertiesChanged"), this,
+                  SLOT(propertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
+    m_bus.connect(kService, {}, kDevice, QStringLiteral("StateChanged"), this,
+                  SLOT(deviceStateChanged(uint, uint, uint, QDBusMessage)));
+    m_bus.connect(kService, {}, kActive, QStringLiteral("StateChanged"), this,
+                  SLOT(activeStateChanged(uint, uint, QDBusMessage)));
+    m_bus.connect(kService, kSettingsPath, kSettings, QStringLiteral("NewConnection"), this,
+                  SLOT(profileAdded(QDBusObjectPath)));
+    m_bus.connect(kService, kSettingsPath, kSettings, QStringLiteral("ConnectionRemoved"), this,
+                  SLOT(profileRemoved(QDBusObjectPath)));
+    m_bus.connect(kService, {}, kProfile, QStringLiteral("Updated"), this,
+                  SLOT(profileUpdated(QDBusMessage)));
+}
+
+void NetworkManagerDialUp::watch(const QDBusPendingCall& call,
+                                 std::function<void(const QDBusMessage&)> done)
+{
+    auto* watcher = new QDBusPendingCallWatcher(call, this);
+    const std::uint64_t generation = m_generation;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, generation, done = std::move(done)](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                if (generation == m_generation)
+                    done(w->reply());
+            });
+}
+
+void NetworkManagerDialUp::serviceAppeared()
+{
+    clear();
+    readProfiles(0);
+    readActive(0);
+    // Signals sent in the first moments after a daemon takes its name can be
+    // lost before the bus connection has learnt who owns it: one more whole
+    // read a little later catches up with them.
+    QTimer::singleShot(kCatchUpMs, this, [this, generation = m_generation] {
+        if (generation != m_generation)
+            return;
+        readProfiles(0);
+        readActive(0);
+        for (const auto& [path, active] : m_active)
+            fetchActive(path);
+    });
+}
+
+void NetworkManagerDialUp::readProfiles(int attempt)
+{
+    QDBusMessage list =
+        QDBusMessage::createMethodCall(kService, kSettingsPath, kSettings, "ListConnections");
+    watch(m_bus.asyncCall(list), [this, attempt](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            retry(attempt, &NetworkManagerDialUp::readProfiles);
+            return;
+        }
+        for (const QString& path : pathList(reply.arguments().constFirst()))
+            fetchProfile(path);
+    });
+}
+
+void NetworkManagerDialUp::readActive(int attempt)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(kService, kManagerPath, kProperties, "Get");
+    get.setArguments({kManager, QStringLiteral("ActiveConnections")});
+    watch(m_bus.asyncCall(get), [this, attempt](const QDBusMessage& reply) {
+        const QVariant value = replyValue(reply);
+        if (value.isValid())
+            setActiveList(pathList(value));
+        else
+            retry(attempt, &NetworkManagerDialUp::readActive);
+    });
+}
+
+void NetworkManagerDialUp::retry(int attempt, void (NetworkManagerDialUp::*read)(int))
+{
+    constexpr int kAttempts = 20;
+    constexpr int kPauseMs = 250;
+    if (attempt + 1 >= kAttempts)
+        return;
+    QTimer::singleShot(kPauseMs, this, [this, read, attempt, generation = m_generation] {
+        if (generation == m_generation) // not for a daemon that has gone since
+            (this->*read)(attempt + 1);
+    });
+}
+
+void NetworkManagerDialUp::serviceVanished()
+{
+    clear();
+}
+
+void NetworkManagerDialUp::clear()
+{
+    ++m_generation;
+    const bool had = !m_profiles.empty() || !m_active.empty();
+    m_profiles.clear();
+    m_active.clear();
+    m_deviceStates.clear();
+    if (had)
+        entriesChanged();
+}
+
+void NetworkManagerDialUp::fetchProfile(const QString& path)
+{
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, path, kProfile, "GetSettings");
+    watch(m_bus.asyncCall(call), [this, path](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return;
+        NmSettings settings;
+        reply.arguments().constFirst().value<QDBusArgument>() >> settings;
+        const QString id =
+            settings.value(QStringLiteral("connection")).value(QStringLiteral("id")).toString();
+        const auto it = m_profiles.find(path);
+        if (listedProfile(settings) && !id.isEmpty()) {
+            if (it != m_profiles.end() && it->second == id)
+                return;
+            m_profiles[path] = id;
+        } else if (it != m_profiles.end()) {
+            m_profiles.erase(it);
+        } else {
+            return;
+        }
+        entriesChanged();
+    });
+}
+
+void NetworkManagerDialUp::fetchActive(const QString& path)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, kProperties, "GetAll");
+    call.setArguments({kActive});
+    watch(m_bus.asyncCall(call), [this, path](const QDBusMessage& reply) {
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            updateActive(path, qdbus_cast<QVariantMap>(reply.arguments().constFirst()));
+    });
+}
+
+void NetworkManagerDialUp::fetchDevice(const QString& path)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, kProperties, "Get");
+    call.setArguments({kDevice, QStringLiteral("State")});
+    watch(m_bus.asyncCall(call), [this, path](const QDBusMessage& reply) {
+        const QVariant value = replyValue(reply);
+        if (value.isValid())
+            m_deviceStates[path] = value.toUInt();
+    });
+}
+
+void NetworkManagerDialUp::setActiveList(const QStringList& paths)
+{
+    std::erase_if(m_active, [&paths](const auto& item) { return !paths.contains(item.first); });
+    for (const QString& path : paths) {
+        if (m_active.find(path) == m_active.end()) {
+            m_active[path].handle = ++m_lastHandle;
+            fetchActive(path);
+        }
+    }
+}
+
+void NetworkManagerDialUp::updateActive(const QString& path, const QVariantMap& properties)
+{
+    const auto it = m_active.find(path);
+    if (it == m_active.end())
+        return; // ended before its properties arrived
+    Active& active = it->second;
+    if (properties.contains(QStringLiteral("State")))
+        active.state = properties.value(QStringLiteral("State")).toUInt();
+    if (properties.contains(QStringLiteral("Connection")))
+        active.profile = pathOf(properties.value(QStringLiteral("Connection")));
+    if (properties.contains(QStringLiteral("Devices"))) {
+        const QStringList devices = pathList(properties.value(QStringLiteral("Devices")));
+        active.device = devices.isEmpty() ? QString() : devices.constFirst();
+        if (!active.device.isEmpty() && m_deviceStates.find(active.device) == m_deviceStates.end())
+            fetchDevice(active.device);
+    }
+}
+
+void NetworkManagerDialUp::propertiesChanged(const QString& interface, const QVariantMap& changed,
+                                             const QStringList&, const QDBusMessage& message)
+{
+    const QString path = message.path();
+    if (interface == kManager && path == kManagerPath) {
+        if (changed.contains(QStringLiteral("ActiveConnections")))
+            setActiveList(pathList(changed.value(QStringLiteral("ActiveConnections"))));
+    } else if (interface == kActive) {
+        updateActive(path, changed);
+    } else if (interface == kDevice && changed.contains(QStringLiteral("State"))) {
+        m_deviceStates[path] = changed.value(QStringLiteral("State")).toUInt();
+    }
+}
+
+void NetworkManagerDialUp::deviceStateChanged(uint newState, uint, uint,
+                                              const QDBusMessage& message)
+{
+    m_deviceStates[message.path()] = newState;
+}
+
+void NetworkManagerDialUp::activeStateChanged(uint state, uint, const QDBusMessage& message)
+{
+    updateActive(message.path(), {{QStringLiteral("State"), state}});
+}
+
+void NetworkManagerDialUp::profileAdded(const QDBusObjectPath& path)
+{
+    fetchProfile(path.path());
+}
+
+void NetworkManagerDialUp::profileRemoved(const QDBusObjectPath& path)
+{
+    if (m_profiles.erase(path.path()) > 0)
+        entriesChanged();
+}
+
+void NetworkManagerDialUp::profileUpdated(const QDBusMessage& message)
+{
+    fetchProfile(message.path());
+}
+
+void NetworkManagerDialUp::entriesChanged()
+{
+    m_entries.clear();
+    for (const auto& [path, id] : m_profiles)
+        m_entries.append(id);
+    std::sort(m_entries.begin(), m_entries.end());
+    // Two profiles may bear one id; the list names it once.
+    m_entries.erase(std::unique(m_entries.begin(), m_entries.end()), m_entries.end());
+}
+
+bool NetworkManagerDialUp::listedProfile(const NmSettings& settings)
+{
+    const QVariantMap connection = settings.value(QStringLiteral("connection"));
+    if (connection.value(QStringLiteral("metered")).toInt() == kMeteredYes)
+        return true;
+    const QString type = connection.value(QStringLiteral("type")).toString();
+    if (type == u"gsm" || type == u"cdma" || type == u"pppoe")
+        return true;
+    return type == u"bluetooth" &&
+           settings.value(QStringLiteral("bluetooth")).value(QStringLiteral("type")).toString() ==
+               u"dun";
+}
+
+std::int32_t NetworkManagerDialUp::stateOf(std::uint32_t activeState, std::uint32_t deviceState)
+{
+    if (activeState == kActivated)
+        return DialUpState::kConnected;
+    if (activeState != kActivating)
+        return 0;
+    return deviceState >= kDeviceIpConfig ? DialUpState::kAllDevicesConnected
+                                          : DialUpState::kConnectDevice;
+}
+
+bool NetworkManagerDialUp::counted(const Active& active) const
+{
+    return (active.state == kActivating || active.state == kActivated) &&
+           m_profiles.find(active.profile) != m_profiles.end();
+}
+
+std::int32_t NetworkManagerDialUp::listEntries(QStringList& names)
+{
+    names = m_entries;
+    return DialUpCode::kSuccess;
+}
+
+std::int32_t NetworkManagerDialUp::enumConnections(std::vector<DialUpConnection>& connections)
+{
+    connections.clear();
+    for (const auto& [path, active] : m_active) {
+        if (counted(active))
+            connections.push_back({m_profiles.at(active.profile), active.handle});
+    }
+    return DialUpCode::kSuccess;
+}
+
+const NetworkManagerDialUp::Active* NetworkManagerDialUp::findCounted(DialUpHandle handle) const
+{
+    if (handle == 0)
+        return nullptr;
+    for (const auto& [path, active] : m_active) {
+        if (active.handle == handle)
+            return counted(active) ? &active : nullptr;
+    }
+    return nullptr;
+}
+
+std::int32_t NetworkManagerDialUp::readStatus(DialUpHandle handle, DialUpStatus& status)
+{
+    const Active* active = findCounted(handle);
+    if (active == nullptr)
+        return DialUpCode::kInvalidHandle;
+    const auto device = m_deviceStates.find(active->device);
+    status.state = stateOf(active->state, device == m_deviceStates.end() ? 0 : device->second);
+    status.error = 0;
+    return DialUpCode::kSuccess;
+}
+
+std::int32_t NetworkManagerDialUp::hangUp(DialUpHandle handle)
+{
+    const auto it = std::find_if(m_active.begin(), m_active.end(), [handle](const auto& item) {
+        return handle != 0 && item.second.handle == handle;
+    });
+    if (it == m_active.end() || !counted(it->second))
+        return DialUpCode::kInvalidHandle;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kManagerPath, kManager, "DeactivateConnection");
+    call.setArguments({QVariant::fromValue(QDBusObjectPath(it->first))});
+    // A user's action, not the tick: the answer is awaited so that a refusal
+    // reaches the caller.
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kHangUpTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return DialUpCode::kSuccess;
+    const QString name = reply.errorName();
+    if (name.endsWith(u".ConnectionNotActive") || name.endsWith(u".UnknownObject"))
+        return DialUpCode::kInvalidHandle;
+    m_refusalCode = name.endsWith(u".PermissionDenied") || name.endsWith(u".AccessDenied") ||
+                            name.endsWith(u".NotAuthorized")
+                        ? DialUpCode::kAccessDenied
+                        : kRefused;
+    m_refusalText = QStringLiteral("NetworkManager: ") +
+                    (reply.errorMessage().isEmpty() ? name : reply.errorMessage());
+    return m_refusalCode;
+}
+
+QString NetworkManagerDialUp::errorText(std::int32_t code) const
+{
+    if (code != 0 && code == m_refusalCode)
+        return m_refusalText;
+    return DialUpService::errorText(code);
+}

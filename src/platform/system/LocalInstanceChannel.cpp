@@ -1,0 +1,192 @@
+#include "platform/system/LocalInstanceChannel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kSocket = QStringLiteral("/instance.sock");
+const QString kSocketLock = QStringLiteral("/instance.lock");
+const QString kSettingsLock = QStringLiteral(".tessa.lock");
+constexpr qint64 kMaxCommand = 4096; // no command is that long
+
+bool peerIsThisUser(int fd)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
+}
+
+// Takes a lock; false only when a living instance holds it. A lock that cannot
+// be made at all (a read-only folder) is reported and let pass.
+bool take(std::unique_ptr<QLockFile>& lock, const QString& path)
+{
+    lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0); // only a lock whose process is gone counts as stale
+    if (lock->tryLock(0))
+        return true;
+    if (lock->error() == QLockFile::LockFailedError)
+        return false;
+    qWarning("Tessa: cannot create %s", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+LocalInstanceChannel::LocalInstanceChannel(const QString& settingsFolder,
+                                           const QString& socketFolder, QObject* parent)
+    : QObject(parent), m_settingsFolder(settingsFolder), m_folder(socketFolder)
+{
+}
+
+LocalInstanceChannel::~LocalInstanceChannel()
+{
+    if (m_listener.valid())
+        QFile::remove(socketPath());
+}
+
+QString LocalInstanceChannel::defaultFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return runtime + QStringLiteral("/tessa");
+    return QStringLiteral("/tmp/tessa-%1").arg(::getuid());
+}
+
+QString LocalInstanceChannel::socketPath() const
+{
+    return m_folder + kSocket;
+}
+
+bool LocalInstanceChannel::folderIsPrivate() const
+{
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(m_folder);
+    // Someone else's folder, or one others may enter, could let them pose as us.
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+bool LocalInstanceChannel::makePrivateFolder() const
+{
+    ::mkdir(QFile::encodeName(m_folder).constData(), 0700);
+    return folderIsPrivate();
+}
+
+bool LocalInstanceChannel::claim()
+{
+    if (!take(m_settingsLock, QDir(m_settingsFolder).filePath(kSettingsLock)))
+        return false;
+    if (!makePrivateFolder()) {
+        qWarning("Tessa: %s is not a private folder; a second start cannot hand over to this one",
+                 qPrintable(m_folder));
+        return true;
+    }
+    return take(m_socketLock, m_folder + kSocketLock);
+}
+
+void LocalInstanceChannel::listen(Handler handler)
+{
+    if (!m_socketLock || !m_socketLock->isLocked())
+        return;
+    m_handler = std::move(handler);
+    const QByteArray path = QFile::encodeName(socketPath());
+    sockaddr_un address{};
+    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path)) {
+        qWarning("Tessa: %s is too long for a socket", path.constData());
+        return;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    ::unlink(path.constData()); // left behind by a crashed instance; the lock is ours
+    if (!fd.valid() ||
+        ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd.get(), kMaxConnections) != 0) {
+        qWarning("Tessa: cannot listen on %s: %s", path.constData(), std::strerror(errno));
+        return;
+    }
+    m_listener = std::move(fd);
+    m_notifier.setSocket(m_listener.get());
+    m_notifier.setEnabled(true);
+    connect(&m_notifier, &QSocketNotifier::activated, this, &LocalInstanceChannel::acceptPending);
+}
+
+void LocalInstanceChannel::acceptPending()
+{
+    for (;;) {
+        const int fd = ::accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            serve(fd);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return;
+        // Out of descriptors or memory: the peer stays queued and the socket
+        // stays; connections are taken again a little later.
+        m_notifier.setEnabled(false);
+        QTimer::singleShot(kAcceptRetryMs, &m_notifier, [this] { m_notifier.setEnabled(true); });
+        return;
+    }
+}
+
+void LocalInstanceChannel::serve(int fd)
+{
+    if (!peerIsThisUser(fd) ||
+        findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly).size() >= kMaxConnections) {
+        ::close(fd);
+        return;
+    }
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(fd)) {
+        ::close(fd);
+        delete socket;
+        return;
+    }
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // Idle or half-sent: let go after a short while.
+    QTimer::singleShot(kConnectionMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > kMaxCommand)
+                socket->abort();
+            return;
+        }
+        const QString command = QString::fromUtf8(socket->readLine(kMaxCommand)).trimmed();
+        const bool accepted = m_handler && m_handler(command);
+        socket->write(accepted ? "ok\n" : "refused\n");
+        socket->disconnectFromServer();
+    });
+}
+
+bool LocalInstanceChannel::send(const QString& command, int timeoutMs)
+{
+    if (!folderIsPrivate())
+        return false; // whoever listens there is not this user's instance
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(command.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    return socket.readLine().trimmed() == "ok";
+}

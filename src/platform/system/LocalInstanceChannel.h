@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/InstanceChannel.h"
+#include "platform/files/UniqueFd.h"
+
+#include <QLockFile>
+#include <QObject>
+#include <QSocketNotifier>
+#include <memory>
+
+// One instance per settings folder: a lock file in the settings folder itself
+// keeps a second instance out of it. The second start hands its command over
+// through a local socket in a folder only the user can enter
+// ($XDG_RUNTIME_DIR/tessa, else /tmp/tessa-UID), guarded by a lock of its own.
+// Peers of another user are refused; locks left by a crashed instance are taken
+// over. A socket folder someone else could enter is not used: the instance
+// then starts without the hand-over, still alone in its settings folder.
+class LocalInstanceChannel : public QObject, public InstanceChannel {
+    Q_OBJECT
+public:
+    // A connection must deliver its command within this time.
+    static constexpr int kConnectionMs = 2000;
+    // After running out of descriptors, connections are taken again after this.
+    static constexpr int kAcceptRetryMs = 1000;
+    // At most this many connections are served at once.
+    static constexpr int kMaxConnections = 8;
+
+    explicit LocalInstanceChannel(const QString& settingsFolder,
+                                  const QString& socketFolder = defaultFolder(),
+                                  QObject* parent = nullptr);
+    ~LocalInstanceChannel() override;
+
+    static QString defaultFolder();
+
+    bool claim() override;
+    void listen(Handler handler) override;
+    bool send(const QString& command, int timeoutMs) override;
+
+private:
+    void acceptPending();
+    void serve(int fd);
+    bool makePrivateFolder() const;
+    bool folderIsPrivate() const;
+    QString socketPath() const;
+
+    QString m_settingsFolder;
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_settingsLock;
+    std::unique_ptr<QLockFile> m_socketLock;
+    UniqueFd m_listener;
+    // A member, not a pointer: the call that pauses it runs when no descriptor
+    // is left, where a sanitizer cannot check a pointer's dynamic type.
+    QSocketNotifier m_notifier{QSocketNotifier::Read};
+    Handler m_handler;
+};

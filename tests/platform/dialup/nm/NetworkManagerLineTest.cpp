@@ -1,0 +1,167 @@
+// The real program and the combined layer against a mock NetworkManager, with
+// a stand-in pppd beside it.
+#include "fakes/FakeClock.h"
+#include "platform/dialup/CombinedDialUp.h"
+#include "platform/dialup/nm/NetworkManagerDialUp.h"
+#include "platform/dialup/pppd/PppdDialUp.h"
+#include "platform/dialup/pppd/StandIn.h"
+#include "support/E2eFiles.h"
+#include "support/MockNetworkManager.h"
+#include "support/TessaProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned kActivated = 2;
+constexpr unsigned kDeviceActivated = 100;
+
+// An entry name no other test's pppd calls.
+QByteArray uniqueEntry(const char* base)
+{
+    return base + QByteArray("-") + QByteArray::number(::getpid());
+}
+
+class NetworkManagerLine : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        REQUIRE_MOCK_NETWORK_MANAGER();
+        ASSERT_TRUE(nm.start());
+        QDir().mkpath(peers());
+        QDir().mkpath(run());
+    }
+    QString peers() const { return home.filePath(QStringLiteral("peers")); }
+    QString run() const { return home.filePath(QStringLiteral("run")); }
+
+    // A connected NetworkManager connection of a new profile; its active path.
+    QString connect(const QString& id, const QString& type, const QString& device)
+    {
+        const QString profile = nm.addProfile(id, type);
+        const QString active = nm.activate(profile, device, kActivated);
+        nm.setActiveDevice(active, nm.addDevice(device, kDeviceActivated));
+        return active;
+    }
+    // A stand-in pppd for the peer, up on the loopback interface.
+    void pppdUp(StandIn& pppd, const QByteArray& entry)
+    {
+        ASSERT_TRUE(pppd.started());
+        E2eFiles::write(run() + QStringLiteral("/ppp-") + QString::fromUtf8(entry) +
+                            QStringLiteral(".pid"),
+                        QByteArray::number(pppd.pid()) + "\nlo\n");
+    }
+
+    QTemporaryDir home;
+    MockNetworkManager nm;
+    FakeClock clock;
+};
+
+// Both layers at once: each connection once, NetworkManager's own pppd not at
+// all, and a name both know told apart.
+TEST_F(NetworkManagerLine, AutoListsBothAndCountsEachConnectionOnce)
+{
+    const QByteArray shared = uniqueEntry("Shared");
+    const QByteArray dialup = uniqueEntry("Dialup");
+    E2eFiles::write(peers() + u'/' + QString::fromUtf8(shared), "noauth\n");
+    E2eFiles::write(peers() + u'/' + QString::fromUtf8(dialup), "noauth\n");
+    connect(QString::fromUtf8(shared), QStringLiteral("gsm"), QStringLiteral("ttyUSB0"));
+    StandIn own({"call", dialup, "nodetach"});
+    StandIn nmsOwn(
+        {"call", shared, "nodetach", "ipparam", "/org/freedesktop/NetworkManager/PPP/1"});
+    ASSERT_TRUE(own.started() && nmsOwn.started());
+
+    CombinedDialUp line(std::make_unique<NetworkManagerDialUp>(QDBusConnection::sessionBus()),
+                        std::make_unique<PppdDialUp>(
+                            clock, PppdDialUp::Paths{peers(), {run()}, QStringLiteral("/proc")}));
+    const QString nmName = QString::fromUtf8(shared) + QStringLiteral(" (NM)");
+    const QString pppdName = QString::fromUtf8(shared) + QStringLiteral(" (pppd)");
+    QStringList names;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            line.listEntries(names);
+            return names.contains(nmName);
+        },
+        10000))
+        << names.join(u',').toStdString();
+    EXPECT_EQ(names, (QStringList{QString::fromUtf8(dialup), nmName, pppdName}));
+
+    clock.advanceMs(1000);
+    std::vector<DialUpConnection> list;
+    ASSERT_EQ(line.enumConnections(list), 0);
+    QStringList seen;
+    for (const DialUpConnection& c : list) {
+        DialUpStatus status;
+        if (c.entryName == nmName || c.entryName.startsWith(QString::fromUtf8(dialup)) ||
+            c.entryName.startsWith(QString::fromUtf8(shared))) {
+            ASSERT_EQ(line.readStatus(c.handle, status), 0);
+            seen << QStringLiteral("%1=%2").arg(c.entryName).arg(status.state);
+        }
+    }
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{QString::fromUtf8(dialup) + QStringLiteral("=2"),
+                                 nmName + QStringLiteral("=8192")}));
+
+    // Hang-ups reach the layer each handle came from.
+    for (const DialUpConnection& c : list) {
+        if (c.entryName == QString::fromUtf8(dialup)) {
+            EXPECT_EQ(line.hangUp(c.handle), 0);
+        }
+    }
+    EXPECT_TRUE(own.receivedTerm(5000));
+    EXPECT_TRUE(nm.deactivationCalls().isEmpty());
+}
+
+// The real program, as a person runs it: a mobile broadband connection of
+// NetworkManager is counted, charged and logged; with auto, a pppd connection
+// after it too, each once.
+TEST_F(NetworkManagerLine, TheProgramCountsChargesAndLogsBothKinds)
+{
+    const QByteArray peer = uniqueEntry("Dialup");
+    E2eFiles::write(peers() + u'/' + QString::fromUtf8(peer), "noauth\n");
+    nm.addProfile(QStringLiteral("Mobile"), QStringLiteral("gsm"));
+    const QString ini = home.filePath(QStringLiteral("tsDef.ini"));
+    E2eFiles::write(ini, "[DEF]\r\nSplash=False\r\n[FOPT]\r\nLog=True\r\n[CTIME]\r\nCount=0\r\n");
+    TessaProcess tessa(home.path(), {QStringLiteral("--dialup=auto")},
+                       {QStringLiteral("TESSA_NM_BUS=session"),
+                        QStringLiteral("TESSA_PPP_PEERS=") + peers(),
+                        QStringLiteral("TESSA_PPP_RUN=") + run()});
+    ASSERT_TRUE(tessa.waitUntilReady());
+    QTest::qWait(2500); // the entry timer lists both
+
+    const QString active =
+        connect(QStringLiteral("Mobile 2"), QStringLiteral("gsm"), QStringLiteral("ttyUSB1"));
+    QTest::qWait(3000);
+    nm.deactivate(active);
+    const QString log = home.filePath(QStringLiteral("MyLog.log"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return E2eFiles::read(log).count("\r\n") == 1; }, 10000));
+    QTest::qWait(2500); // the entry timer runs again
+
+    {
+        StandIn pppd({"call", peer, "nodetach"});
+        pppdUp(pppd, peer);
+        QTest::qWait(3000);
+        QFile::remove(run() + QStringLiteral("/ppp-") + QString::fromUtf8(peer) +
+                      QStringLiteral(".pid"));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return E2eFiles::read(log).count("\r\n") == 2; }, 15000))
+        << E2eFiles::read(log).constData();
+    tessa.signal(SIGTERM);
+    ASSERT_TRUE(tessa.waitForExit());
+    EXPECT_EQ(tessa.exitCode(), 0);
+    EXPECT_EQ(E2eFiles::saved(ini, "CTIME", "Count"), "2");
+    const QByteArray sum = E2eFiles::saved(ini, "CTIME", "Sum");
+    EXPECT_GE(sum, "1900/01/01 00:00:04") << sum.constData();
+    EXPECT_LE(sum, "1900/01/01 00:00:14") << sum.constData();
+    // Each connection charged its first telephone unit at once.
+    EXPECT_GE(E2eFiles::saved(ini, "CTEL", "Sum").toInt(), 20)
+        << E2eFiles::saved(ini, "CTEL", "Sum").constData();
+}
+
+} // namespace

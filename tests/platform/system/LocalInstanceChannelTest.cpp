@@ -1,0 +1,241 @@
+#include "platform/system/LocalInstanceChannel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Sends from another thread while this one serves the first instance.
+bool sendFromAnotherStart(const QString& folder, const QString& command)
+{
+    std::atomic<bool> done = false;
+    bool accepted = false;
+    std::thread client([&] {
+        LocalInstanceChannel second(QString(), folder);
+        accepted = second.send(command, 3000);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    client.join();
+    return accepted;
+}
+
+} // namespace
+
+TEST(LocalInstanceChannel, SecondStartHandsOverItsCommand)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("tessa");
+    LocalInstanceChannel first(tmp.path(), folder);
+    ASSERT_TRUE(first.claim());
+    EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, 0); // nobody else may enter
+    QStringList received;
+    first.listen([&](const QString& c) {
+        received << c;
+        return c.left(4).toLower() == "exec";
+    });
+
+    LocalInstanceChannel second(tmp.path(), folder);
+    EXPECT_FALSE(second.claim());
+    EXPECT_TRUE(sendFromAnotherStart(folder, "exec"));
+    EXPECT_FALSE(sendFromAnotherStart(folder, "quit"));
+    EXPECT_EQ(received, (QStringList{"exec", "quit"}));
+}
+
+TEST(LocalInstanceChannel, ALockLeftByACrashedInstanceIsTakenOver)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("tessa");
+    {
+        LocalInstanceChannel probe(tmp.path(), folder); // creates the private folder
+        ASSERT_TRUE(probe.claim());
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile settingsLock(tmp.filePath(".tessa.lock"));
+        QLockFile socketLock(folder + "/instance.lock");
+        if (!settingsLock.tryLock(0) || !socketLock.tryLock(0))
+            ::_exit(1);
+        ::_exit(0); // ends without unlocking, as a crash would
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(QFileInfo::exists(folder + "/instance.lock"));
+    ASSERT_TRUE(QFileInfo::exists(tmp.filePath(".tessa.lock")));
+    LocalInstanceChannel next(tmp.path(), folder);
+    EXPECT_TRUE(next.claim());
+    next.listen([](const QString&) { return true; });
+    EXPECT_TRUE(sendFromAnotherStart(folder, "exec"));
+}
+
+// The lock that keeps a second instance out lies in the settings folder: a
+// socket folder another user could have made (here one others may enter) does
+// not let two instances share the settings.
+TEST(LocalInstanceChannel, OneInstancePerSettingsFolderWhateverTheSocketFolder)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("tessa");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    LocalInstanceChannel first(tmp.path(), folder);
+    EXPECT_TRUE(first.claim());
+    first.listen([](const QString&) { return true; });
+    EXPECT_FALSE(QFileInfo::exists(folder + "/instance.sock"));
+    LocalInstanceChannel second(tmp.path(), folder);
+    EXPECT_FALSE(second.claim());
+    EXPECT_FALSE(second.send("exec", 200));
+
+    // Another settings folder is another instance's business, but the socket
+    // folder is the user's one: still one instance per user.
+    QTemporaryDir other;
+    const QString privateFolder = other.filePath("tessa");
+    LocalInstanceChannel one(tmp.filePath("a"), privateFolder);
+    LocalInstanceChannel two(tmp.filePath("b"), privateFolder);
+    QDir().mkpath(tmp.filePath("a"));
+    QDir().mkpath(tmp.filePath("b"));
+    EXPECT_TRUE(one.claim());
+    EXPECT_FALSE(two.claim());
+}
+
+TEST(LocalInstanceChannel, NoOneListeningMeansTheSendFails)
+{
+    QTemporaryDir tmp;
+    LocalInstanceChannel lonely(tmp.path(), tmp.filePath("tessa"));
+    EXPECT_FALSE(lonely.send("exec", 200));
+}
+
+namespace {
+
+// Opens descriptors until the process has none left; closes them when it ends.
+class DescriptorsExhausted {
+public:
+    DescriptorsExhausted()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit low = m_saved;
+        low.rlim_cur = std::min<rlim_t>(m_saved.rlim_cur, 4096);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (;;) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                break;
+            m_fds.push_back(fd);
+        }
+    }
+    ~DescriptorsExhausted() { release(); }
+    void release()
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+        m_fds.clear();
+        ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+
+private:
+    rlimit m_saved{};
+    std::vector<int> m_fds;
+};
+
+int connectTo(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void serveFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+// A connection that comes while the process has no descriptor left cannot be
+// taken at once; the socket stays, and the waiting start is served later.
+TEST(LocalInstanceChannel, ListensAgainAfterRunningOutOfDescriptors)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("tessa");
+    LocalInstanceChannel first(tmp.path(), folder);
+    ASSERT_TRUE(first.claim());
+    int accepted = 0;
+    first.listen([&](const QString&) { return ++accepted > 0; });
+    const QString socketPath = folder + "/instance.sock";
+
+    const int waiting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(waiting, 0);
+    {
+        DescriptorsExhausted exhausted;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(socketPath);
+        std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+        ASSERT_EQ(::connect(waiting, reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                  0);
+        serveFor(300);
+    }
+    EXPECT_TRUE(QFileInfo::exists(socketPath));
+    ASSERT_EQ(::write(waiting, "exec\n", 5), 5);
+    serveFor(2500);
+    char answer[16] = {};
+    EXPECT_EQ(::recv(waiting, answer, sizeof answer - 1, MSG_DONTWAIT), 3);
+    EXPECT_STREQ(answer, "ok\n");
+    ::close(waiting);
+    EXPECT_TRUE(sendFromAnotherStart(folder, "exec"));
+    EXPECT_EQ(accepted, 2);
+}
+
+// A peer that connects and says nothing, or half a command, is let go after a
+// short while, so it cannot hold a descriptor for ever.
+TEST(LocalInstanceChannel, IdleAndHalfSentConnectionsAreClosed)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("tessa");
+    LocalInstanceChannel first(tmp.path(), folder);
+    ASSERT_TRUE(first.claim());
+    first.listen([](const QString&) { return true; });
+    const int idle = connectTo(folder + "/instance.sock");
+    const int half = connectTo(folder + "/instance.sock");
+    ASSERT_GE(idle, 0);
+    ASSERT_GE(half, 0);
+    ASSERT_EQ(::write(half, "ex", 2), 2);
+    serveFor(4000);
+    for (int fd : {idle, half}) {
+        char byte = 0;
+        // End of file: the program has closed its side.
+        EXPECT_EQ(::recv(fd, &byte, 1, MSG_DONTWAIT), 0);
+        ::close(fd);
+    }
+    EXPECT_TRUE(sendFromAnotherStart(folder, "exec"));
+}
