@@ -66,6 +66,9 @@ bool RegistryFileStore::load()
         m_error = QStringLiteral("ファイルがありません。");
         return false;
     }
+    // A rewrite that was killed left its temporary copy beside the file.
+    if (const QString target = QFileInfo(m_path).canonicalFilePath(); !target.isEmpty())
+        FileReplace::removeStaleTemporaries(target);
     const std::optional<QByteArray> bytes = readFile();
     if (!bytes)
         return false;
