@@ -21,6 +21,7 @@
 #include "ui/frmSplash.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
 #include <QSessionManager>
 
@@ -76,6 +77,9 @@ int main(int argc, char* argv[])
     const CommandLine::Outcome command = CommandLine::parse(CommandLine::fromArgv(argc, argv));
     if (command.action != CommandLine::Action::Run)
         return CommandLine::finish(command);
+    // --home is TESSA_HOME by another way: everything that reads the one reads the other.
+    if (!command.home.isEmpty())
+        qputenv("TESSA_HOME", QFile::encodeName(command.home));
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessa"));

@@ -16,6 +16,7 @@ const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 const QString kDemo = QStringLiteral("demo");
 const QString kDialUp = QStringLiteral("dialup");
+const QString kHome = QStringLiteral("home");
 
 // What Tessa itself takes, as shown by --help.
 QList<QCommandLineOption> ownOptions()
@@ -33,6 +34,10 @@ QList<QCommandLineOption> ownOptions()
                         "/etc/ppp/peers; sim:FILE plays the scripted line in FILE. Not together "
                         "with --demo."),
          QStringLiteral("LINE")},
+        {kHome,
+         QStringLiteral("The application directory (settings, log, monthly history), in place "
+                        "of TESSA_HOME; the start-at-log-on entry passes it this way."),
+         QStringLiteral("DIR")},
     };
 }
 
@@ -129,6 +134,14 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
         outcome.action = Action::UsageError;
         outcome.message = QStringLiteral("--demo and --dialup cannot be used together");
         return outcome;
+    }
+    if (parser.isSet(kHome)) {
+        outcome.home = parser.value(kHome);
+        if (outcome.home.isEmpty()) {
+            outcome.action = Action::UsageError;
+            outcome.message = QStringLiteral("--home needs a folder");
+            return outcome;
+        }
     }
     if (parser.isSet(kDemo))
         outcome.dialUp = DialUpChoice{DialUpChoice::Kind::Demo, {}};

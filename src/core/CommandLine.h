@@ -20,6 +20,9 @@ public:
         // The line --demo or --dialup names, for DialUpFactory; none when the
         // command line names no line.
         std::optional<DialUpChoice> dialUp;
+        // The application directory --home names, which takes the place of
+        // TESSA_HOME; empty when not given.
+        QString home;
     };
 
     static Outcome parse(const QStringList& arguments);

@@ -155,6 +155,11 @@ QString startPage(const QString& typed)
     return text.left(hostEnd).toLower() + text.mid(hostEnd);
 }
 
+QString startPageLeft(const QString& typed, const QString& defaultPage)
+{
+    return typed.trimmed().isEmpty() ? defaultPage : startPage(typed);
+}
+
 const PlanPreset& planPreset(int plan)
 {
     static const std::array<PlanPreset, kPlans> presets = {{

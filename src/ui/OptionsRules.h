@@ -49,6 +49,9 @@ inline const QString kBadDayMessage =
 // already has a web scheme; the scheme and the host name in lower case, the
 // rest as typed (paths on web servers are case-sensitive).
 QString startPage(const QString& typed);
+// The start page when the focus leaves its box: an empty box (blanks count as
+// nothing) gets the default start page, anything else the rule above.
+QString startPageLeft(const QString& typed, const QString& defaultPage);
 
 // What a plan button puts into the provider boxes (1) to (6).
 struct PresetBox {

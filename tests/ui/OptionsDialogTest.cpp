@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "shell/ShellPresets.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -316,6 +317,46 @@ TEST_F(OptionsDialog, StartPageRuleOnClickAndLeaveAndTheDefaultOnOk)
     click(*d, "cmdOK");
     EXPECT_EQ(md->ShellExec->BrowseAddress(),
               QStringLiteral("http://") + find<QComboBox>(*d, "Combo1")->itemText(0));
+}
+
+// The user empties the start page and leaves the box: by Tab, by OK or by
+// Apply, both of which take the focus first. Each stores the default page; a
+// click into the empty box offers "http://" to type after.
+TEST_F(OptionsDialog, AnEmptiedStartPageGetsTheDefaultOnLeavingOkAndApply)
+{
+    const struct {
+        const char* name;
+        const char* button; // nullptr: the focus moves on by Tab
+    } cases[] = {{"tab", nullptr}, {"ok", "cmdOK"}, {"apply", "cmdApply"}};
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        md->ShellExec->set_BrowseAddress(QStringLiteral("http://before.example/"));
+        auto d = open();
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        d->selectPage(1);
+        OptionsTextBox* start = box(*d, "txt1");
+        start->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(start->hasFocus());
+        start->clear();
+        QTest::mouseClick(start, Qt::LeftButton);
+        EXPECT_EQ(start->text(), QStringLiteral("http://"));
+        start->selectAll();
+        QTest::keyClick(start, Qt::Key_Delete); // a key in a box enables Apply
+        ASSERT_TRUE(start->text().isEmpty());
+        if (c.button) {
+            click(*d, c.button);
+        } else {
+            QTest::keyClick(start, Qt::Key_Tab);
+            EXPECT_FALSE(start->hasFocus());
+            click(*d, "cmdApply");
+        }
+        EXPECT_EQ(start->text(), ShellPresets::defaultStartPage());
+        EXPECT_EQ(md->ShellExec->BrowseAddress(), ShellPresets::defaultStartPage());
+        d->close();
+    }
 }
 
 TEST_F(OptionsDialog, PlanButtonsFillPresetsAndEnableTheirBoxes)

@@ -112,6 +112,26 @@ TEST(StartPageRule, AddsTheSchemeAndLowersOnlySchemeAndHost)
             << c.typed;
 }
 
+// Leaving the box: an empty one gets the default page, not a bare scheme.
+TEST(StartPageRule, LeavingAnEmptyBoxGivesTheDefaultPage)
+{
+    const QString def = QStringLiteral("http://home.example/");
+    const struct {
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"", "http://home.example/"},
+        {"   ", "http://home.example/"},
+        {"http://", "http://"},
+        {"WWW.Example.jp/A", "http://www.example.jp/A"},
+        {"  http://Example.jp/Docs/  ", "http://example.jp/Docs/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OptionsRules::startPageLeft(QString::fromUtf8(c.typed), def),
+                  QString::fromUtf8(c.expected))
+            << c.typed;
+}
+
 TEST(PlanPresets, FillTheBoxesOfEachPlan)
 {
     using Row = std::array<std::pair<int, bool>, 6>;
