@@ -130,6 +130,7 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
         outcome.message = QStringLiteral("--demo and --dialup cannot be used together");
         return outcome;
     }
+    outcome.platformOption = parser.isSet(QStringLiteral("platform"));
     if (parser.isSet(kDemo))
         outcome.dialUp = DialUpChoice{DialUpChoice::Kind::Demo, {}};
     if (parser.isSet(kDialUp)) {

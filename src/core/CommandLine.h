@@ -20,6 +20,7 @@ public:
         // The line --demo or --dialup names, for DialUpFactory; none when the
         // command line names no line.
         std::optional<DialUpChoice> dialUp;
+        bool platformOption = false; // Qt's -platform: the user chose the window system
     };
 
     static Outcome parse(const QStringList& arguments);
