@@ -12,6 +12,7 @@ packages=(
     dpkg-dev appstream lintian
     clang libclang-rt-14-dev
     dbus python3-dbusmock
+    weston qt6-wayland xwayland
 )
 missing=()
 for p in "${packages[@]}"; do
