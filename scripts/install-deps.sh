@@ -12,6 +12,7 @@ packages=(
     dpkg-dev appstream lintian
     clang libclang-rt-14-dev
     dbus python3-dbusmock python3-gi gir1.2-glib-2.0
+    weston qt6-wayland xwayland
 )
 missing=()
 for p in "${packages[@]}"; do

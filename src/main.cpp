@@ -5,6 +5,7 @@
 #include "monitor/AfxSys.h"
 #include "net/frmEnumIP.h"
 #include "platform/DialUpService.h"
+#include "platform/DisplayChoice.h"
 #include "platform/dialup/DialUpFactory.h"
 #include "platform/files/AppDirectory.h"
 #include "platform/qt/QtFileChooser.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QSessionManager>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -81,7 +83,18 @@ int main(int argc, char* argv[])
     if (!command.home.isEmpty())
         qputenv("TESSA_HOME", QFile::encodeName(command.home));
 
+    const QByteArray qpa =
+        DisplayChoice::platformFor(DisplayChoice::fromEnvironment(command.platformOption));
+    if (!qpa.isEmpty())
+        qputenv("QT_QPA_PLATFORM", qpa);
     QApplication app(argc, argv);
+    const bool placesWindows = DisplayChoice::placesWindows(QGuiApplication::platformName());
+    if (!placesWindows)
+        std::fputs("tessa: on Wayland the compositor places the windows: the views open where it "
+                   "puts them, \"常に手前\" (always on top) has no effect and the saved "
+                   "positions are kept as they are. With an X display (XWayland) as well, "
+                   "tessa runs on X and places them.\n",
+                   stderr);
     QApplication::setApplicationName(QStringLiteral("Tessa"));
     QApplication::setApplicationVersion(QStringLiteral(TESSA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("tessa"));
@@ -96,6 +109,7 @@ int main(int argc, char* argv[])
     SystemPlatform system(std::move(clock), std::move(line.service), appDir);
     const Platform platform = system.services();
     MdMain md(platform, appDir, std::make_unique<InfoDialogPopups>(platform.sound));
+    md.PlacesWindows = placesWindows;
 
     QtFileChooser files;
     std::unique_ptr<AfxSys> controller;

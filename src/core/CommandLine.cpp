@@ -143,6 +143,7 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
             return outcome;
         }
     }
+    outcome.platformOption = parser.isSet(QStringLiteral("platform"));
     if (parser.isSet(kDemo))
         outcome.dialUp = DialUpChoice{DialUpChoice::Kind::Demo, {}};
     if (parser.isSet(kDialUp)) {

@@ -23,6 +23,7 @@ public:
         // The application directory --home names, which takes the place of
         // TESSA_HOME; empty when not given.
         QString home;
+        bool platformOption = false; // Qt's -platform: the user chose the window system
     };
 
     static Outcome parse(const QStringList& arguments);

@@ -69,6 +69,8 @@ public:
     std::unique_ptr<c_ShellExec> ShellExec;
     ViewForm* CurView = nullptr; // set by the controller
     bool IsConnect = false;      // a listed entry was connected at the last tick
+    // The window system lets the program place its windows (not so on Wayland).
+    bool PlacesWindows = true;
 
 private:
     void createServices();

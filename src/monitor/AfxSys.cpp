@@ -26,9 +26,7 @@ AfxSys::AfxSys(MdMain& md, InstanceChannel& channel, Windows windows, QObject* p
       m_menu(new PopupMenu(this))
 {
     m_tmr.setInterval(500);
-    m_tmrEntry.setInterval(1022);
     connect(&m_tmr, &QTimer::timeout, this, &AfxSys::tmr_Timer);
-    connect(&m_tmrEntry, &QTimer::timeout, this, &AfxSys::tmrEntry_Timer);
     connectMenu();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 #include "monitor/ConnectionState.h"
+#include "monitor/TickShare.h"
 #include "ui/ViewHost.h"
 
 #include <QIcon>
@@ -115,7 +116,8 @@ private:
     std::unique_ptr<ViewForm> m_view;
     PopupMenu* m_menu;
     QTimer m_tmr;
-    QTimer m_tmrEntry;
+    // About once a second, on every second tick: the two share one wake-up.
+    TickShare m_tmrEntry{2};
     std::unique_ptr<AccountingRun> m_run;
     ConnectionState m_state;
     int m_ConnectIndex = 0;

@@ -73,6 +73,11 @@ bool AfxSys::Host::wndPos() const
     return m_afx.m_md.AppOptions.WndPos;
 }
 
+bool AfxSys::Host::placesWindows() const
+{
+    return m_afx.m_md.PlacesWindows;
+}
+
 bool AfxSys::Host::getIP() const
 {
     return m_afx.m_md.AppOptions.GetIP;

@@ -22,6 +22,7 @@ public:
     QString providerTotalText() const override;
     QString telephoneTotalText() const override;
     bool wndPos() const override;
+    bool placesWindows() const override;
     bool getIP() const override;
     void setGetIP(bool on) override;
     DateTime now() const override;

@@ -22,6 +22,7 @@ using ValueText::kZeroTime;
 
 void AfxSys::tmr_Timer()
 {
+    const bool entryDue = m_tmrEntry.tick();
     if (m_busy > 0 || m_closed)
         return; // a tick never runs inside another or a hang-up wait
     m_md.MessageBoxes.hold();
@@ -29,6 +30,11 @@ void AfxSys::tmr_Timer()
         BusyScope busy(m_busy);
         tick();
     }
+    // The entry timer's turn, unless this tick stopped it: in this same
+    // wake-up, yet outside this timer's event, so that the ticks go on while
+    // its questions are open.
+    if (entryDue && m_tmrEntry.isActive())
+        QMetaObject::invokeMethod(this, &AfxSys::tmrEntry_Timer, Qt::QueuedConnection);
     // A box the tick raised is shown now that it has finished; the next ticks
     // run while it is open.
     m_md.MessageBoxes.release();
@@ -136,7 +142,8 @@ void AfxSys::tickEnded(const QString& status)
 
 void AfxSys::tickIdle()
 {
-    m_view->ViewCtrlPanel(kNotConnected, timeOfDay(), dateToday());
+    const DateTime moment = now(); // the time and the date of one moment
+    m_view->ViewCtrlPanel(kNotConnected, moment.toHourMinute(), moment.toDateText());
     modifyTray(QStringLiteral("未接続 // 累計時間：") + m_md.Time->strAcc_Sum());
     m_run->idle();
 }

@@ -34,6 +34,9 @@ public:
     virtual QString telephoneTotalText() const = 0; // TEL_SumCost
 
     virtual bool wndPos() const = 0;
+    // False when the window system places the windows itself (Wayland): a
+    // view's position is then neither applied nor known, so never saved.
+    virtual bool placesWindows() const = 0;
     virtual bool getIP() const = 0;
     virtual void setGetIP(bool on) = 0;
     virtual DateTime now() const = 0;

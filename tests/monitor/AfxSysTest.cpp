@@ -6,6 +6,7 @@
 #include "platform/ShellService.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -162,6 +163,40 @@ TEST_F(ControllerFixture, NewEntriesAppearOnlyAfterTheConnectionEnds)
     tick();
     afx->tmrEntry_Timer();
     EXPECT_EQ(afx->Combo1().count(), 2);
+}
+
+// The entry timer wakes nothing of its own: its work follows every second tick
+// while no connection is counted, and starts anew two ticks after one ends.
+TEST_F(ControllerFixture, TheEntryWorkRidesOnEverySecondIdleTick)
+{
+    start({"A"});
+    const auto entryRuns = [&] {
+        QCoreApplication::processEvents(); // the work runs just after its tick
+        const int n = fake.dialUp.listCalls;
+        fake.dialUp.listCalls = 0;
+        return n;
+    };
+    entryRuns();
+    QList<int> runs;
+    for (int i = 0; i < 4; ++i) {
+        tick();
+        runs << entryRuns();
+    }
+    EXPECT_EQ(runs, (QList<int>{0, 1, 0, 1}));
+
+    runs.clear();
+    tick(); // the count is now one tick into the next turn
+    connect(1, "A");
+    for (int i = 0; i < 3; ++i) {
+        tick();
+        runs << entryRuns();
+    }
+    fake.dialUp.drop(1);
+    for (int i = 0; i < 3; ++i) {
+        tick();
+        runs << entryRuns();
+    }
+    EXPECT_EQ(runs, (QList<int>{0, 0, 0, 0, 0, 1})) << "first, connected, connected, ended, ...";
 }
 
 TEST_F(ControllerFixture, QuitWhileConnectedAnsweredNoLeavesTheLineAndTheTotals)

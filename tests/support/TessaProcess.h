@@ -11,6 +11,7 @@
 // a second instance.
 class TessaProcess {
 public:
+    // extraEnv: NAME=VALUE sets a variable, a bare NAME removes it.
     explicit TessaProcess(const QString& home, const QStringList& args = {},
                           const QStringList& extraEnv = {});
     ~TessaProcess();

@@ -50,6 +50,7 @@ public:
     QString telephoneTotalText() const override { return telephoneTotal; }
 
     bool wndPos() const override { return topMost; }
+    bool placesWindows() const override { return placeable; }
     bool getIP() const override { return ip; }
     void setGetIP(bool on) override
     {
@@ -75,6 +76,7 @@ public:
 
     QStringList entries{QStringLiteral("Provider A"), QStringLiteral("Provider B")};
     int listIndex = 0;
+    bool placeable = true;
     int iconId = Pictures::NotConnected;
     QString cumulative = QStringLiteral("0012:34:56");
     QString providerTotal = QStringLiteral("2500");
