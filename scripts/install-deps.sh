@@ -11,7 +11,7 @@ packages=(
     clang-format desktop-file-utils e2fsprogs
     dpkg-dev appstream lintian
     clang libclang-rt-14-dev
-    dbus python3-dbusmock
+    dbus python3-dbusmock python3-dbus python3-gi trayer
 )
 missing=()
 for p in "${packages[@]}"; do

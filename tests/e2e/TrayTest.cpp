@@ -99,14 +99,14 @@ TEST(Tray, IconTipClicksAndMenuOverStatusNotifierItem)
 
     // A left click hides the shown view and shows it again.
     ASSERT_TRUE(viewShown(xdo, true));
-    host.call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", {5, 5});
+    host.call(item, "Activate", {5, 5});
     EXPECT_TRUE(viewShown(xdo, false)) << "a left click left the view shown";
-    host.call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", {5, 5});
+    host.call(item, "Activate", {5, 5});
     EXPECT_TRUE(viewShown(xdo, true)) << "a left click did not show the view";
 
     // A right click of a panel without menus opens Tessa's menu; Escape closes it.
     const QStringList before = xdo.visible({"--name", ""});
-    host.call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "ContextMenu", {400, 300});
+    host.call(item, "ContextMenu", {400, 300});
     QString popup;
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -142,7 +142,7 @@ TEST(Tray, IconTipClicksAndMenuOverStatusNotifierItem)
     host.click(item, menu.find("タスクトレイへ")->id);
     EXPECT_TRUE(viewShown(xdo, false));
     EXPECT_FALSE(host.menu(item).find("タスクトレイへ")->visible());
-    host.call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", {5, 5});
+    host.call(item, "Activate", {5, 5});
     ASSERT_TRUE(viewShown(xdo, true));
 
     // "常に手前" is checked after a click.

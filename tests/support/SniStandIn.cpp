@@ -47,6 +47,15 @@ QList<QSize> readSizes(const QDBusArgument& arg)
     return sizes;
 }
 
+// The bus name and the path of a registered item.
+std::pair<QString, QString> target(const QString& item)
+{
+    const qsizetype slash = item.indexOf(u'/');
+    if (slash < 0)
+        return {item, QStringLiteral("/StatusNotifierItem")};
+    return {item.left(slash), item.mid(slash)};
+}
+
 } // namespace
 
 const SniStandIn::MenuItem* SniStandIn::MenuItem::find(const QString& label) const
@@ -124,18 +133,25 @@ QString SniStandIn::waitForItem(int timeoutMs) const
     return item;
 }
 
+QDBusMessage SniStandIn::call(const QString& item, const QString& method,
+                              const QVariantList& args) const
+{
+    return call(item, target(item).second, kItem, method, args);
+}
+
 QDBusMessage SniStandIn::call(const QString& item, const QString& path, const QString& interface,
                               const QString& method, const QVariantList& args) const
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(item, path, interface, method);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(target(item).first, path, interface, method);
     message.setArguments(args);
     return m_bus.call(message, QDBus::Block, 5000);
 }
 
 QVariant SniStandIn::property(const QString& item, const QString& name) const
 {
-    const QDBusMessage reply = call(item, QStringLiteral("/StatusNotifierItem"), kProperties,
-                                    QStringLiteral("Get"), {kItem, name});
+    const QDBusMessage reply =
+        call(item, target(item).second, kProperties, QStringLiteral("Get"), {kItem, name});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return reply.arguments().constFirst().value<QDBusVariant>().variant();

@@ -24,7 +24,8 @@ public:
 
     bool start();
     void stop();
-    // The items registered now.
+    // The items registered now: a bus name, or a bus name and the item's path
+    // (":1.5/Tray") for items registered by their path.
     QStringList items() const;
     // The first registered item once there is one; empty on time-out.
     QString waitForItem(int timeoutMs = 15000) const;
@@ -45,13 +46,17 @@ public:
     // The title of the tip.
     QString tip(const QString& item) const;
     QList<QSize> pixmapSizes(const QString& item) const;
-    QDBusMessage call(const QString& item, const QString& path, const QString& interface,
-                      const QString& method, const QVariantList& args = {}) const;
+    // A method of the item's own interface (Activate, ContextMenu...).
+    QDBusMessage call(const QString& item, const QString& method,
+                      const QVariantList& args = {}) const;
     // AboutToShow of the whole menu, then its layout.
     MenuItem menu(const QString& item) const;
     void click(const QString& item, int id) const;
 
 private:
+    QDBusMessage call(const QString& item, const QString& path, const QString& interface,
+                      const QString& method, const QVariantList& args) const;
+
     QDBusConnection m_bus;
     QProcess m_process;
 };

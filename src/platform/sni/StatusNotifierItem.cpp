@@ -5,13 +5,15 @@
 #include "platform/sni/HicolorIcons.h"
 #include "platform/sni/SniItemAdaptor.h"
 
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
 namespace {
 
-const QString kItemPath = QStringLiteral("/StatusNotifierItem");
+// Every signal and every call of the panels names the path: a short one keeps
+// them small. Watchers take a path in place of a bus name and pair it with the
+// caller's name.
+const QString kItemPath = QStringLiteral("/Tray");
 const QString kMenuPath = QStringLiteral("/MenuBar");
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
@@ -26,22 +28,17 @@ const QList<int>& StatusNotifierItem::pictureSizes()
 StatusNotifierItem::StatusNotifierItem(int number, HicolorIcons& theme, QObject* parent)
     : QObject(parent), m_connectionName(QStringLiteral("tessa-sni-%1").arg(number)),
       m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName)),
-      m_service(QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
-                    .arg(QCoreApplication::applicationPid())
-                    .arg(number)),
       m_theme(theme)
 {
     SniTypes::registerTypes();
     new SniItemAdaptor(this);
     m_exported = m_bus.isConnected() &&
-                 m_bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors) &&
-                 m_bus.registerService(m_service);
+                 m_bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors);
 }
 
 StatusNotifierItem::~StatusNotifierItem()
 {
     if (m_bus.isConnected()) {
-        m_bus.unregisterService(m_service);
         m_bus.unregisterObject(kItemPath);
         m_bus.unregisterObject(kMenuPath);
     }
@@ -56,7 +53,7 @@ void StatusNotifierItem::registerWithWatcher()
     QDBusMessage call =
         QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher,
                                        QStringLiteral("RegisterStatusNotifierItem"));
-    call << m_service;
+    call << kItemPath;
     // Nothing waits for the answer: a watcher that refuses shows no icon either way.
     m_bus.asyncCall(call);
 }

@@ -15,19 +15,19 @@ class HicolorIcons;
 class QMenu;
 
 // One icon in the panels of the StatusNotifierItem protocol: an object on a
-// connection of its own to the session bus, registered with the watcher (again
+// connection of its own to the session bus, registered by its path (the
+// watcher pairs it with the connection's name) with the watcher (again
 // whenever asked, e.g. when the watcher has restarted). Picture and tip reach
 // the panels only when they change: an icon the installed hicolor theme holds
 // goes by its name, any other as pictures of the sizes panels draw.
 class StatusNotifierItem : public QObject {
     Q_OBJECT
 public:
-    // The number tells the items of one program apart on the bus.
+    // The number tells the connections of one program's items apart.
     StatusNotifierItem(int number, HicolorIcons& theme, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
     bool exported() const { return m_exported; }
-    QString service() const { return m_service; }
     void registerWithWatcher();
 
     void setIcon(const QIcon& icon);
@@ -57,7 +57,6 @@ signals:
 private:
     QString m_connectionName;
     QDBusConnection m_bus;
-    QString m_service;
     HicolorIcons& m_theme;
     bool m_exported = false;
     std::unique_ptr<DBusMenuExporter> m_menu;
