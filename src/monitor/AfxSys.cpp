@@ -41,6 +41,8 @@ void AfxSys::Form_Load()
     Md_Tsl::FillEntryCombo(*m_md.Ras, *m_combo, m_ConnectIndex, true);
     connect(m_md.Ntfy.get(), &NtfyIcon::leftPressed, this, &AfxSys::trayLeftPress);
     connect(m_md.Ntfy.get(), &NtfyIcon::rightPressed, this, &AfxSys::trayRightPress);
+    connect(m_md.Ntfy.get(), &NtfyIcon::menuAboutToShow, this, &AfxSys::prepareMenu);
+    m_md.Ntfy->setMenu(m_menu->menu());
     m_md.Ntfy->sniAdd(this, 0, m_iconId, QStringLiteral("監視中"));
     m_run = std::make_unique<AccountingRun>(*m_md.Time, *m_md.CostTEL, *m_md.CostPRB,
                                             *m_md.ConnTimeClose);
