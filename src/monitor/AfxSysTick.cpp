@@ -35,8 +35,8 @@ void AfxSys::tmr_Timer()
     // its questions are open.
     if (entryDue && m_tmrEntry.isActive())
         QMetaObject::invokeMethod(this, &AfxSys::tmrEntry_Timer, Qt::QueuedConnection);
-    // A box the tick raised is shown now that it has finished; the next ticks
-    // run while it is open.
+    // A box the tick raised is shown from the event loop once the tick has
+    // finished, outside this handler, so the next ticks run while it is open.
     m_md.MessageBoxes.release();
 }
 

@@ -135,6 +135,7 @@ TEST(MdMain, TheSettingsNoticeWaitsForTheTickToEnd)
     QCoreApplication::processEvents();
     EXPECT_TRUE(fake.messageBox.shown.isEmpty());
     md.MessageBoxes.release();
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(fake.messageBox.shown.size(), 1);
     EXPECT_TRUE(fake.messageBox.shown[0].text.startsWith("設定ファイルに保存できません。"));
 }

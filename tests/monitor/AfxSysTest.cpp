@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 TEST_F(ControllerFixture, LoadListsEntriesAddsTheIconAndShowsTheNormalView)
 {
@@ -442,4 +443,40 @@ TEST_F(ControllerFixture, BrowserAndMailerItemsStartTheAssociatedPrograms)
     EXPECT_EQ(fake.urls.opened, (QList<QUrl>{QUrl("http://start.example/news/"), QUrl("mailto:")}));
     EXPECT_EQ(fake.shell.started.size(), 2);
     EXPECT_TRUE(fake.messageBox.shown.isEmpty());
+}
+
+// The same on the real timer, as the program runs it: the box of the ending
+// tick is open while the timer falls due again. Three more connections come
+// and go behind it; all are counted, and their failed log lines raise no
+// second box while the first is open.
+TEST_F(ControllerFixture, TheRealTimerCountsFourConnectionsBehindAnOpenLogErrorBox)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.log"));
+    start({"A"}, "[FOPT]\r\nLog=True\r\nLogFN=" + dir.filePath("taken.log").toUtf8() + "\r\n");
+    ASSERT_TRUE(afx->tmrActive());
+    const auto counting = [&] { return md->Time->AccChk(); };
+    const auto waitFor = [&](auto condition) { return QTest::qWaitFor(condition, 5000); };
+    int counted = 1;
+    fake.messageBox.onShow = [&] {
+        if (fake.messageBox.shown.size() > 1)
+            return;
+        for (DialUpHandle h = 2; h <= 4; ++h) {
+            connect(h, "A");
+            if (!waitFor(counting))
+                return;
+            fake.dialUp.drop(h);
+            if (!waitFor([&] { return !counting(); }))
+                return;
+            ++counted;
+        }
+    };
+    connect(1, "A");
+    ASSERT_TRUE(waitFor(counting));
+    fake.dialUp.drop(1);
+    ASSERT_TRUE(waitFor([&] { return !fake.messageBox.shown.isEmpty(); }));
+    EXPECT_EQ(counted, 4);
+    EXPECT_EQ(md->Time->Acc_Count(), 4);
+    ASSERT_EQ(fake.messageBox.shown.size(), 1);
+    EXPECT_TRUE(fake.messageBox.shown[0].text.startsWith("Err:"));
 }

@@ -11,6 +11,7 @@
 #include "support/RecordingView.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 // A controller on fake platform services, with recording views, driven tick by tick.
@@ -54,6 +55,7 @@ protected:
     {
         fake.clock.advanceMs(500);
         afx->tmr_Timer();
+        QCoreApplication::sendPostedEvents(); // the boxes the tick raised
         return view->take();
     }
     void connect(DialUpHandle h, const QString& entry, int state = 8192)

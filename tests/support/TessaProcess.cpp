@@ -115,13 +115,13 @@ QByteArray TessaProcess::stderrText()
     return m_stderr;
 }
 
-bool TessaProcess::waitForStderr(const QByteArray& text, int timeoutMs)
+bool TessaProcess::waitForStderr(const QByteArray& text, int timeoutMs, int times)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!stderrText().contains(text)) {
+    while (stderrText().count(text) < times) {
         if (timer.elapsed() >= timeoutMs || m_process.state() == QProcess::NotRunning)
-            return stderrText().contains(text);
+            return stderrText().count(text) >= times;
         m_process.waitForReadyRead(50);
     }
     return true;

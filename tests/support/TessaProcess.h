@@ -28,8 +28,9 @@ public:
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     // All it has written to its standard error so far.
     QByteArray stderrText();
-    // Waits until its standard error holds the text; false on time-out or end.
-    bool waitForStderr(const QByteArray& text, int timeoutMs = 15000);
+    // Waits until its standard error holds the text (at least that many
+    // times); false on time-out or end.
+    bool waitForStderr(const QByteArray& text, int timeoutMs = 15000, int times = 1);
     qint64 pid() const { return m_process.processId(); }
 
     // The instance socket of the runs with this home.
