@@ -1,8 +1,8 @@
 #include "monitor/AfxSys.h"
 
 #include "core/MdMain.h"
-#include "core/vx3defmd.h"
 #include "core/Md_Tsl.h"
+#include "core/vx3defmd.h"
 #include "platform/Clock.h"
 #include "platform/InstanceChannel.h"
 #include "ui/ViewForm.h"

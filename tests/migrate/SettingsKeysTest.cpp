@@ -10,10 +10,10 @@
 #include "core/DateTime.h"
 #include "core/SettingsStore.h"
 #include "core/vx3defmd.h"
+#include "fakes/FakePlatform.h"
 #include "log/c_Log.h"
 #include "migrate/md_INI.h"
 #include "migrate/md_Reg.h"
-#include "fakes/FakePlatform.h"
 #include "shell/c_ShellExec.h"
 #include "support/FakeInfoPopups.h"
 
