@@ -3,6 +3,7 @@
 #include "monitor/Ras_.h"
 #include "support/MockNetworkManager.h"
 
+#include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -270,6 +271,17 @@ TEST_F(NetworkManagerDialUpTest, ARestartKeepsAConnectionThatIsActiveAgainOnItsD
         ASSERT_TRUE(settle([&] { return connections(line) == u"Mobile=4"; }))
             << connections(line).toStdString();
         const DialUpHandle before = handleOf(line);
+        // The device's name must be known before the daemon goes: the reply to
+        // its read is delivered ahead of the answer to a later blocking call.
+        ASSERT_TRUE(nm.waitForLog(QStringLiteral("GetAll ") +
+                                  MockNetworkManager::devicePath(QStringLiteral("ttyUSB0"))));
+        QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.NetworkManager"),
+                                           QStringLiteral("/org/freedesktop/NetworkManager"),
+                                           QStringLiteral("org.freedesktop.DBus.Properties"),
+                                           QStringLiteral("GetAll"))
+            << QStringLiteral("org.freedesktop.NetworkManager"));
+        QCoreApplication::processEvents();
 
         ASSERT_TRUE(stopDaemon());
         EXPECT_EQ(connections(line), QStringLiteral("Mobile=4"));
