@@ -9,6 +9,8 @@
 #include "platform/xdg/XdgShell.h"
 #include "shell/ShellPresets.h"
 
+#include "support/WaitUntil.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -401,10 +403,7 @@ protected:
     static QStringList recordOf(const QString& program)
     {
         QFile f(program + ".record");
-        QElapsedTimer t;
-        t.start();
-        while (!f.exists() && t.elapsed() < 10000)
-            QThread::msleep(20);
+        waitUntil([&] { return f.exists(); }, 10000, 20);
         if (!f.open(QIODevice::ReadOnly))
             return {"(not started)"};
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);

@@ -7,6 +7,8 @@
 #include "shell/DesktopExec.h"
 #include "support/RequiredTools.h"
 
+#include "support/WaitUntil.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
@@ -238,10 +240,8 @@ TEST_F(md_LinkTest, TheDesktopStartsTheProgramWithItsSettingsFolder)
     ASSERT_TRUE(launch.waitForFinished(20000));
     ASSERT_EQ(launch.exitCode(), 0) << launch.readAll().toStdString();
     const QString args = home.path("bin/x=y/args");
-    QDeadlineTimer deadline(20000);
-    while (!QFile::exists(args) && !deadline.hasExpired())
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(args)) << "the program was not started";
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(args); }, 20000, 20))
+        << "the program was not started";
     EXPECT_EQ(readAll(args), QFile::encodeName("--home=" + settings) + '\0');
 }
 
