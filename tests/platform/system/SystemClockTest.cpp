@@ -1,5 +1,7 @@
 #include "platform/system/SystemClock.h"
 
+#include "support/WaitUntil.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QThread>
@@ -61,15 +63,11 @@ TEST(SystemClock, LocalTimeFollowsTheZone)
     EXPECT_LE(local.toText(), after.toText());
 
     ZoneScope::set("JST-9");
-    QElapsedTimer waited;
-    waited.start();
-    bool shifted = false;
-    while (!shifted && waited.elapsed() < 3000) {
-        const QDateTime tokyo = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
-        const QString hour = tokyo.toString(QStringLiteral("yyyy/MM/dd HH"));
-        shifted = clock.now().toText().startsWith(hour);
-        if (!shifted)
-            QThread::msleep(10);
-    }
+    const bool shifted = waitUntil(
+        [&] {
+            const QDateTime tokyo = QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
+            return clock.now().toText().startsWith(tokyo.toString(QStringLiteral("yyyy/MM/dd HH")));
+        },
+        3000, 10);
     EXPECT_TRUE(shifted) << clock.now().toText().toStdString();
 }
