@@ -3,6 +3,8 @@
 #include "fakes/FakeProfile.h"
 #include "migrate/Migration.h"
 
+#include "support/WaitUntil.h"
+
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -106,11 +108,7 @@ TEST(Form1, ShowsThatItIsAtWorkWhileAStepTakesLong)
     Form1Run run;
     run.store.set("vx3", "Tessa", "Count", "3");
     std::atomic<bool> seen{false};
-    run.store.onLoad = [&seen] {
-        const QDeadlineTimer deadline(10000);
-        while (!seen && !deadline.hasExpired())
-            QThread::msleep(5);
-    };
+    run.store.onLoad = [&seen] { waitUntil([&seen] { return seen.load(); }, 10000, 5); };
     QString text;
     QPoint at;
     QTimer look;
