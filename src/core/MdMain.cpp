@@ -4,7 +4,9 @@
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
+#include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_VolAlarm.h"
 #include "core/Md_Tsl.h"
 #include "core/MessageRoutines.h"
 #include "core/SettingsStore.h"
@@ -73,6 +75,9 @@ void MdMain::createServices()
     ConnTimeClose =
         std::make_unique<c_ConnTimeClose>(*Store, platform.clock, *CostTEL, *Popups,
                                           [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
+    CostVOL = std::make_unique<c_CostVOL>(*Store);
+    VolAlarm = std::make_unique<c_VolAlarm>(
+        *CostVOL, *CostTEL, *Popups, [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
     Log = std::make_unique<c_Log>(
         *Store, AppOptions, platform.clock, platform.profile, platform.profile.textCodepage(),
         c_Log::Totals{*Time, *CostTEL, *CostPRB}, [this](const QString& text, int style) {
@@ -119,6 +124,8 @@ void MdMain::ReleaseAll()
     CostTEL.reset();
     CostPRB.reset();
     ConnTimeClose.reset();
+    VolAlarm.reset();
+    CostVOL.reset();
     Log.reset();
     Ntfy.reset();
     Ras.reset();

@@ -40,8 +40,8 @@ TEST_F(OptionsDialog, ArrowsStopAtBothEnds)
         int from;
         const char* arrow;
         int to;
-    } cases[] = {{0, "cmdArrow0", 0}, {0, "cmdArrow1", 1}, {7, "cmdArrow1", 7},
-                 {7, "cmdArrow0", 6}, {3, "cmdArrow0", 2}, {3, "cmdArrow1", 4}};
+    } cases[] = {{0, "cmdArrow0", 0}, {0, "cmdArrow1", 1}, {8, "cmdArrow1", 8}, {8, "cmdArrow0", 7},
+                 {7, "cmdArrow1", 8}, {3, "cmdArrow0", 2}, {3, "cmdArrow1", 4}};
     auto d = open();
     for (const auto& c : cases) {
         d->selectPage(c.from);
@@ -64,8 +64,11 @@ TEST_F(OptionsDialog, ChargePagesAreLockedWhileConnected)
         {true, {5}, "接続中は変更できません。", false, 1},
         {true, {4, 0}, "機能設定", true, 1},
         {true, {4, 6}, "機能設定", true, 1},
+        {true, {8}, "接続中は変更できません。", false, 1},
+        {true, {8, 7}, "機能設定", true, 1},
         {false, {4}, "機能設定", true, 0},
         {false, {5, 6}, "機能設定", true, 0},
+        {false, {8}, "機能設定", true, 0},
     };
     for (const auto& c : cases) {
         start();
@@ -124,6 +127,13 @@ TEST_F(OptionsDialog, ApplyIsEnabledByExactlyTheListedEvents)
         {"cmdErase", 0, [](frmOptions& d) { click(d, "cmdErase"); }, false},
         {"cmdLink", 0, [](frmOptions& d) { click(d, "cmdLink"); }, false},
         {"pageSwitch", 0, [](frmOptions& d) { d.selectPage(5); }, false},
+        {"volumeKey", 8, [](frmOptions& d) { QTest::keyClick(box(d, "txtVol0"), '5'); }, true},
+        {"volumeUnit", 8, [](frmOptions& d) { click(d, "optVolUnit1"); }, true},
+        {"volumeUnitSame", 8, [](frmOptions& d) { click(d, "optVolUnit0"); }, false},
+        {"volumeOver", 8, [](frmOptions& d) { click(d, "optVolOver1"); }, true},
+        {"volumeAction", 8, [](frmOptions& d) { click(d, "optVolAlarm2"); }, true},
+        {"volumeNight", 8, [](frmOptions& d) { click(d, "chkVolNight"); }, true},
+        {"volumePageSwitch", 0, [](frmOptions& d) { d.selectPage(8); }, false},
     };
     for (const auto& c : cases) {
         start();
@@ -577,6 +587,80 @@ TEST_F(OptionsDialog, StartUpButtonRegistersTessaline)
     click(*d, "cmdLink");
     EXPECT_EQ(links, QStringList({"Tessaline"}));
     EXPECT_TRUE(fake.messageBox.shown.isEmpty());
+}
+
+TEST_F(OptionsDialog, VolumePageShowsThePlanAndOkWritesTheEditsBack)
+{
+    start("[CVPLAN]\r\nAllowMB=3500\r\nAllowGB=True\r\nOver=1\r\nBlockMB=500\r\n"
+          "BlockYen=550\r\nCapYen=2200\r\nAlarm1=70\r\nAlarm2=95\r\nDOpt=1\r\nNight=True\r\n");
+    auto d = open();
+    d->selectPage(8);
+    QStringList vol;
+    for (int i = 0; i < 6; ++i)
+        vol << box(*d, QStringLiteral("txtVol%1").arg(i))->text();
+    EXPECT_EQ(vol, QStringList({"3.5", "500", "550", "2200", "70", "95"}));
+    EXPECT_TRUE(checked(*d, "optVolUnit1"));
+    EXPECT_TRUE(checked(*d, "optVolOver1"));
+    EXPECT_TRUE(usable(box(*d, "txtVol2")));
+    EXPECT_TRUE(checked(*d, "optVolAlarm1"));
+    EXPECT_TRUE(checked(*d, "chkVolNight"));
+
+    box(*d, "txtVol0")->setText("20");
+    click(*d, "optVolOver0");
+    EXPECT_FALSE(usable(box(*d, "txtVol1"))) << "the block boxes count only per block";
+    box(*d, "txtVol5")->setText("100");
+    click(*d, "optVolAlarm2");
+    click(*d, "chkVolNight");
+    EXPECT_EQ(md->CostVOL->AllowMB(), 3500) << "nothing changes before OK";
+    click(*d, "cmdOK");
+    const c_CostVOL& plan = *md->CostVOL;
+    EXPECT_EQ(plan.AllowMB(), 20000);
+    EXPECT_TRUE(plan.AllowGB());
+    EXPECT_EQ(plan.OverMode(), c_CostVOL::SpeedCut);
+    EXPECT_EQ(plan.BlockMB(), 500);
+    EXPECT_EQ(plan.AlarmPercent(0), 70);
+    EXPECT_EQ(plan.AlarmPercent(1), 100);
+    EXPECT_EQ(plan.DialogOptions(), c_CostVOL::ForceDisconnect);
+    EXPECT_FALSE(plan.QuietAtNight());
+}
+
+TEST_F(OptionsDialog, VolumeUnitSwitchKeepsTheAllowance)
+{
+    const struct {
+        const char* typed;
+        const char* unit; // clicked in turn
+        const char* shown;
+        std::int32_t savedMB;
+    } cases[] = {
+        {"3000", "optVolUnit1", "3", 3000},    {"2500", "optVolUnit1", "2.5", 2500},
+        {"1", "optVolUnit1", "0.001", 1},      {"", "optVolUnit1", "0", 0},
+        {"3000", "optVolUnit0", "3000", 3000}, {"99999999", "optVolUnit1", "99999.999", 99999999},
+    };
+    for (const auto& c : cases) {
+        start();
+        auto d = open();
+        d->selectPage(8);
+        box(*d, "txtVol0")->setText(QString::fromUtf8(c.typed));
+        click(*d, c.unit);
+        EXPECT_EQ(box(*d, "txtVol0")->text(), QString::fromUtf8(c.shown)) << c.typed << c.unit;
+        click(*d, "cmdOK");
+        EXPECT_EQ(md->CostVOL->AllowMB(), c.savedMB) << c.typed << c.unit;
+        EXPECT_EQ(md->CostVOL->AllowGB(), QString(c.unit) == "optVolUnit1");
+    }
+}
+
+TEST_F(OptionsDialog, VolumeBoxesOutOfRangeComeBackAsThePlanTakesThem)
+{
+    start("[CVPLAN]\r\nOver=1\r\n");
+    auto d = open();
+    d->selectPage(8);
+    box(*d, "txtVol1")->setText("0"); // a block of nothing
+    box(*d, "txtVol5")->setText("0"); // one threshold off
+    click(*d, "cmdOK");
+    EXPECT_EQ(md->CostVOL->BlockMB(), 100);
+    EXPECT_EQ(md->CostVOL->AlarmPercent(1), 0);
+    EXPECT_EQ(box(*d, "txtVol1")->text(), QStringLiteral("100"));
+    EXPECT_EQ(box(*d, "txtVol5")->text(), QStringLiteral("0"));
 }
 
 TEST_F(OptionsDialog, AnEmptyBoxOnApplyCountsAsZero)

@@ -3,6 +3,7 @@
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
+#include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
 #include "core/MdMain.h"
 #include "fakes/FakeFileChooser.h"
