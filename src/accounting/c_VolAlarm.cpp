@@ -41,10 +41,14 @@ void c_VolAlarm::Check(std::uint64_t monthBytes, DateTime monthSince, bool conne
     const std::int64_t allowance = m_plan.AllowanceBytes();
     if (allowance == 0)
         return; // no allowance, no alarm
-    if (monthSince != m_since || m_sinceText.isEmpty()) {
-        m_since = monthSince;
+    const Seen seen{
+        monthBytes, monthSince, allowance, {m_plan.AlarmPercent(0), m_plan.AlarmPercent(1)}};
+    if (seen == m_seen && !m_waiting && !m_sinceText.isEmpty())
+        return;
+    if (monthSince != m_seen.since || m_sinceText.isEmpty())
         m_sinceText = monthSince.toDateText();
-    }
+    m_seen = seen;
+    m_waiting = false;
     // The highest threshold reached and not yet raised this month is told;
     // lower ones reached at the same check go with it.
     std::int32_t highest = 0;
@@ -60,8 +64,10 @@ void c_VolAlarm::Check(std::uint64_t monthBytes, DateTime monthSince, bool conne
     }
     if (highest == 0)
         return;
-    if (m_plan.QuietAtNight() && m_tel.IsTELEHOTime(false))
-        return; // kept for the first check after the night band
+    if (m_plan.QuietAtNight() && m_tel.IsTELEHOTime(false)) {
+        m_waiting = true; // told at the first check after the night band
+        return;
+    }
     // Marked before the alarm acts: hanging up lets pending events run, and a
     // check made meanwhile must not raise it again.
     for (int i = 0; i < c_CostVOL::kThresholds; ++i) {

@@ -48,7 +48,17 @@ private:
     std::function<void()> m_disconnectAll;
     std::shared_ptr<DialogActions> m_dialogActions; // dialogs hold it weakly
 
-    DateTime m_since;
-    QString m_sinceText; // m_since as the plan marks a raised threshold
+    // What the last check saw; a check that sees the same again, with nothing
+    // kept for the end of the night band, has nothing to do.
+    struct Seen {
+        std::uint64_t bytes = 0;
+        DateTime since;
+        std::int64_t allowance = 0;
+        std::int32_t percent[2] = {0, 0};
+        bool operator==(const Seen&) const = default;
+    };
+    Seen m_seen;
+    bool m_waiting = false; // a threshold reached in the night band is kept
+    QString m_sinceText;    // m_seen.since as the plan marks a raised threshold
     QString m_alarmText;
 };

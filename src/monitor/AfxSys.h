@@ -92,6 +92,8 @@ private:
     void tickFirst(const QString& status, double lag);
     void tickEnded(const QString& status);
     void tickIdle();
+    // The volume alarm looks at the month's bytes after the accounting of every tick.
+    void checkVolumeAlarm();
     void writeRecord(const AccountingRun::Ended& ended);
     // The volume month's closing check; once a day while connected, as the
     // entry timer that runs it otherwise stops during a connection.

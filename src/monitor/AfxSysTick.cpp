@@ -4,6 +4,7 @@
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_VolAlarm.h"
 #include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "core/ValueText.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QWidget>
+#include <limits>
 
 using ValueText::kZeroTime;
 
@@ -63,10 +65,24 @@ void AfxSys::tick()
         tickEnded(status);
     else
         tickIdle();
+    checkVolumeAlarm();
     m_md.CostTEL->IsTELEHOTime(m_md.AppOptions.T_Pop);
     m_md.CostPRB->IsFixCostTime(m_md.AppOptions.P_Pop);
     if (m_view)
         m_view->CvIcon();
+}
+
+void AfxSys::checkVolumeAlarm()
+{
+    if (!m_md.VolAlarm || !m_md.Volume)
+        return; // the alarm may have closed the program
+    const c_Volume& volume = *m_md.Volume;
+    const std::uint64_t recv = volume.RecvMonth();
+    const std::uint64_t sent = volume.SentMonth();
+    const std::uint64_t month = recv > std::numeric_limits<std::uint64_t>::max() - sent
+                                    ? std::numeric_limits<std::uint64_t>::max()
+                                    : recv + sent;
+    m_md.VolAlarm->Check(month, volume.MonthSince(), m_state.Connected);
 }
 
 void AfxSys::tickConnected(const QString& status)
