@@ -16,7 +16,7 @@ xvfb=$!
 trap 'kill $tessa $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
 sleep 1
 mkdir -p "$home/run" && chmod 700 "$home/run"
-printf '[DEF]\r\nSplash=True\r\nFormTop=300\r\nFormLeft=300\r\n[FOPT]\r\nLog=True\r\nMnthLog=True\r\n[CPRB]\r\nMode=4\r\n[CLOG]\r\nTCloseBL=False\r\nTCloseDay=21\r\n[CVPLAN]\r\nAllowMB=3000\r\nAllowGB=True\r\nOver=1\r\nBlockMB=1000\r\nBlockYen=1100\r\n' \
+printf '[DEF]\r\nSplash=True\r\nFormTop=300\r\nFormLeft=300\r\n[FOPT]\r\nLog=True\r\nMnthLog=True\r\n[CPRB]\r\nMode=4\r\n[CLOG]\r\nTCloseBL=False\r\nTCloseDay=21\r\n[CVPLAN]\r\nAllowMB=3000\r\nAllowGB=True\r\nOver=1\r\nBlockMB=1000\r\nBlockYen=1100\r\n[CVOL]\r\nCloseBL=False\r\nCloseDay=26\r\n' \
     > "$home/tsDef.ini"
 printf 'entry Demo\n' > "$home/line.txt"
 XDG_RUNTIME_DIR="$home/run" TESSA_HOME="$home" QT_QPA_PLATFORM=xcb \

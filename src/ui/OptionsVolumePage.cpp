@@ -1,7 +1,11 @@
 #include "ui/OptionsVolumePage.h"
 
 #include "accounting/c_CostVOL.h"
+#include "accounting/c_Volume.h"
 #include "core/MdMain.h"
+#include "core/vx3defmd.h"
+#include "platform/MessageBoxService.h"
+#include "platform/SoundService.h"
 #include "ui/OptionsBuild.h"
 #include "ui/OptionsContext.h"
 #include "ui/OptionsRules.h"
@@ -21,6 +25,12 @@ int checkedIndex(const QRadioButton* const* buttons, int count)
             return i;
     }
     return -1;
+}
+
+// A day below 1 (a missing key reads as -1) shows as an empty box.
+QString dayText(std::int32_t day)
+{
+    return day < 1 ? QString() : QString::number(day);
 }
 
 } // namespace
@@ -45,11 +55,23 @@ OptionsVolumePage::OptionsVolumePage(OptionsContext& context, const OptionsBuild
         connect(m_optVolUnit[i], &QRadioButton::clicked, this,
                 [this, i] { optVolUnit_Click(i == 1); });
     }
-    b.row(f, 240, 300,
+    b.row(f, 240, 240,
           {QStringLiteral("月の上限"), m_txtVol[0], m_optVolUnit[0], m_optVolUnit[1],
            QStringLiteral("1GB = 1000MB，0 で上限なし")});
+    m_chkVolClose = b.check(f, "chkVolClose", "月末締め", 240, 700);
+    m_fraVolClose = b.frame(f, "fraVolClose", QString(), 1560, 600, 1500, 480);
+    m_txtVolClose = b.numberBox(m_fraVolClose, "txtVolClose", 3, false);
+    b.row(m_fraVolClose, 120, 135, {m_txtVolClose, QStringLiteral("日締め")});
+    m_chkVolRecord = b.check(f, "chkVolRecord", "接続記録(CSV)を保存する", 3780, 700);
+    connect(m_chkVolClose, &QCheckBox::clicked, this, [this] {
+        chkVolClose_Click();
+        emit changed();
+    });
+    connect(m_txtVolClose, &OptionsTextBox::left, this, &OptionsVolumePage::txtVolClose_Left);
+    connect(m_txtVolClose, &OptionsTextBox::keyTyped, this, &OptionsVolumePage::changed);
+    connect(m_chkVolRecord, &QCheckBox::clicked, this, &OptionsVolumePage::changed);
 
-    QWidget* over = b.frame(f, "fraVol1", "上限を超えたら", 120, 1020, 3420, 1980);
+    QWidget* over = b.frame(f, "fraVol1", "上限を超えたら", 120, 1110, 3420, 1920);
     const char* overTexts[] = {"速度制限（料金なし）", "超過分を課金"};
     auto* overGroup = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
@@ -67,7 +89,7 @@ OptionsVolumePage::OptionsVolumePage(OptionsContext& context, const OptionsBuild
     b.row(over, 360, 1260, {QStringLiteral("上限金額"), numberBox(over, 3), QStringLiteral("円")});
     b.label(over, "0 で上限なし", 360, 1620, "lblVol1");
 
-    QWidget* alarm = b.frame(f, "fraVol2", "通信量アラーム", 3660, 1020, 3525, 1980);
+    QWidget* alarm = b.frame(f, "fraVol2", "通信量アラーム", 3660, 1110, 3525, 1920);
     b.row(alarm, 120, 240,
           {QStringLiteral("上限の"), numberBox(alarm, 4), QStringLiteral("%と"),
            numberBox(alarm, 5), QStringLiteral("%で，")});
@@ -98,6 +120,12 @@ void OptionsVolumePage::LoadOptions()
         m_txtVol[i]->setText(QString::number(values[i - 1]));
     m_optVolAlarm[vol.DialogOptions()]->setChecked(true);
     m_chkVolNight->setChecked(vol.QuietAtNight());
+
+    const c_Volume& volume = *m_context.md.Volume;
+    m_txtVolClose->setText(dayText(volume.CloseDay()));
+    m_chkVolClose->setChecked(volume.CloseIsLastDay());
+    chkVolClose_Click();
+    m_chkVolRecord->setChecked(volume.RecordOn());
 }
 
 void OptionsVolumePage::ApplyOptions()
@@ -114,6 +142,15 @@ void OptionsVolumePage::ApplyOptions()
     vol.set_AlarmPercent(1, wholeValue(m_txtVol[5]->text()));
     vol.set_DialogOptions(checkedIndex(m_optVolAlarm.data(), 3));
     vol.set_QuietAtNight(m_chkVolNight->isChecked());
+
+    c_Volume& volume = *m_context.md.Volume;
+    const QString day = m_txtVolClose->text();
+    const bool fixedDay = !day.isEmpty() && day != QStringLiteral("0");
+    if (!fixedDay)
+        tickMonthEnd();
+    volume.set_CloseDay(fixedDay ? OptionsRules::wholeValue(day) : 0);
+    volume.set_CloseIsLastDay(m_chkVolClose->isChecked());
+    volume.set_RecordOn(m_chkVolRecord->isChecked());
     // What the plan made of the boxes (a block of 0 MB is the default again).
     LoadOptions();
 }
@@ -134,4 +171,37 @@ void OptionsVolumePage::showOver(int over)
     // The block boxes count only for a charge per block.
     for (int i : {1, 2, 3})
         m_txtVol[i]->setEnabled(over == c_CostVOL::PerBlock);
+}
+
+void OptionsVolumePage::tickMonthEnd()
+{
+    if (m_chkVolClose->isChecked())
+        return;
+    m_chkVolClose->setChecked(true);
+    chkVolClose_Click();
+    emit changed();
+}
+
+void OptionsVolumePage::chkVolClose_Click()
+{
+    const bool monthEnd = m_chkVolClose->isChecked();
+    if (monthEnd)
+        m_txtVolClose->clear();
+    else if (m_txtVolClose->text().isEmpty())
+        m_txtVolClose->setText(dayText(m_context.md.Volume->CloseDay()));
+    m_fraVolClose->setEnabled(!monthEnd);
+    m_fraVolClose->setVisible(!monthEnd);
+}
+
+void OptionsVolumePage::txtVolClose_Left()
+{
+    const OptionsRules::ClosingDay r = OptionsRules::checkClosingDay(m_txtVolClose->text());
+    m_txtVolClose->setText(r.text);
+    if (r.monthEnd)
+        tickMonthEnd();
+    if (r.beep)
+        vx3defmd::PlayBeep(m_context.md.platform.sound, SoundService::Warning);
+    if (r.message)
+        vx3defmd::ApiMsgBox(m_context.md.MessageBoxes, OptionsRules::kBadDayMessage,
+                            MessageBoxService::Exclamation);
 }

@@ -133,6 +133,8 @@ TEST_F(OptionsDialog, ApplyIsEnabledByExactlyTheListedEvents)
         {"volumeOver", 8, [](frmOptions& d) { click(d, "optVolOver1"); }, true},
         {"volumeAction", 8, [](frmOptions& d) { click(d, "optVolAlarm2"); }, true},
         {"volumeNight", 8, [](frmOptions& d) { click(d, "chkVolNight"); }, true},
+        {"volumeMonthEnd", 8, [](frmOptions& d) { click(d, "chkVolClose"); }, true},
+        {"volumeRecord", 8, [](frmOptions& d) { click(d, "chkVolRecord"); }, true},
         {"volumePageSwitch", 0, [](frmOptions& d) { d.selectPage(8); }, false},
     };
     for (const auto& c : cases) {
@@ -661,6 +663,65 @@ TEST_F(OptionsDialog, VolumeBoxesOutOfRangeComeBackAsThePlanTakesThem)
     EXPECT_EQ(md->CostVOL->AlarmPercent(1), 0);
     EXPECT_EQ(box(*d, "txtVol1")->text(), QStringLiteral("100"));
     EXPECT_EQ(box(*d, "txtVol5")->text(), QStringLiteral("0"));
+}
+
+TEST_F(OptionsDialog, VolumeClosingDayFollowsTheProvidersRules)
+{
+    const struct {
+        const char* typed;
+        const char* text;
+        bool monthEnd;
+        int beeps;
+        int messages;
+        std::int32_t savedDay;
+    } cases[] = {
+        {"28", "28", false, 0, 0, 28}, {"29", "", true, 0, 1, 0}, {"0", "", true, 0, 0, 0},
+        {"45", "", true, 1, 1, 0},     {"", "", true, 0, 0, 0},   {"５", "5", false, 0, 0, 5},
+    };
+    for (const auto& c : cases) {
+        start("[CVOL]\r\nCloseBL=False\r\nCloseDay=11\r\n");
+        auto d = open();
+        d->selectPage(8);
+        EXPECT_EQ(box(*d, "txtVolClose")->text(), QStringLiteral("10")) << "stored plus one";
+        typeAndLeave(*d, "txtVolClose", QString::fromUtf8(c.typed));
+        EXPECT_EQ(box(*d, "txtVolClose")->text(), QString::fromUtf8(c.text)) << c.typed;
+        EXPECT_EQ(checked(*d, "chkVolClose"), c.monthEnd) << c.typed;
+        EXPECT_EQ(find(*d, "fraVolClose")->isHidden(), c.monthEnd) << c.typed;
+        EXPECT_EQ(fake.sound.played.count(SoundService::Warning), c.beeps) << c.typed;
+        EXPECT_EQ(fake.messageBox.shown.size(), c.messages) << c.typed;
+        EXPECT_FALSE(md->Volume->CloseIsLastDay()) << "nothing changes before OK";
+        click(*d, "cmdOK");
+        EXPECT_EQ(md->Volume->CloseIsLastDay(), c.monthEnd) << c.typed;
+        EXPECT_EQ(md->Volume->CloseDay(), c.savedDay) << c.typed;
+        EXPECT_FALSE(md->Log->PRBCloseisLastDay() && !md->Log->TELCloseisLastDay())
+            << "the charges' closings are left alone";
+    }
+}
+
+TEST_F(OptionsDialog, VolumeMonthEndAndRecordSwitch)
+{
+    start("[CVOL]\r\nCloseBL=True\r\nCloseDay=21\r\nRecord=False\r\n");
+    auto d = open();
+    d->selectPage(8);
+    EXPECT_TRUE(checked(*d, "chkVolClose"));
+    EXPECT_EQ(box(*d, "txtVolClose")->text(), QString());
+    EXPECT_FALSE(checked(*d, "chkVolRecord"));
+    click(*d, "chkVolClose");
+    EXPECT_EQ(box(*d, "txtVolClose")->text(), QStringLiteral("20"));
+    EXPECT_TRUE(applyEnabled(*d));
+    click(*d, "chkVolRecord");
+    click(*d, "cmdCancel");
+    EXPECT_TRUE(md->Volume->CloseIsLastDay()) << "month end changes on OK only";
+    EXPECT_FALSE(md->Volume->RecordOn());
+
+    auto again = open();
+    again->selectPage(8);
+    click(*again, "chkVolClose");
+    click(*again, "chkVolRecord");
+    click(*again, "cmdOK");
+    EXPECT_FALSE(md->Volume->CloseIsLastDay());
+    EXPECT_EQ(md->Volume->CloseDay(), 20);
+    EXPECT_TRUE(md->Volume->RecordOn());
 }
 
 TEST_F(OptionsDialog, AnEmptyBoxOnApplyCountsAsZero)

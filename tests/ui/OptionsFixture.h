@@ -5,6 +5,7 @@
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "fakes/FakeFileChooser.h"
 #include "fakes/FakePlatform.h"
