@@ -251,7 +251,8 @@ TEST_F(SettingsKeysTest, WhatTessamoveWritesTessaReadsAndSavesUnchanged)
     }
     // Tessa adds only the keys the earlier version had no value for.
     for (const QString& w : written()) {
-        if (w == u"CPRB|LimitMem")
+        // The data volume's section is Tessa's own: the earlier version kept none.
+        if (w == u"CPRB|LimitMem" || w.startsWith(u"CVOL|"))
             continue;
         EXPECT_TRUE(migrated.contains(w))
             << "Tessa saves a key Tessamove did not write: " << w.toStdString();
