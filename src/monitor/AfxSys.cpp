@@ -70,6 +70,7 @@ void AfxSys::FunctionSetUp()
     m_state.SetUpDate = blank ? QString(12, u' ') : dateToday().leftJustified(12);
     m_view->ViewCtrlLeft({}, {}, m_md.Time->strAcc_Sum());
     m_view->ViewCtrlRight({}, providerTotalText(), telephoneTotalText());
+    showVolume();
     m_view->ViewCtrlPanel({}, m_state.SetUpTime, m_state.SetUpDate);
 }
 

@@ -98,6 +98,11 @@ private:
     // The volume month's closing check; once a day while connected, as the
     // entry timer that runs it otherwise stops during a connection.
     void closeVolumeMonth();
+    // Gives the normal view the present data volume while it shows volume.
+    void showVolume();
+    // The monthly allowance in bytes, 0 for none. Hook for the volume plan:
+    // c_CostVOL::AllowanceBytes() once the plan is there; none until then.
+    std::int64_t volumeAllowanceBytes() const;
     void askToHangUp();
     bool seek(const QString& entry);
     void createView(bool easy);

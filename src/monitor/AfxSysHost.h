@@ -24,6 +24,8 @@ public:
     bool wndPos() const override;
     bool getIP() const override;
     void setGetIP(bool on) override;
+    bool chargesShowVolume() const override;
+    void setChargesShowVolume(bool on) override;
     DateTime now() const override;
     SettingsStore& settings() override;
 

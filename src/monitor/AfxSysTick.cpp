@@ -1,6 +1,7 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/AccountingRun.h"
+#include "accounting/VolumeText.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
@@ -96,6 +97,7 @@ void AfxSys::tickConnected(const QString& status)
     if (isNormalView()) {
         m_view->ViewCtrlLeft(m_state.TimeText);
         m_view->ViewCtrlRight(QString::number(f.telephone), QString::number(f.provider));
+        showVolume();
         if (m_md.AppOptions.GetIP) {
             QString host;
             QString address;
@@ -110,7 +112,7 @@ void AfxSys::tickConnected(const QString& status)
     m_view->cTmmResponce(QStringLiteral(" - ") + m_state.TimeWord);
     m_state.Blink = !m_state.Blink;
     setIcon(m_state.Blink ? kIconBlink : kIconOn);
-    modifyTray(m_state.TimeText);
+    modifyTray(m_state.TimeText + VolumeText::tip(*m_md.Volume, volumeAllowanceBytes()));
 }
 
 void AfxSys::tickFirst(const QString& status, double lag)
@@ -122,6 +124,7 @@ void AfxSys::tickFirst(const QString& status, double lag)
         switchView();
     m_view->ViewCtrlLeft(f.time);
     m_view->ViewCtrlRight(QString::number(f.telephone), QString::number(f.provider));
+    showVolume();
     m_view->ViewCtrlPanel(status);
     if (m_md.AppOptions.Connect && m_md.Ntfy->trayAvailable()) {
         setViewVisible(false);
@@ -141,6 +144,7 @@ void AfxSys::tickEnded(const QString& status)
     if (isNormalView()) {
         m_view->ViewCtrlLeft(QStringLiteral(" "), m_md.Time->OldConnect(), m_md.Time->strAcc_Sum());
         m_view->ViewCtrlRight(QStringLiteral(" "), providerTotalText(), telephoneTotalText());
+        showVolume();
         m_view->ViewCtrlPanel(QStringLiteral("Ready"), timeOfDay(), dateToday());
     } else {
         m_view->ViewCtrlLeft(QStringLiteral(" "), kZeroTime);
