@@ -100,8 +100,7 @@ private:
     void closeVolumeMonth();
     // Gives the normal view the present data volume while it shows volume.
     void showVolume();
-    // The monthly allowance in bytes, 0 for none. Hook for the volume plan:
-    // c_CostVOL::AllowanceBytes() once the plan is there; none until then.
+    // The volume plan's monthly allowance in bytes, 0 for none.
     std::int64_t volumeAllowanceBytes() const;
     void askToHangUp();
     bool seek(const QString& entry);

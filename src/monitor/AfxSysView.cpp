@@ -1,6 +1,7 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/VolumeText.h"
+#include "accounting/c_CostVOL.h"
 #include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "core/Md_Tsl.h"
@@ -47,7 +48,7 @@ void AfxSys::showVolume()
 
 std::int64_t AfxSys::volumeAllowanceBytes() const
 {
-    return 0;
+    return m_md.CostVOL ? m_md.CostVOL->AllowanceBytes() : 0;
 }
 
 void AfxSys::setViewVisible(bool visible)

@@ -1,6 +1,7 @@
 #include "monitor/ControllerFixture.h"
 
 #include "accounting/c_ConnTimeClose.h"
+#include "accounting/c_Volume.h"
 #include "monitor/PopupMenu.h"
 #include "monitor/Ras_.h"
 #include "platform/ShellService.h"
