@@ -17,9 +17,12 @@ class ViewForm;
 class c_ConnTimeClose;
 class c_CostPRB;
 class c_CostTEL;
+class c_CostVOL;
 class c_Log;
 class c_ShellExec;
 class c_Time;
+class c_VolAlarm;
+class c_Volume;
 class ip_;
 
 // The program's global state, its start and its end: the options record, the
@@ -62,7 +65,10 @@ public:
     std::unique_ptr<c_CostTEL> CostTEL;
     std::unique_ptr<c_CostPRB> CostPRB;
     std::unique_ptr<c_ConnTimeClose> ConnTimeClose;
+    std::unique_ptr<c_CostVOL> CostVOL;
+    std::unique_ptr<c_VolAlarm> VolAlarm;
     std::unique_ptr<c_Log> Log;
+    std::unique_ptr<c_Volume> Volume;
     std::unique_ptr<Ras_> Ras;
     std::unique_ptr<NtfyIcon> Ntfy;
     std::unique_ptr<ip_> Ip;

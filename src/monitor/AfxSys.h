@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounting/AccountingRun.h"
 #include "core/DateTime.h"
 #include "monitor/ConnectionState.h"
 #include "monitor/TickShare.h"
@@ -11,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-class AccountingRun;
 class InstanceChannel;
 class MdMain;
 class PopupMenu;
@@ -93,6 +93,16 @@ private:
     void tickFirst(const QString& status, double lag);
     void tickEnded(const QString& status);
     void tickIdle();
+    // The volume alarm looks at the month's bytes after the accounting of every tick.
+    void checkVolumeAlarm();
+    void writeRecord(const AccountingRun::Ended& ended);
+    // The volume month's closing check; once a day while connected, as the
+    // entry timer that runs it otherwise stops during a connection.
+    void closeVolumeMonth();
+    // Gives the normal view the present data volume while it shows volume.
+    void showVolume();
+    // The volume plan's monthly allowance in bytes, 0 for none.
+    std::int64_t volumeAllowanceBytes() const;
     void askToHangUp();
     bool seek(const QString& entry);
     void createView(bool easy);
@@ -124,7 +134,8 @@ private:
     int m_iconId = kIconIdle;
     QString m_StartText;
     QString m_EndText;
-    int m_busy = 0;        // a tick, a close request or a hang-up wait is running
-    bool m_asking = false; // the close request's questions are open
+    std::int64_t m_volumeCheckDay = -1; // the day of the last volume closing check
+    int m_busy = 0;                     // a tick, a close request or a hang-up wait is running
+    bool m_asking = false;              // the close request's questions are open
     bool m_closed = false;
 };

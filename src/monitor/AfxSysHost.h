@@ -25,6 +25,8 @@ public:
     bool placesWindows() const override;
     bool getIP() const override;
     void setGetIP(bool on) override;
+    bool chargesShowVolume() const override;
+    void setChargesShowVolume(bool on) override;
     DateTime now() const override;
     SettingsStore& settings() override;
 

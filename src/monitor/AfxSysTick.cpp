@@ -1,12 +1,16 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/AccountingRun.h"
+#include "accounting/VolumeText.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_VolAlarm.h"
+#include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "core/ValueText.h"
 #include "core/vx3defmd.h"
+#include "log/ConnRecord.h"
 #include "log/c_Log.h"
 #include "monitor/BusyScope.h"
 #include "monitor/NtfyIcon.h"
@@ -17,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QWidget>
+#include <limits>
 
 using ValueText::kZeroTime;
 
@@ -57,18 +62,34 @@ void AfxSys::tick()
     m_md.IsConnect = m_state.Connected;
     m_md.CostTEL->IsTELEHOTime(false);
     const bool counting = m_run->counting();
-    if (m_state.Connected && counting)
+    if (m_state.Connected && counting) {
+        if (now().dayNumber() != m_volumeCheckDay)
+            closeVolumeMonth();
         tickConnected(status);
-    else if (m_state.Connected)
+    } else if (m_state.Connected)
         tickFirst(status, lag);
     else if (counting)
         tickEnded(status);
     else
         tickIdle();
+    checkVolumeAlarm();
     m_md.CostTEL->IsTELEHOTime(m_md.AppOptions.T_Pop);
     m_md.CostPRB->IsFixCostTime(m_md.AppOptions.P_Pop);
     if (m_view)
         m_view->CvIcon();
+}
+
+void AfxSys::checkVolumeAlarm()
+{
+    if (!m_md.VolAlarm || !m_md.Volume)
+        return; // the alarm may have closed the program
+    const c_Volume& volume = *m_md.Volume;
+    const std::uint64_t recv = volume.RecvMonth();
+    const std::uint64_t sent = volume.SentMonth();
+    const std::uint64_t month = recv > std::numeric_limits<std::uint64_t>::max() - sent
+                                    ? std::numeric_limits<std::uint64_t>::max()
+                                    : recv + sent;
+    m_md.VolAlarm->Check(month, volume.MonthSince(), m_state.Connected);
 }
 
 void AfxSys::tickConnected(const QString& status)
@@ -82,6 +103,7 @@ void AfxSys::tickConnected(const QString& status)
     if (isNormalView()) {
         m_view->ViewCtrlLeft(m_state.TimeText);
         m_view->ViewCtrlRight(QString::number(f.telephone), QString::number(f.provider));
+        showVolume();
         if (m_md.AppOptions.GetIP) {
             QString host;
             QString address;
@@ -96,7 +118,7 @@ void AfxSys::tickConnected(const QString& status)
     m_view->cTmmResponce(QStringLiteral(" - ") + m_state.TimeWord);
     m_state.Blink = !m_state.Blink;
     setIcon(m_state.Blink ? kIconBlink : kIconOn);
-    modifyTray(m_state.TimeText);
+    modifyTray(m_state.TimeText + VolumeText::tip(*m_md.Volume, volumeAllowanceBytes()));
 }
 
 void AfxSys::tickFirst(const QString& status, double lag)
@@ -108,6 +130,7 @@ void AfxSys::tickFirst(const QString& status, double lag)
         switchView();
     m_view->ViewCtrlLeft(f.time);
     m_view->ViewCtrlRight(QString::number(f.telephone), QString::number(f.provider));
+    showVolume();
     m_view->ViewCtrlPanel(status);
     if (m_md.AppOptions.Connect && m_md.Ntfy->trayAvailable()) {
         setViewVisible(false);
@@ -123,10 +146,11 @@ void AfxSys::tickEnded(const QString& status)
 {
     m_view->ViewCtrlPanel(status);
     QCoreApplication::processEvents();
-    m_run->end();
+    const AccountingRun::Ended ended = m_run->end();
     if (isNormalView()) {
         m_view->ViewCtrlLeft(QStringLiteral(" "), m_md.Time->OldConnect(), m_md.Time->strAcc_Sum());
         m_view->ViewCtrlRight(QStringLiteral(" "), providerTotalText(), telephoneTotalText());
+        showVolume();
         m_view->ViewCtrlPanel(QStringLiteral("Ready"), timeOfDay(), dateToday());
     } else {
         m_view->ViewCtrlLeft(QStringLiteral(" "), kZeroTime);
@@ -136,8 +160,28 @@ void AfxSys::tickEnded(const QString& status)
     modifyTray(m_md.Time->OldConnect());
     m_EndText = now().toText();
     m_md.Log->WriteConnLog(m_StartText, m_EndText);
+    writeRecord(ended);
     m_tmrEntry.start();
     m_view->Refresh();
+}
+
+void AfxSys::writeRecord(const AccountingRun::Ended& ended)
+{
+    const c_Time& time = *m_md.Time;
+    const c_Volume& volume = *m_md.Volume;
+    ConnRecord::Row row;
+    row.start = time.OldStart();
+    row.seconds = time.OldSeconds();
+    row.end = row.start.addSeconds(row.seconds);
+    row.entry = m_md.Ras->Entry();
+    if (volume.PrevKnown()) {
+        row.received = volume.RecvPrev();
+        row.sent = volume.SentPrev();
+    }
+    row.telephoneYen = ended.telephone;
+    row.providerYen = ended.provider;
+    // After the connection log, whose checks settle the path beside which it lies.
+    m_md.Volume->WriteRecord(row, m_md.AppOptions.LogFN);
 }
 
 void AfxSys::tickIdle()

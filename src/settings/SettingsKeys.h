@@ -254,10 +254,74 @@ inline constexpr Section kSection{"ShellEXEC", kKeys};
 static_assert(wellFormed(kSection));
 } // namespace ShellExec
 
-// Every section, in the order Tessamove writes them.
-inline constexpr std::array<const Section*, 9> kSections{
-    &Def::kSection,  &Ctime::kSection,     &Ctel::kSection, &Cprb::kSection, &Ctclose::kSection,
-    &Clog::kSection, &ShellExec::kSection, &Fopt::kSection, &Efrm::kSection,
+// The volume plan: the monthly allowance, what happens past it, and its alarm.
+// Not migrated: the old program had no such settings.
+namespace Cvplan {
+enum Id : int {
+    AllowMB,
+    AllowGB,
+    Over,
+    BlockMB,
+    BlockYen,
+    CapYen,
+    Alarm1,
+    Alarm2,
+    Action,
+    QuietAtNight,
+    Raised1,
+    Raised2
+};
+inline constexpr Key kKeys[] = {
+    {AllowMB, "AllowMB", Kind::Whole, "0"},   {AllowGB, "AllowGB", Kind::Flag, "False"},
+    {Over, "Over", Kind::Whole, "0"},         {BlockMB, "BlockMB", Kind::Whole, "100"},
+    {BlockYen, "BlockYen", Kind::Whole, "0"}, {CapYen, "CapYen", Kind::Whole, "0"},
+    {Alarm1, "Alarm1", Kind::Whole, "80"},    {Alarm2, "Alarm2", Kind::Whole, "100"},
+    {Action, "DOpt", Kind::Whole, "0"},       {QuietAtNight, "Night", Kind::Flag, "False"},
+    {Raised1, "Raised1", Kind::Text, ""},     {Raised2, "Raised2", Kind::Text, ""},
+};
+inline constexpr Section kSection{"CVPLAN", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Cvplan
+
+// The data volume: the previous connection, the volume month and its closing.
+// Bytes are decimal texts; absurd ones read as 0.
+namespace Cvol {
+enum Id : int {
+    RecvPrev,
+    SentPrev,
+    PrevKnown,
+    RecvMonth,
+    SentMonth,
+    Since,
+    MonthEnd,
+    ResetDay,
+    LastCheck,
+    Record,
+    NormalView
+};
+inline constexpr Key kKeys[] = {
+    {RecvPrev, "RecvPrev", Kind::Whole, "0"},
+    {SentPrev, "SentPrev", Kind::Whole, "0"},
+    {PrevKnown, "PrevKnown", Kind::Flag, "False"},
+    {RecvMonth, "RecvMonth", Kind::Whole, "0"},
+    {SentMonth, "SentMonth", Kind::Whole, "0"},
+    {Since, "Since", Kind::Date, nullptr}, // the last check's date
+    {MonthEnd, "CloseBL", Kind::Flag, "True"},
+    {ResetDay, "CloseDay", Kind::Whole, "0"},
+    {LastCheck, "ODate", Kind::Date, nullptr}, // today
+    {Record, "Record", Kind::Flag, "True"},
+    {NormalView, "NView", Kind::Flag, "False"},
+};
+inline constexpr Section kSection{"CVOL", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Cvol
+
+// Every section, in the order Tessamove writes them (it writes none of the
+// data volume's).
+inline constexpr std::array<const Section*, 11> kSections{
+    &Def::kSection,     &Ctime::kSection, &Ctel::kSection,      &Cprb::kSection,
+    &Ctclose::kSection, &Clog::kSection,  &ShellExec::kSection, &Fopt::kSection,
+    &Efrm::kSection,    &Cvol::kSection,  &Cvplan::kSection,
 };
 
 } // namespace SettingsKeys

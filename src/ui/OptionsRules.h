@@ -53,6 +53,12 @@ QString startPage(const QString& typed);
 // nothing) gets the default start page, anything else the rule above.
 QString startPageLeft(const QString& typed, const QString& defaultPage);
 
+// The monthly allowance as the volume page's box shows it, in megabytes or in
+// gigabytes (1 GB = 1000 MB, with up to four decimals); and back from the box,
+// in whole megabytes within 0 and the largest allowance.
+QString allowanceText(std::int32_t megabytes, bool gigabytes);
+std::int32_t allowanceMB(const QString& text, bool gigabytes);
+
 // What a plan button puts into the provider boxes (1) to (6).
 struct PresetBox {
     std::int32_t value;

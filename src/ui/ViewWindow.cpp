@@ -210,6 +210,9 @@ void ViewWindow::press(QWidget* w, QMouseEvent* event)
     case ViewMouse::Action::IpMenu:
         showPanelMenu(global);
         break;
+    case ViewMouse::Action::SwitchCharges:
+        switchCharges();
+        break;
     case ViewMouse::Action::Drag:
         m_dragArmed = true;
         m_pressGlobal = global;

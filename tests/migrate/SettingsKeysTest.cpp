@@ -5,7 +5,9 @@
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
+#include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_Volume.h"
 #include "core/AppOptions.h"
 #include "core/DateTime.h"
 #include "core/SettingsStore.h"
@@ -95,6 +97,11 @@ protected:
             c_Log::Totals{*time, *tel, *prb}, [this](const QString& text, int style) {
                 return vx3defmd::ApiMsgBox(fake.messageBox, text, style);
             });
+        auto volume = std::make_unique<c_Volume>(
+            store, options, fake.clock, fake.profile, [this](const QString& text, int style) {
+                return vx3defmd::ApiMsgBox(fake.messageBox, text, style);
+            });
+        auto plan = std::make_unique<c_CostVOL>(store);
         auto shell = std::make_unique<c_ShellExec>(store, fake.shell, fake.urls, fake.messageBox);
         fake.profile.writes.clear();
         time.reset();
@@ -102,6 +109,8 @@ protected:
         prb.reset();
         alarm.reset();
         log.reset();
+        volume.reset();
+        plan.reset();
         shell.reset();
         options.save(store, QStringLiteral("2026/01/05 12:00:00"));
     }
@@ -130,6 +139,11 @@ QString sample(const K::Section& section, int id)
         return def == u"True" ? QStringLiteral("False") : QStringLiteral("True");
     case K::Kind::Whole:
     case K::Kind::Position:
+        // The volume plan's choices have two and three values.
+        if (&section == &K::Cvplan::kSection && id == K::Cvplan::Over)
+            return QStringLiteral("1");
+        if (&section == &K::Cvplan::kSection && id == K::Cvplan::Action)
+            return QStringLiteral("2");
         return QString::number(11 + id);
     case K::Kind::Real:
         return QString::number(id) + QStringLiteral(".5");
@@ -138,6 +152,9 @@ QString sample(const K::Section& section, int id)
             return QStringLiteral("s");
         return QStringLiteral("/srv/sample/") + QString::number(id);
     case K::Kind::Date:
+        // The data volume's dates are kept as the day alone.
+        if (&section == &K::Cvol::kSection)
+            return QStringLiteral("2025/03/04");
         return QStringLiteral("2025/03/04 00:00:00");
     case K::Kind::Elapsed:
         return DateTime::parse(def)->addSeconds(90123).toText();
@@ -240,9 +257,10 @@ TEST_F(SettingsKeysTest, WhatTessamoveWritesTessaReadsAndSavesUnchanged)
         SCOPED_TRACE(it.key().toStdString());
         EXPECT_EQ(stored(section, key), it.value());
     }
-    // Tessa adds only the keys the earlier version had no value for.
+    // Tessa adds only the keys the earlier version had no value for: the
+    // counted provider time and the data volume's sections, which it lacked.
     for (const QString& w : written()) {
-        if (w == u"CPRB|LimitMem")
+        if (w == u"CPRB|LimitMem" || w.startsWith(u"CVOL|") || w.startsWith(u"CVPLAN|"))
             continue;
         EXPECT_TRUE(migrated.contains(w))
             << "Tessa saves a key Tessamove did not write: " << w.toStdString();

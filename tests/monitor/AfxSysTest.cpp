@@ -1,6 +1,7 @@
 #include "monitor/ControllerFixture.h"
 
 #include "accounting/c_ConnTimeClose.h"
+#include "accounting/c_Volume.h"
 #include "monitor/PopupMenu.h"
 #include "monitor/Ras_.h"
 #include "platform/ShellService.h"
@@ -412,6 +413,46 @@ TEST_F(ControllerFixture, TheLogErrorIsShownAfterTheTickAndTheWatchingGoesOn)
     EXPECT_EQ(during.value(0), "Left(0000:00:00||)") << during.join(" / ").toStdString();
     EXPECT_EQ(md->Time->Acc_Count(), 2);
     EXPECT_TRUE(md->Time->AccChk());
+}
+
+TEST_F(ControllerFixture, TheVolumeIsReadOncePerConnectedTickAndRecordedAtTheEnd)
+{
+    QTemporaryDir dir;
+    const QString entry = QStringLiteral("A, the \"fast\" line");
+    start({entry}, "[FOPT]\r\nLogFN=" + dir.filePath("conn.log").toUtf8() + "\r\n");
+    for (int i = 0; i < 4; ++i)
+        tick();
+    EXPECT_EQ(fake.dialUp.counterCalls, 0) << "nothing is read while idle";
+
+    connect(7, entry);
+    fake.dialUp.setCounters(7, LinkCounters{5'000'000, 70'000, 3});
+    tick(); // the first tick: the base
+    EXPECT_EQ(fake.dialUp.counterCalls, 1);
+    fake.dialUp.setCounters(7, LinkCounters{17'300'000, 1'270'000, 3});
+    tick();
+    EXPECT_EQ(fake.dialUp.counterCalls, 2);
+    EXPECT_EQ(tip(), QStringLiteral("0000:00:01 ↓12.3 MB ↑1.2 MB 月13.5 MB"));
+    fake.dialUp.setCounters(7, std::nullopt); // the interface has gone for a moment
+    tick();
+    fake.dialUp.setCounters(7, LinkCounters{20'000'000, 1'270'000, 3});
+    tick();
+    EXPECT_EQ(fake.dialUp.counterCalls, 4);
+    EXPECT_EQ(md->Volume->RecvNow(), 15'000'000u);
+
+    fake.dialUp.drop(7);
+    tick();
+    EXPECT_EQ(fake.dialUp.counterCalls, 4) << "nothing is read once it has ended";
+    EXPECT_EQ(md->Volume->RecvPrev(), 15'000'000u);
+    EXPECT_EQ(md->Volume->SentMonth(), 1'200'000u);
+    tick();
+    EXPECT_EQ(fake.dialUp.counterCalls, 4);
+    QFile record(dir.filePath("conn.csv"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(record.readAll(),
+              "start,end,seconds,entry,received_bytes,sent_bytes,telephone_yen,provider_yen\r\n"
+              "2026-12-12 12:00:02,2026-12-12 12:00:04,2,\"A, the \"\"fast\"\" line\","
+              "15000000,1200000,10,0\r\n");
+    EXPECT_TRUE(fake.messageBox.shown.empty());
 }
 
 TEST_F(ControllerFixture, BrowserAndMailerItemsStartTheAssociatedPrograms)

@@ -216,6 +216,11 @@ void MockNetworkManager::setDeviceState(const QString& device, unsigned state)
                {state, 0u, 0u});
 }
 
+void MockNetworkManager::setDeviceInterface(const QString& device, const QString& name)
+{
+    setProperty(device, kDevice, QStringLiteral("IpInterface"), name);
+}
+
 void MockNetworkManager::deactivate(const QString& active)
 {
     call(kManagerPath, kManager, QStringLiteral("DeactivateConnection"),

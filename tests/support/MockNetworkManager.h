@@ -70,6 +70,8 @@ public:
     void setActiveDevice(const QString& active, const QString& device);
     void setActiveState(const QString& active, unsigned state);
     void setDeviceState(const QString& device, unsigned state);
+    // The device's IP interface (IpInterface), with its PropertiesChanged.
+    void setDeviceInterface(const QString& device, const QString& name);
     // What NetworkManager does when the connection ends.
     void deactivate(const QString& active);
     // DeactivateConnection answers with this D-Bus error from now on.

@@ -57,6 +57,12 @@ public:
         ip = on;
         getIPSet.append(on);
     }
+    bool chargesShowVolume() const override { return volume; }
+    void setChargesShowVolume(bool on) override
+    {
+        volume = on;
+        volumeSet.append(on);
+    }
     DateTime now() const override { return platform.clock.now(); }
     SettingsStore& settings() override { return store; }
 
@@ -83,6 +89,7 @@ public:
     QString telephoneTotal = QStringLiteral("1234");
     bool topMost = false;
     bool ip = false;
+    bool volume = false;
 
     QList<QPoint> popupMenuAt;
     int optionsOpened = 0;
@@ -90,5 +97,6 @@ public:
     int alarmExtended = 0;
     QList<QWidget*> enumIPOwners;
     QList<bool> getIPSet;
+    QList<bool> volumeSet;
     QList<Fill> fills;
 };

@@ -214,6 +214,7 @@ void NetworkManagerDialUp::clear()
     m_active.clear();
     m_deviceStates.clear();
     m_deviceNames.clear();
+    m_deviceInterfaces.clear();
     if (had)
         entriesChanged();
 }
@@ -297,14 +298,23 @@ void NetworkManagerDialUp::fetchDevice(const QString& path)
     QDBusMessage call = QDBusMessage::createMethodCall(kService, path, kProperties, "GetAll");
     call.setArguments({kDevice});
     watch(m_bus.asyncCall(call), [this, path](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return;
-        const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
-        if (properties.contains(QStringLiteral("State")))
-            m_deviceStates[path] = properties.value(QStringLiteral("State")).toUInt();
-        if (properties.contains(QStringLiteral("Interface")))
-            m_deviceNames[path] = properties.value(QStringLiteral("Interface")).toString();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            updateDevice(path, qdbus_cast<QVariantMap>(reply.arguments().constFirst()));
     });
+}
+
+void NetworkManagerDialUp::updateDevice(const QString& path, const QVariantMap& properties)
+{
+    const auto state = properties.find(QStringLiteral("State"));
+    if (state != properties.end())
+        m_deviceStates[path] = state->toUInt();
+    const auto name = properties.find(QStringLiteral("Interface"));
+    if (name != properties.end())
+        m_deviceNames[path] = name->toString();
+    // The interface that carries the device's IP traffic: the one counted.
+    const auto ipInterface = properties.find(QStringLiteral("IpInterface"));
+    if (ipInterface != properties.end())
+        m_deviceInterfaces[path] = ipInterface->toString().toUtf8();
 }
 
 void NetworkManagerDialUp::setActiveList(const QStringList& paths)
@@ -352,8 +362,8 @@ void NetworkManagerDialUp::propertiesChanged(const QString& interface, const QVa
         }
     } else if (interface == kActive) {
         updateActive(path, changed);
-    } else if (interface == kDevice && changed.contains(QStringLiteral("State"))) {
-        m_deviceStates[path] = changed.value(QStringLiteral("State")).toUInt();
+    } else if (interface == kDevice) {
+        updateDevice(path, changed);
     }
 }
 
@@ -521,6 +531,15 @@ std::int32_t NetworkManagerDialUp::hangUp(DialUpHandle handle)
     m_refusalText = QStringLiteral("NetworkManager: ") +
                     (reply.errorMessage().isEmpty() ? name : reply.errorMessage());
     return m_refusalCode;
+}
+
+bool NetworkManagerDialUp::readCounters(DialUpHandle handle, LinkCounters& counters)
+{
+    const Active* active = findCounted(handle);
+    if (active == nullptr)
+        return false;
+    const auto it = m_deviceInterfaces.find(active->device);
+    return it != m_deviceInterfaces.end() && m_counterFiles.read(it->second, counters);
 }
 
 QString NetworkManagerDialUp::errorText(std::int32_t code) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DialUpService.h"
+#include "platform/dialup/InterfaceCounterFiles.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -24,7 +25,8 @@ class QDBusServiceWatcher;
 // for the active connection's object path. State: dialling (2) while the
 // connection activates and its device has not reached the IP configuration
 // stage, link established (4) from then on, connected (8192) once activated.
-// Hang-up: DeactivateConnection.
+// Hang-up: DeactivateConnection. Counters: those of the device's IP interface
+// (its IpInterface property, learned with the device and from its changes).
 //
 // The picture is kept from NetworkManager's signals alone (property changes,
 // device and connection state changes, the profile list's signals, the
@@ -55,6 +57,7 @@ public:
     std::int32_t enumConnections(std::vector<DialUpConnection>& connections) override;
     std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override;
     std::int32_t hangUp(DialUpHandle handle) override;
+    bool readCounters(DialUpHandle handle, LinkCounters& counters) override;
     QString errorText(std::int32_t code) const override;
 
     // Whether a profile's settings (a{sa{sv}}) make it a phone-book entry.
@@ -111,6 +114,7 @@ private:
     void fetchProfile(const QString& path);
     void fetchActive(const QString& path);
     void fetchDevice(const QString& path);
+    void updateDevice(const QString& path, const QVariantMap& properties);
     void setActiveList(const QStringList& paths);
     void updateActive(const QString& path, const QVariantMap& properties);
     void entriesChanged();
@@ -131,6 +135,8 @@ private:
     int m_pending = 0;
     bool m_starting = false; // the daemon says it is still starting up
     std::optional<KeptPicture> m_kept;
+    std::map<QString, QByteArray> m_deviceInterfaces; // device path → IpInterface
+    InterfaceCounterFiles m_counterFiles;
     QStringList m_entries;
     DialUpHandle m_lastHandle = 0;
     std::int32_t m_refusalCode = 0;

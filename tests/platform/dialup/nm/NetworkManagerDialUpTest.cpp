@@ -379,6 +379,39 @@ TEST_F(NetworkManagerDialUpTest, ProfilesAddedRenamedOrRemovedWhileRunning)
     EXPECT_TRUE(settle([&] { return connections(line) == u"Mobile 2=8192"; }));
 }
 
+// The counters are those of the device's IP interface, learnt with the device
+// and from its changes; the loopback interface stands in for a modem's, as
+// every network namespace has one.
+TEST_F(NetworkManagerDialUpTest, CountersAreReadFromTheDevicesIpInterface)
+{
+    ASSERT_TRUE(nm.start());
+    const QString profile = nm.addProfile(QStringLiteral("Mobile"), QStringLiteral("gsm"));
+    const QString modem = nm.addDevice(QStringLiteral("ttyUSB0"), kDeviceActivated);
+    nm.setDeviceInterface(modem, QStringLiteral("lo"));
+    NetworkManagerDialUp line(QDBusConnection::sessionBus());
+    ASSERT_TRUE(settle([&] { return entries(line) == QStringList{QStringLiteral("Mobile")}; }));
+    const QString active = nm.activate(profile, QStringLiteral("7"), kActivated);
+    nm.setActiveDevice(active, modem);
+    ASSERT_TRUE(settle([&] { return connections(line) == u"Mobile=8192"; }))
+        << connections(line).toStdString();
+    std::vector<DialUpConnection> list;
+    line.enumConnections(list);
+    ASSERT_EQ(list.size(), 1u);
+    const DialUpHandle handle = list.front().handle;
+    LinkCounters counters;
+    const auto readable = [&] { return line.readCounters(handle, counters); };
+    ASSERT_TRUE(settle(readable));
+    EXPECT_NE(counters.link, 0u);
+
+    nm.setDeviceInterface(modem, QStringLiteral("tessa-none0")); // no such interface
+    EXPECT_TRUE(settle([&] { return !readable(); }));
+    nm.setDeviceInterface(modem, QStringLiteral("lo"));
+    EXPECT_TRUE(settle(readable));
+    EXPECT_FALSE(line.readCounters(handle + 1, counters)); // no such connection
+    nm.deactivate(active);
+    EXPECT_TRUE(settle([&] { return !readable(); }));
+}
+
 TEST(NetworkManagerStates, MapOntoTheControllersStates)
 {
     struct Case {
