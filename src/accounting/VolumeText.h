@@ -25,7 +25,7 @@ struct Figures {
 // allowanceBytes: the month's allowance, 0 for none.
 Figures figures(const c_Volume& volume, std::int64_t allowanceBytes);
 
-// What the tray tip adds while connected: " ↓12.3 MB ↑1.20 MB 月1.23 GB", with
+// What the tray tip adds while connected: " ↓12.3 MB ↑1.2 MB 月1.23 GB", with
 // " (25%)" of the allowance when there is one; empty while this connection's
 // volume is unknown.
 QString tip(const c_Volume& volume, std::int64_t allowanceBytes);

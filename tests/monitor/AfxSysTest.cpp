@@ -1,6 +1,7 @@
 #include "monitor/ControllerFixture.h"
 
 #include "accounting/c_ConnTimeClose.h"
+#include "accounting/c_Volume.h"
 #include "monitor/PopupMenu.h"
 #include "monitor/Ras_.h"
 #include "platform/ShellService.h"
@@ -394,7 +395,7 @@ TEST_F(ControllerFixture, TheVolumeIsReadOncePerConnectedTickAndRecordedAtTheEnd
     fake.dialUp.setCounters(7, LinkCounters{17'300'000, 1'270'000, 3});
     tick();
     EXPECT_EQ(fake.dialUp.counterCalls, 2);
-    EXPECT_EQ(tip(), QStringLiteral("0000:00:01 ↓12.3 MB ↑1.20 MB 月13.5 MB"));
+    EXPECT_EQ(tip(), QStringLiteral("0000:00:01 ↓12.3 MB ↑1.2 MB 月13.5 MB"));
     fake.dialUp.setCounters(7, std::nullopt); // the interface has gone for a moment
     tick();
     fake.dialUp.setCounters(7, LinkCounters{20'000'000, 1'270'000, 3});
