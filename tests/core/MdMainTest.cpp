@@ -63,8 +63,8 @@ TEST(MdMain, ReleaseAllSavesServicesThenOptionsOnce)
         if (sections.isEmpty() || sections.last() != section)
             sections << section;
     }
-    EXPECT_EQ(sections, (QStringList{"CTIME", "CTEL", "CPRB", "CTCLOSE", "CLOG", "ShellEXEC", "DEF",
-                                     "FOPT", "EFRM", "DEF"}));
+    EXPECT_EQ(sections, (QStringList{"CTIME", "CTEL", "CPRB", "CTCLOSE", "CLOG", "CVOL",
+                                     "ShellEXEC", "DEF", "FOPT", "EFRM", "DEF"}));
     EXPECT_EQ(md.Store->GetIniString("ShellEXEC", "BwAdd", ""), ShellPresets::defaultStartPage());
     EXPECT_EQ(md.Store->GetIniString("ShellEXEC", "NC", ""), "False");
     const qsizetype now = fake.profile.writes.indexOf("/app/tsDef.ini|DEF|Now");
