@@ -267,9 +267,10 @@ void frmNMain::showCharges()
         m_lblOut[3 + i]->setCaption(texts[i]);
     }
     QString caption = kChargeCaption;
+    // With an allowance the caption tells what is left of it instead: the
+    // frame is too narrow for both.
     if (m_showVolume)
-        caption = m_volumeLeft.isEmpty() ? kVolumeCaption
-                                         : kVolumeCaption + QStringLiteral(" 残") + m_volumeLeft;
+        caption = m_volumeLeft.isEmpty() ? kVolumeCaption : QStringLiteral("残り ") + m_volumeLeft;
     m_fraCharges->setCaption(caption);
     // Wider figures push the captions left; they come back with narrower ones.
     int figuresLeft = m_fraCharges->width();

@@ -75,7 +75,7 @@ void normalVolume(Renderer& out)
     host.volume = true;
     frmNMain view(host);
     view.ViewCtrlLeft("0001:23:45", "0000:42:10", "0123:45:06");
-    view.ViewCtrlVolume("12.3 MB", "1.20 MB", "1.23 GB", {});
+    view.ViewCtrlVolume("12.3 MB", "1.2 MB", "1.23 GB", {});
     view.ViewCtrlPanel(" 接続", "21:07", "2026/03/04");
     view.cTmmResponce(" - 経過");
     view.CvIcon();

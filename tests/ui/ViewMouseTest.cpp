@@ -125,7 +125,7 @@ TEST_F(NormalViewMouse, RightPressOnTheChargeFrameSwitchesToTheVolumeAndBack)
         return qobject_cast<QLabel*>(part(view, name))->text();
     };
     view.ViewCtrlRight(QStringLiteral("120"), QStringLiteral("1800"), QStringLiteral("40"));
-    view.ViewCtrlVolume(QStringLiteral("12.3 MB"), QStringLiteral("1.20 MB"),
+    view.ViewCtrlVolume(QStringLiteral("12.3 MB"), QStringLiteral("1.2 MB"),
                         QStringLiteral("1.23 GB"), {});
     EXPECT_EQ(text("lblOut3"), "120"); // charges shown until switched
     for (const char* name : {"fra1", "lbl5", "lbl4", "lbl6", "lblOut3", "lblOut4", "lblOut5"}) {
@@ -133,7 +133,7 @@ TEST_F(NormalViewMouse, RightPressOnTheChargeFrameSwitchesToTheVolumeAndBack)
         QTest::mouseClick(part(view, name), Qt::RightButton);
         EXPECT_TRUE(view.chargesShowVolume());
         EXPECT_EQ(text("lblOut3"), "12.3 MB");
-        EXPECT_EQ(text("lblOut4"), "1.20 MB");
+        EXPECT_EQ(text("lblOut4"), "1.2 MB");
         EXPECT_EQ(text("lblOut5"), "1.23 GB");
         EXPECT_EQ(text("lbl5"), QStringLiteral("今回↓："));
         EXPECT_EQ(text("lbl6"), QStringLiteral("月累計："));
