@@ -54,7 +54,7 @@ QString bytes(std::uint64_t value)
     return {};
 }
 
-Figures figures(const c_Volume& volume, std::int64_t allowanceBytes)
+Figures figures(const c_Volume& volume, const Plan& plan)
 {
     Figures f;
     const bool running = volume.Counting();
@@ -63,24 +63,37 @@ Figures figures(const c_Volume& volume, std::int64_t allowanceBytes)
     f.sent = known ? bytes(running ? volume.SentNow() : volume.SentPrev()) : kUnknown;
     const std::uint64_t month = monthTotal(volume);
     f.month = bytes(month);
-    if (allowanceBytes > 0) {
-        const auto allowance = static_cast<std::uint64_t>(allowanceBytes);
+    if (plan.allowanceBytes > 0) {
+        const auto allowance = static_cast<std::uint64_t>(plan.allowanceBytes);
         f.left = bytes(month < allowance ? allowance - month : 0);
+        f.perDay = bytes(plan.leftPerDay.value_or(0));
+        f.caption = QStringLiteral("残") + f.left;
+        f.details = QStringLiteral("残り：") + f.left + QStringLiteral("\n1日あたり：") + f.perDay;
+    }
+    if (plan.chargeYen > 0) {
+        const QString charge = QStringLiteral("%1円").arg(plan.chargeYen);
+        f.caption = QStringLiteral("超過 ") + charge;
+        f.details += QStringLiteral("\n超過料金：") + charge;
     }
     return f;
 }
 
-QString tip(const c_Volume& volume, std::int64_t allowanceBytes)
+QString tip(const c_Volume& volume, const Plan& plan)
 {
     if (!volume.NowKnown())
         return {};
     const std::uint64_t month = monthTotal(volume);
     QString text = QStringLiteral(" ↓") + bytes(volume.RecvNow()) + QStringLiteral(" ↑") +
                    bytes(volume.SentNow()) + QStringLiteral(" 月") + bytes(month);
-    if (allowanceBytes > 0) {
+    if (plan.allowanceBytes > 0) {
         const long double share =
-            static_cast<long double>(month) * 100 / static_cast<long double>(allowanceBytes);
+            static_cast<long double>(month) * 100 / static_cast<long double>(plan.allowanceBytes);
         text += QStringLiteral(" (%1%)").arg(static_cast<qulonglong>(share));
+        // Past the allowance nothing is left per day; what it costs is told instead.
+        if (plan.chargeYen > 0)
+            text += QStringLiteral(" 超過%1円").arg(plan.chargeYen);
+        else
+            text += QStringLiteral(" 1日") + bytes(plan.leftPerDay.value_or(0));
     }
     return text;
 }

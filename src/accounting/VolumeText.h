@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class c_Volume;
 
@@ -15,19 +16,31 @@ inline const QString kUnknown = QStringLiteral("—");
 
 QString bytes(std::uint64_t value);
 
+// What the volume plan makes of the month so far; all zero without a plan.
+struct Plan {
+    std::int64_t allowanceBytes = 0;         // 0: no allowance
+    std::optional<std::uint64_t> leftPerDay; // with an allowance
+    std::int32_t chargeYen = 0;              // charged past the allowance
+};
+
 // What the normal view's charge frame shows when switched to volume.
 struct Figures {
-    QString received; // this connection, or the previous one while none is up
-    QString sent;
-    QString month; // received and sent of the volume month
-    QString left;  // left of the allowance; empty without one
+    QString received = kUnknown; // this connection, or the previous one while none is up
+    QString sent = kUnknown;
+    QString month = kUnknown; // received and sent of the volume month
+    QString left;             // left of the allowance; empty without one
+    QString perDay;           // left per remaining day; empty without an allowance
+    QString caption;          // the frame's caption: what is charged past the
+                              // allowance, or what is left; empty without one
+    QString details;          // all of the plan's figures, a line each
+    bool operator==(const Figures&) const = default;
 };
-// allowanceBytes: the month's allowance, 0 for none.
-Figures figures(const c_Volume& volume, std::int64_t allowanceBytes);
+Figures figures(const c_Volume& volume, const Plan& plan);
 
 // What the tray tip adds while connected: " ↓12.3 MB ↑1.2 MB 月1.23 GB", with
-// " (25%)" of the allowance when there is one; empty while this connection's
-// volume is unknown.
-QString tip(const c_Volume& volume, std::int64_t allowanceBytes);
+// " (25%)" of the allowance and " 1日150.0 MB" left per day when there is
+// one, or " 超過1200円" once the allowance is charged past; empty while this
+// connection's volume is unknown.
+QString tip(const c_Volume& volume, const Plan& plan);
 
 } // namespace VolumeText

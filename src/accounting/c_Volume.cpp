@@ -157,7 +157,7 @@ std::uint64_t c_Volume::SentMonth() const
     return VolumeCounter::saturatingAdd(m_sentMonth, SentNow());
 }
 
-bool c_Volume::VolumeClose()
+bool c_Volume::VolumeClose(const ChargeFor& chargeFor)
 {
     const DateTime today = m_clock.now().date();
     const std::optional<DateTime> due =
@@ -167,7 +167,7 @@ bool c_Volume::VolumeClose()
         m_lastCheck = today;
         return false;
     }
-    if (m_closeFailed || !draw(ClosingDay::monthKey(*due))) {
+    if (m_closeFailed || !draw(ClosingDay::monthKey(*due), chargeFor)) {
         m_closeFailed = true;
         return false;
     }
@@ -178,7 +178,7 @@ bool c_Volume::VolumeClose()
     return true;
 }
 
-bool c_Volume::draw(const QString& section)
+bool c_Volume::draw(const QString& section, const ChargeFor& chargeFor)
 {
     if (m_options.MnthLog) {
         // Both keys are written and saved in one step before the month is
@@ -188,6 +188,12 @@ bool c_Volume::draw(const QString& section)
                                        QString::number(m_recvMonth)) &&
                        m_profile.write(path, section, QStringLiteral("送信バイト数"),
                                        QString::number(m_sentMonth));
+        if (written && chargeFor) {
+            const std::int32_t yen =
+                chargeFor(VolumeCounter::saturatingAdd(m_recvMonth, m_sentMonth));
+            written =
+                m_profile.write(path, section, QStringLiteral("通信量料金"), QString::number(yen));
+        }
         if (written) {
             const auto failures = m_profile.flush();
             written = std::none_of(

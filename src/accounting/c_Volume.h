@@ -71,10 +71,12 @@ public:
     bool NormalShowsVolume() const { return m_normalView; }
     void set_NormalShowsVolume(bool v) { m_normalView = v; }
 
+    // The yen the volume plan charges for a month's bytes.
+    using ChargeFor = std::function<std::int32_t(std::uint64_t monthBytes)>;
     // The closing check: closes the volume month when its day has come since
     // the last check. True when this check closed it (the views then show the
-    // new month).
-    bool VolumeClose();
+    // new month). With chargeFor the month's charge is written beside its bytes.
+    bool VolumeClose(const ChargeFor& chargeFor = {});
     DateTime lastCheckDate() const { return m_lastCheck; }
 
     // Appends the finished connection's line to the record file beside the
@@ -86,7 +88,7 @@ public:
     static std::uint64_t parseBytes(const QString& text);
 
 private:
-    bool draw(const QString& section);
+    bool draw(const QString& section, const ChargeFor& chargeFor);
     QString MnLogPath() const;
 
     SettingsStore& m_store;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounting/AccountingRun.h"
+#include "accounting/VolumeText.h"
 #include "core/DateTime.h"
 #include "monitor/ConnectionState.h"
 #include "monitor/TickShare.h"
@@ -101,8 +102,8 @@ private:
     void closeVolumeMonth();
     // Gives the normal view the present data volume while it shows volume.
     void showVolume();
-    // The volume plan's monthly allowance in bytes, 0 for none.
-    std::int64_t volumeAllowanceBytes() const;
+    // What the volume plan makes of the month's bytes so far.
+    VolumeText::Plan volumePlan() const;
     void askToHangUp();
     bool seek(const QString& entry);
     void createView(bool easy);

@@ -2,6 +2,7 @@
 
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
+#include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
 #include "accounting/c_Volume.h"
 #include "core/MdMain.h"
@@ -38,6 +39,8 @@ void AfxSys::tmrEntry_Timer()
 void AfxSys::closeVolumeMonth()
 {
     m_volumeCheckDay = now().dayNumber();
-    if (m_md.Volume->VolumeClose())
+    const c_CostVOL* plan = m_md.CostVOL.get();
+    const auto chargeFor = [plan](std::uint64_t bytes) { return plan->VOL_Cost(bytes); };
+    if (m_md.Volume->VolumeClose(plan ? c_Volume::ChargeFor(chargeFor) : c_Volume::ChargeFor()))
         showVolume();
 }

@@ -118,7 +118,7 @@ void AfxSys::tickConnected(const QString& status)
     m_view->cTmmResponce(QStringLiteral(" - ") + m_state.TimeWord);
     m_state.Blink = !m_state.Blink;
     setIcon(m_state.Blink ? kIconBlink : kIconOn);
-    modifyTray(m_state.TimeText + VolumeText::tip(*m_md.Volume, volumeAllowanceBytes()));
+    modifyTray(m_state.TimeText + VolumeText::tip(*m_md.Volume, volumePlan()));
 }
 
 void AfxSys::tickFirst(const QString& status, double lag)

@@ -42,13 +42,21 @@ void AfxSys::showVolume()
 {
     if (!isNormalView() || !m_md.Volume->NormalShowsVolume())
         return;
-    const VolumeText::Figures f = VolumeText::figures(*m_md.Volume, volumeAllowanceBytes());
-    m_view->ViewCtrlVolume(f.received, f.sent, f.month, f.left);
+    m_view->ViewCtrlVolume(VolumeText::figures(*m_md.Volume, volumePlan()));
 }
 
-std::int64_t AfxSys::volumeAllowanceBytes() const
+VolumeText::Plan AfxSys::volumePlan() const
 {
-    return m_md.CostVOL ? m_md.CostVOL->AllowanceBytes() : 0;
+    VolumeText::Plan plan;
+    if (!m_md.CostVOL)
+        return plan;
+    const c_CostVOL& vol = *m_md.CostVOL;
+    const c_Volume& volume = *m_md.Volume;
+    const std::uint64_t month = volume.RecvMonth() + volume.SentMonth();
+    plan.allowanceBytes = vol.AllowanceBytes();
+    plan.leftPerDay = vol.LeftPerDay(month, now(), volume.CloseIsLastDay(), volume.CloseDay());
+    plan.chargeYen = vol.VOL_Cost(month);
+    return plan;
 }
 
 void AfxSys::setViewVisible(bool visible)

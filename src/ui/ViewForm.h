@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounting/VolumeText.h"
+
 #include <QString>
 
 class QWidget;
@@ -16,15 +18,9 @@ public:
                                const QString& s5 = {}) = 0;
     virtual void ViewCtrlPanel(const QString& p0 = {}, const QString& p1 = {},
                                const QString& p2 = {}) = 0;
-    // The data volume for the normal view's charge frame (this connection's
-    // received and sent bytes, the month's, and what is left of the allowance,
-    // empty without one); kept and shown while the frame shows volume. The
-    // easy view shows no volume.
-    virtual void ViewCtrlVolume(const QString& received, const QString& sent, const QString& month,
-                                const QString& left)
-    {
-        (void)received, (void)sent, (void)month, (void)left;
-    }
+    // The data volume for the normal view's charge frame; kept and shown
+    // while the frame shows volume. The easy view shows no volume.
+    virtual void ViewCtrlVolume(const VolumeText::Figures& figures) { (void)figures; }
     virtual void cTmmResponce(const QString& MsgString) = 0;
     virtual void CvIcon() = 0;
     virtual void LoadSub() = 0;

@@ -158,7 +158,6 @@ void frmNMain::buildChargeFrame()
                                         ViewLabel::Anchor::Right);
         watch(m_lblOut[3 + i], ViewMouse::Area::Charges);
         m_chargeTexts[static_cast<std::size_t>(i)] = m_lblOut[3 + i]->text();
-        m_volumeTexts[static_cast<std::size_t>(i)] = VolumeText::kUnknown;
     }
     m_chargeCaptions = captions;
     alignColumns(frame, captions, {m_lblOut[3], m_lblOut[4], m_lblOut[5]});
@@ -234,14 +233,11 @@ void frmNMain::ViewCtrlRight(const QString& s3, const QString& s4, const QString
     }
 }
 
-void frmNMain::ViewCtrlVolume(const QString& received, const QString& sent, const QString& month,
-                              const QString& left)
+void frmNMain::ViewCtrlVolume(const VolumeText::Figures& figures)
 {
-    const std::array<QString, 3> texts{received, sent, month};
-    if (texts == m_volumeTexts && left == m_volumeLeft)
+    if (figures == m_volume)
         return;
-    m_volumeTexts = texts;
-    m_volumeLeft = left;
+    m_volume = figures;
     if (m_showVolume)
         showCharges();
 }
@@ -261,17 +257,20 @@ void frmNMain::showCharges()
     static const std::array<QString, 3> volumeCaptions{
         QStringLiteral("今回↓："), QStringLiteral("今回↑："), QStringLiteral("月累計：")};
     const auto& captions = m_showVolume ? volumeCaptions : chargeCaptions;
-    const auto& texts = m_showVolume ? m_volumeTexts : m_chargeTexts;
+    const std::array<QString, 3> volumeTexts{m_volume.received, m_volume.sent, m_volume.month};
+    const auto& texts = m_showVolume ? volumeTexts : m_chargeTexts;
     for (std::size_t i = 0; i < 3; ++i) {
         m_chargeCaptions[i]->setCaption(captions[i]);
         m_lblOut[3 + i]->setCaption(texts[i]);
     }
     QString caption = kChargeCaption;
-    // With an allowance the caption tells what is left of it instead: the
-    // frame is too narrow for both.
+    // With a plan the caption tells what is left of the allowance, or what
+    // is charged past it, instead of the frame's name: there is no room for both.
     if (m_showVolume)
-        caption = m_volumeLeft.isEmpty() ? kVolumeCaption : QStringLiteral("残り ") + m_volumeLeft;
+        caption = m_volume.caption.isEmpty() ? kVolumeCaption : m_volume.caption;
     m_fraCharges->setCaption(caption);
+    // The whole of the plan's figures, for a pointer held over the frame.
+    m_fraCharges->setToolTip(m_showVolume ? m_volume.details : QString());
     // Wider figures push the captions left; they come back with narrower ones.
     int figuresLeft = m_fraCharges->width();
     for (std::size_t i = 0; i < 3; ++i)

@@ -23,8 +23,7 @@ public:
                        const QString& s5 = {}) override;
     void ViewCtrlPanel(const QString& p0 = {}, const QString& p1 = {},
                        const QString& p2 = {}) override;
-    void ViewCtrlVolume(const QString& received, const QString& sent, const QString& month,
-                        const QString& left) override;
+    void ViewCtrlVolume(const VolumeText::Figures& figures) override;
     void cTmmResponce(const QString& MsgString) override;
     bool chargesShowVolume() const { return m_showVolume; }
 
@@ -52,8 +51,7 @@ private:
     ViewFrame* m_fraCharges = nullptr;
     std::array<ViewLabel*, 3> m_chargeCaptions{};
     std::array<QString, 3> m_chargeTexts; // the charges, as last given
-    std::array<QString, 3> m_volumeTexts; // received, sent, month
-    QString m_volumeLeft;
+    VolumeText::Figures m_volume;         // as last given
     bool m_showVolume = false;
     int m_captionsRight = 0; // where the captions end beside narrow figures
     QMenu* m_mnuPopUp_IP = nullptr;

@@ -54,31 +54,45 @@ TEST(VolumeText, TheViewShowsThisConnectionThenThePreviousAndADashWhenUnknown)
     env.profile.write(QStringLiteral("/opt/tessa/tsDef.ini"), QStringLiteral("CVOL"),
                       QStringLiteral("RecvMonth"), QStringLiteral("1000000000"));
     env.volume.GetVolumeSetting();
-    VolumeText::Figures f = VolumeText::figures(env.volume, 0);
+    VolumeText::Figures f = VolumeText::figures(env.volume, {});
     EXPECT_EQ(f.received, QStringLiteral("—")); // no connection yet
     EXPECT_EQ(f.month, "1.00 GB");
     EXPECT_TRUE(f.left.isEmpty());
 
     env.volume.StartCount(LinkCounters{100, 100, 1});
     env.volume.QueryCount(LinkCounters{500'000'100, 20'000'100, 1});
-    f = VolumeText::figures(env.volume, 5'000'000'000);
+    // 5 GB, 3.48 GB of it left over 20 days.
+    const VolumeText::Plan plan{5'000'000'000, 174'000'000, 0};
+    f = VolumeText::figures(env.volume, plan);
     EXPECT_EQ(f.received, "500.0 MB");
     EXPECT_EQ(f.sent, "20.0 MB");
     EXPECT_EQ(f.month, "1.52 GB");
     EXPECT_EQ(f.left, "3.48 GB");
-    EXPECT_EQ(VolumeText::tip(env.volume, 5'000'000'000),
-              QStringLiteral(" ↓500.0 MB ↑20.0 MB 月1.52 GB (30%)"));
-    EXPECT_EQ(VolumeText::tip(env.volume, 0), QStringLiteral(" ↓500.0 MB ↑20.0 MB 月1.52 GB"));
-    EXPECT_EQ(VolumeText::figures(env.volume, 1'000'000'000).left, "0.0 MB"); // past it
+    EXPECT_EQ(f.perDay, "174.0 MB");
+    EXPECT_EQ(f.caption, QStringLiteral("残3.48 GB"));
+    EXPECT_EQ(f.details, QStringLiteral("残り：3.48 GB\n1日あたり：174.0 MB"));
+    EXPECT_EQ(VolumeText::tip(env.volume, plan),
+              QStringLiteral(" ↓500.0 MB ↑20.0 MB 月1.52 GB (30%) 1日174.0 MB"));
+    EXPECT_EQ(VolumeText::tip(env.volume, {}), QStringLiteral(" ↓500.0 MB ↑20.0 MB 月1.52 GB"));
+    EXPECT_TRUE(VolumeText::figures(env.volume, {}).caption.isEmpty());
+    // Past the allowance: nothing left, and what it costs once charged.
+    f = VolumeText::figures(env.volume, {1'000'000'000, 0, 0});
+    EXPECT_EQ(f.left, "0.0 MB");
+    EXPECT_EQ(f.caption, QStringLiteral("残0.0 MB"));
+    f = VolumeText::figures(env.volume, {1'000'000'000, 0, 1200});
+    EXPECT_EQ(f.caption, QStringLiteral("超過 1200円"));
+    EXPECT_EQ(f.details, QStringLiteral("残り：0.0 MB\n1日あたり：0.0 MB\n超過料金：1200円"));
+    EXPECT_EQ(VolumeText::tip(env.volume, {1'000'000'000, 0, 1200}),
+              QStringLiteral(" ↓500.0 MB ↑20.0 MB 月1.52 GB (152%) 超過1200円"));
 
     env.volume.EndCount();
-    f = VolumeText::figures(env.volume, 0);
+    f = VolumeText::figures(env.volume, {});
     EXPECT_EQ(f.received, "500.0 MB"); // the previous connection
-    EXPECT_TRUE(VolumeText::tip(env.volume, 0).isEmpty());
+    EXPECT_TRUE(VolumeText::tip(env.volume, {}).isEmpty());
 
     env.volume.StartCount(std::nullopt);
-    f = VolumeText::figures(env.volume, 0);
+    f = VolumeText::figures(env.volume, {});
     EXPECT_EQ(f.received, QStringLiteral("—"));
     EXPECT_EQ(f.sent, QStringLiteral("—"));
-    EXPECT_TRUE(VolumeText::tip(env.volume, 0).isEmpty()); // the time alone
+    EXPECT_TRUE(VolumeText::tip(env.volume, {}).isEmpty()); // the time alone
 }

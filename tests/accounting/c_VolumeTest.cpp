@@ -244,6 +244,20 @@ TEST_F(c_VolumeTest, ATenTerabyteMonthIsWrittenExactly)
     EXPECT_EQ(history("202601", kSent), "9007199254740994");
 }
 
+TEST_F(c_VolumeTest, TheClosingWritesTheMonthsChargeBesideItsBytes)
+{
+    stored("RecvMonth=3000\r\nSentMonth=500\r\nODate=2026/01/31\r\n");
+    start(at(2026, 2, 1, 9));
+    std::uint64_t charged = 0;
+    ASSERT_TRUE(volume->VolumeClose([&charged](std::uint64_t bytes) {
+        charged = bytes;
+        return 1200;
+    }));
+    EXPECT_EQ(charged, 3500u);
+    EXPECT_EQ(history("202601", kRecv), "3000");
+    EXPECT_EQ(history("202601", QStringLiteral("通信量料金")), "1200");
+}
+
 TEST_F(c_VolumeTest, AClosingThatCannotBeSavedResetsNothingAndIsTriedAtTheNextStart)
 {
     stored("RecvMonth=800\r\nSentMonth=80\r\nODate=2026/01/20\r\n");

@@ -455,6 +455,24 @@ TEST_F(ControllerFixture, TheVolumeIsReadOncePerConnectedTickAndRecordedAtTheEnd
     EXPECT_TRUE(fake.messageBox.shown.empty());
 }
 
+TEST_F(ControllerFixture, TheTipMeasuresTheMonthAgainstThePlan)
+{
+    // 100 MB a month closing at the month's end, then 300 yen a started 10 MB;
+    // on 12 December 20 days are left, today included.
+    start({"A"}, "[CVPLAN]\r\nAllowMB=100\r\nOver=1\r\nBlockMB=10\r\nBlockYen=300\r\n"
+                 "Alarm1=0\r\nAlarm2=0\r\n[CVOL]\r\nCloseBL=True\r\n");
+    connect(7, "A");
+    fake.dialUp.setCounters(7, LinkCounters{0, 0, 3});
+    tick();
+    fake.dialUp.setCounters(7, LinkCounters{40'000'000, 0, 3});
+    tick();
+    // The time ahead of the volume is the connection's own.
+    EXPECT_EQ(tip().mid(10), QStringLiteral(" ↓40.0 MB ↑0.0 MB 月40.0 MB (40%) 1日3.0 MB"));
+    fake.dialUp.setCounters(7, LinkCounters{120'000'000, 5'000'000, 3});
+    tick();
+    EXPECT_EQ(tip().mid(10), QStringLiteral(" ↓120.0 MB ↑5.0 MB 月125.0 MB (125%) 超過900円"));
+}
+
 TEST_F(ControllerFixture, BrowserAndMailerItemsStartTheAssociatedPrograms)
 {
     fake.shell.associations["x-scheme-handler/http"] = {ShellService::Lookup::Found,

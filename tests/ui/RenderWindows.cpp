@@ -75,15 +75,17 @@ void normalVolume(Renderer& out)
     host.volume = true;
     frmNMain view(host);
     view.ViewCtrlLeft("0001:23:45", "0000:42:10", "0123:45:06");
-    view.ViewCtrlVolume("12.3 MB", "1.2 MB", "1.23 GB", {});
+    view.ViewCtrlVolume({"12.3 MB", "1.2 MB", "1.23 GB", {}, {}, "残3.77 GB", {}});
     view.ViewCtrlPanel(" 接続", "21:07", "2026/03/04");
     view.cTmmResponce(" - 経過");
     view.CvIcon();
     out.save(view, "normal-volume");
-    // The widest figures, and what is left of an allowance in the frame's caption.
-    view.ViewCtrlVolume("999.9 MB", "999.9 MB", "18.4 EB", "999.9 MB");
+    // The widest figures and captions.
+    view.ViewCtrlVolume({"999.9 MB", "999.9 MB", "18.4 EB", {}, {}, "残999.9 MB", {}});
     out.save(view, "normal-volume-long");
-    view.ViewCtrlVolume("—", "—", "0.0 MB", {});
+    view.ViewCtrlVolume({"999.9 MB", "999.9 MB", "18.4 EB", {}, {}, "超過 9999999円", {}});
+    out.save(view, "normal-volume-charged");
+    view.ViewCtrlVolume({"—", "—", "0.0 MB", {}, {}, {}, {}});
     out.save(view, "normal-volume-unknown");
 }
 

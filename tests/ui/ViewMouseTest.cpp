@@ -1,5 +1,6 @@
 #include "FakeViewHost.h"
 
+#include "ui/ViewFrame.h"
 #include "ui/ViewMouse.h"
 #include "ui/frmEMain.h"
 #include "ui/frmNMain.h"
@@ -124,9 +125,12 @@ TEST_F(NormalViewMouse, RightPressOnTheChargeFrameSwitchesToTheVolumeAndBack)
     const auto text = [this](const char* name) {
         return qobject_cast<QLabel*>(part(view, name))->text();
     };
+    const auto frameCaption = [this] {
+        return dynamic_cast<ViewFrame*>(part(view, "fra1"))->caption();
+    };
     view.ViewCtrlRight(QStringLiteral("120"), QStringLiteral("1800"), QStringLiteral("40"));
-    view.ViewCtrlVolume(QStringLiteral("12.3 MB"), QStringLiteral("1.2 MB"),
-                        QStringLiteral("1.23 GB"), {});
+    view.ViewCtrlVolume({"12.3 MB", "1.2 MB", "1.23 GB", "3.77 GB", "125.7 MB", "残3.77 GB",
+                         "残り：3.77 GB\n1日あたり：125.7 MB"});
     EXPECT_EQ(text("lblOut3"), "120"); // charges shown until switched
     for (const char* name : {"fra1", "lbl5", "lbl4", "lbl6", "lblOut3", "lblOut4", "lblOut5"}) {
         SCOPED_TRACE(name);
@@ -137,6 +141,9 @@ TEST_F(NormalViewMouse, RightPressOnTheChargeFrameSwitchesToTheVolumeAndBack)
         EXPECT_EQ(text("lblOut5"), "1.23 GB");
         EXPECT_EQ(text("lbl5"), QStringLiteral("今回↓："));
         EXPECT_EQ(text("lbl6"), QStringLiteral("月累計："));
+        EXPECT_EQ(frameCaption(), QStringLiteral("残3.77 GB"));
+        EXPECT_EQ(part(view, "fra1")->toolTip(),
+                  QStringLiteral("残り：3.77 GB\n1日あたり：125.7 MB"));
         // Charges given meanwhile wait until the frame shows them again.
         view.ViewCtrlRight(QStringLiteral("130"));
         EXPECT_EQ(text("lblOut3"), "12.3 MB");
@@ -145,6 +152,8 @@ TEST_F(NormalViewMouse, RightPressOnTheChargeFrameSwitchesToTheVolumeAndBack)
         EXPECT_EQ(text("lblOut3"), "130");
         EXPECT_EQ(text("lblOut4"), "1800");
         EXPECT_EQ(text("lbl4"), QStringLiteral("ﾌﾟﾛﾊﾞｲﾀﾞ："));
+        EXPECT_NE(frameCaption(), QStringLiteral("残3.77 GB"));
+        EXPECT_TRUE(part(view, "fra1")->toolTip().isEmpty());
     }
     EXPECT_EQ(host.volumeSet.size(), 14); // the choice is handed on to be remembered
     EXPECT_TRUE(host.volumeSet.first());
