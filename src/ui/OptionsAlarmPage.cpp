@@ -16,19 +16,6 @@
 #include <QLabel>
 #include <QRadioButton>
 
-namespace {
-
-int checkedIndex(const QRadioButton* const* buttons, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        if (buttons[i]->isChecked())
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
-
 OptionsAlarmPage::OptionsAlarmPage(OptionsContext& context, const OptionsBuild& b, QWidget* page)
     : m_context(context)
 {
@@ -109,10 +96,10 @@ void OptionsAlarmPage::LoadOptions()
 void OptionsAlarmPage::ApplyOptions()
 {
     c_ConnTimeClose& alarm = *m_context.md.ConnTimeClose;
-    const int unit = checkedIndex(&m_optAlarm[3], 3);
+    const int unit = OptionsBuild::checkedIndex(&m_optAlarm[3], 3);
     alarm.ChangeEndInterval(unit < 0 ? alarm.IntervalFlagV() : unit,
                             OptionsRules::realValue(m_txtAlarm[0]->text()));
-    const int action = checkedIndex(m_optAlarm.data(), 3);
+    const int action = OptionsBuild::checkedIndex(m_optAlarm.data(), 3);
     if (action >= 0)
         alarm.set_DialogOptions(action);
     alarm.set_IntervalNext(OptionsRules::realValue(m_txtAlarm[1]->text()));

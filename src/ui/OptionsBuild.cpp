@@ -98,3 +98,12 @@ int OptionsBuild::row(QWidget* parent, int left, int top, std::initializer_list<
     }
     return Twips::fromPixels(x);
 }
+
+int OptionsBuild::checkedIndex(const QRadioButton* const* buttons, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (buttons[i]->isChecked())
+            return i;
+    }
+    return -1;
+}

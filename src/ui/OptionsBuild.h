@@ -22,6 +22,9 @@ public:
 
     const QFont& font() const { return m_font; }
 
+    // The place of the checked one of count option buttons; -1 for none.
+    static int checkedIndex(const QRadioButton* const* buttons, int count);
+
     ViewFrame* frame(QWidget* parent, const QString& name, const QString& caption, int left,
                      int top, int width, int height) const;
     QLabel* label(QWidget* parent, const QString& text, int left, int top,

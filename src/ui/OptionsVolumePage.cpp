@@ -18,15 +18,6 @@
 
 namespace {
 
-int checkedIndex(const QRadioButton* const* buttons, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        if (buttons[i]->isChecked())
-            return i;
-    }
-    return -1;
-}
-
 // A day below 1 (a missing key reads as -1) shows as an empty box.
 QString dayText(std::int32_t day)
 {
@@ -134,13 +125,13 @@ void OptionsVolumePage::ApplyOptions()
     c_CostVOL& vol = *m_context.md.CostVOL;
     vol.set_AllowGB(m_shownInGB);
     vol.set_AllowMB(OptionsRules::allowanceMB(m_txtVol[0]->text(), m_shownInGB));
-    vol.set_OverMode(checkedIndex(m_optVolOver.data(), 2));
+    vol.set_OverMode(OptionsBuild::checkedIndex(m_optVolOver.data(), 2));
     vol.set_BlockMB(wholeValue(m_txtVol[1]->text()));
     vol.set_BlockYen(wholeValue(m_txtVol[2]->text()));
     vol.set_CapYen(wholeValue(m_txtVol[3]->text()));
     vol.set_AlarmPercent(0, wholeValue(m_txtVol[4]->text()));
     vol.set_AlarmPercent(1, wholeValue(m_txtVol[5]->text()));
-    vol.set_DialogOptions(checkedIndex(m_optVolAlarm.data(), 3));
+    vol.set_DialogOptions(OptionsBuild::checkedIndex(m_optVolAlarm.data(), 3));
     vol.set_QuietAtNight(m_chkVolNight->isChecked());
 
     c_Volume& volume = *m_context.md.Volume;
