@@ -1,6 +1,5 @@
 #include "accounting/VolumeText.h"
 
-#include "accounting/VolumeCounter.h"
 #include "accounting/c_Volume.h"
 
 #include <array>
@@ -23,11 +22,6 @@ QString withPoint(std::uint64_t scaled, int decimals, const char* unit)
         text.insert(text.size() - decimals, u'.');
     }
     return text + u' ' + QLatin1String(unit);
-}
-
-std::uint64_t monthTotal(const c_Volume& volume)
-{
-    return VolumeCounter::saturatingAdd(volume.RecvMonth(), volume.SentMonth());
 }
 
 } // namespace
@@ -61,7 +55,7 @@ Figures figures(const c_Volume& volume, const Plan& plan)
     const bool known = running ? volume.NowKnown() : volume.PrevKnown();
     f.received = known ? bytes(running ? volume.RecvNow() : volume.RecvPrev()) : kUnknown;
     f.sent = known ? bytes(running ? volume.SentNow() : volume.SentPrev()) : kUnknown;
-    const std::uint64_t month = monthTotal(volume);
+    const std::uint64_t month = volume.MonthBytes();
     f.month = bytes(month);
     if (plan.allowanceBytes > 0) {
         const auto allowance = static_cast<std::uint64_t>(plan.allowanceBytes);
@@ -82,7 +76,7 @@ QString tip(const c_Volume& volume, const Plan& plan)
 {
     if (!volume.NowKnown())
         return {};
-    const std::uint64_t month = monthTotal(volume);
+    const std::uint64_t month = volume.MonthBytes();
     QString text = QStringLiteral(" ↓") + bytes(volume.RecvNow()) + QStringLiteral(" ↑") +
                    bytes(volume.SentNow()) + QStringLiteral(" 月") + bytes(month);
     if (plan.allowanceBytes > 0) {

@@ -157,6 +157,11 @@ std::uint64_t c_Volume::SentMonth() const
     return VolumeCounter::saturatingAdd(m_sentMonth, SentNow());
 }
 
+std::uint64_t c_Volume::MonthBytes() const
+{
+    return VolumeCounter::saturatingAdd(RecvMonth(), SentMonth());
+}
+
 bool c_Volume::VolumeClose(const ChargeFor& chargeFor)
 {
     const DateTime today = m_clock.now().date();

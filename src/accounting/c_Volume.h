@@ -58,6 +58,8 @@ public:
     bool PrevKnown() const { return m_prevKnown; }
     std::uint64_t RecvMonth() const;
     std::uint64_t SentMonth() const;
+    // Received and sent of the month together.
+    std::uint64_t MonthBytes() const;
     // The date the present volume month began (its last closing).
     DateTime MonthSince() const { return m_since; }
 

@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QWidget>
-#include <limits>
 
 using ValueText::kZeroTime;
 
@@ -84,12 +83,7 @@ void AfxSys::checkVolumeAlarm()
     if (!m_md.VolAlarm || !m_md.Volume)
         return; // the alarm may have closed the program
     const c_Volume& volume = *m_md.Volume;
-    const std::uint64_t recv = volume.RecvMonth();
-    const std::uint64_t sent = volume.SentMonth();
-    const std::uint64_t month = recv > std::numeric_limits<std::uint64_t>::max() - sent
-                                    ? std::numeric_limits<std::uint64_t>::max()
-                                    : recv + sent;
-    m_md.VolAlarm->Check(month, volume.MonthSince(), m_state.Connected);
+    m_md.VolAlarm->Check(volume.MonthBytes(), volume.MonthSince(), m_state.Connected);
 }
 
 void AfxSys::tickConnected(const QString& status)

@@ -52,7 +52,7 @@ VolumeText::Plan AfxSys::volumePlan() const
         return plan;
     const c_CostVOL& vol = *m_md.CostVOL;
     const c_Volume& volume = *m_md.Volume;
-    const std::uint64_t month = volume.RecvMonth() + volume.SentMonth();
+    const std::uint64_t month = volume.MonthBytes();
     plan.allowanceBytes = vol.AllowanceBytes();
     plan.leftPerDay = vol.LeftPerDay(month, now(), volume.CloseIsLastDay(), volume.CloseDay());
     plan.chargeYen = vol.VOL_Cost(month);
