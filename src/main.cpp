@@ -2,12 +2,14 @@
 #include "core/CommandLine.h"
 #include "core/MdMain.h"
 #include "core/Md_Tsl.h"
+#include "history/HistoryCommand.h"
 #include "monitor/AfxSys.h"
 #include "net/frmEnumIP.h"
 #include "platform/DialUpService.h"
 #include "platform/dialup/DialUpFactory.h"
 #include "platform/files/AppDirectory.h"
 #include "platform/qt/QtFileChooser.h"
+#include "platform/system/LocalInstanceChannel.h"
 #include "platform/system/SystemClock.h"
 #include "platform/system/SystemPlatform.h"
 #include "platform/system/TerminationWatcher.h"
@@ -74,6 +76,18 @@ int main(int argc, char* argv[])
     // Before the display, the settings or the single-instance lock: --help and
     // --version work anywhere, and a usage error leaves nothing behind.
     const CommandLine::Outcome command = CommandLine::parse(CommandLine::fromArgv(argc, argv));
+    if (command.action == CommandLine::Action::History ||
+        command.action == CommandLine::Action::Status) {
+        // Answers for scripts: no display, no lock, nothing written.
+        QCoreApplication app(argc, argv);
+        if (command.action == CommandLine::Action::Status) {
+            LocalInstanceChannel channel{QString()};
+            return HistoryCommand::status(command.format == CommandLine::Format::Json, channel);
+        }
+        return HistoryCommand::history(
+            command.format, command.connections,
+            AppDirectory::locateFromEnvironment(QCoreApplication::applicationDirPath(), false));
+    }
     if (command.action != CommandLine::Action::Run)
         return CommandLine::finish(command);
 

@@ -10,9 +10,11 @@
 // --version answer and end the program, an unknown option or an unexpected
 // argument is a usage error (exit status 2), and so is a line to watch that
 // cannot be (--demo with --dialup, a --dialup word DialUpChoice does not know).
+// --history and --status print and end without starting the program.
 class CommandLine {
 public:
-    enum class Action { Run, Help, Version, UsageError };
+    enum class Action { Run, Help, Version, UsageError, History, Status };
+    enum class Format { Text, Csv, Json }; // of --history and --status
 
     struct Outcome {
         Action action = Action::Run;
@@ -20,6 +22,8 @@ public:
         // The line --demo or --dialup names, for DialUpFactory; none when the
         // command line names no line.
         std::optional<DialUpChoice> dialUp;
+        Format format = Format::Text;
+        bool connections = false; // --history prints the connection records
     };
 
     static Outcome parse(const QStringList& arguments);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AccountingRun;
 class InstanceChannel;
@@ -18,6 +19,7 @@ class QComboBox;
 class QPoint;
 class QWidget;
 class ViewForm;
+struct StatusReport;
 
 // The hidden controller: polls the dial-up entries every half second, drives the
 // accounting through the life of a connection, feeds the current view and the
@@ -52,6 +54,10 @@ public:
     void tmrEntry_Timer();
     void FunctionSetUp();
     bool LinkExecute(const QString& command);
+    // The answer to a question on the single-instance channel: "status" gives
+    // the live state as one line of JSON.
+    std::optional<QByteArray> Answer(const QString& question) const;
+    StatusReport statusReport() const;
     // True when the close goes ahead; everything is then saved and finished()
     // emitted. The program's own close first asks, for each connected entry,
     // whether to hang up; the ticks go on while it asks.

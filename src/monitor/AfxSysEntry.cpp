@@ -4,8 +4,8 @@
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
 #include "core/MdMain.h"
-#include "log/c_Log.h"
 #include "core/Md_Tsl.h"
+#include "log/c_Log.h"
 #include "monitor/Ras_.h"
 #include "ui/ViewForm.h"
 

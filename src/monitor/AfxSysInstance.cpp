@@ -1,12 +1,23 @@
 #include "monitor/AfxSys.h"
 
+#include "accounting/AccountingRun.h"
+#include "accounting/c_CostPRB.h"
+#include "accounting/c_CostTEL.h"
+#include "accounting/c_Time.h"
 #include "core/MdMain.h"
-#include "core/vx3defmd.h"
 #include "core/Md_Tsl.h"
+#include "core/SettingsStore.h"
+#include "core/vx3defmd.h"
+#include "history/BillingPeriod.h"
+#include "history/HistoryParse.h"
+#include "history/HistorySettings.h"
+#include "history/StatusReport.h"
+#include "log/c_Log.h"
 #include "platform/Clock.h"
 #include "platform/InstanceChannel.h"
 #include "ui/ViewForm.h"
 
+#include <QComboBox>
 #include <QWidget>
 
 bool AfxSys::Form_Initialize()
@@ -29,4 +40,42 @@ bool AfxSys::LinkExecute(const QString& command)
         m_view->window()->activateWindow();
     }
     return true;
+}
+
+std::optional<QByteArray> AfxSys::Answer(const QString& question) const
+{
+    if (question != QStringLiteral("status"))
+        return std::nullopt;
+    return statusReport().json();
+}
+
+StatusReport AfxSys::statusReport() const
+{
+    StatusReport r;
+    r.entry = m_combo->currentText();
+    r.connected = m_state.Connected && m_run && m_run->counting();
+    if (r.connected) {
+        r.seconds = m_md.Time->NowSeconds();
+        r.telephoneYen = m_md.CostTEL->TEL_Cost();
+        r.providerYen = m_md.CostPRB->PRB_Cost();
+    }
+    const c_Log& log = *m_md.Log;
+    const BillingPeriod period = log.TimeSumCloseFlag()
+                                     ? BillingPeriod(log.TELCloseisLastDay(), log.TELCloseDay())
+                                     : BillingPeriod(log.PRBCloseisLastDay(), log.PRBCloseDay());
+    r.month = period.month(now());
+    r.monthSeconds = m_md.Time->AccSumSeconds();
+    r.monthCount = m_md.Time->Acc_Count();
+    r.monthTelephoneYen = m_md.CostTEL->TEL_SumCost();
+    r.monthProviderYen = m_md.CostPRB->PRB_SumCost();
+    const QString plan = m_md.Store->GetIniString(QString::fromUtf16(HistorySettings::kPlanSection),
+                                                  QStringLiteral("AllowMB"), QString());
+    if (const auto mb = HistoryParse::decimal(QStringView(plan).trimmed());
+        mb && *mb > 0 && *mb < (1ULL << 40))
+        r.allowanceBytes = *mb * 1000 * 1000;
+    if (r.allowanceBytes && r.monthReceivedBytes && r.monthSentBytes) {
+        const std::uint64_t used = *r.monthReceivedBytes + *r.monthSentBytes;
+        r.allowanceLeftBytes = used >= *r.allowanceBytes ? 0 : *r.allowanceBytes - used;
+    }
+    return r;
 }

@@ -2,9 +2,9 @@
 
 #include "accounting/c_Time.h"
 #include "core/MdMain.h"
+#include "core/Md_Tsl.h"
 #include "core/vx3defmd.h"
 #include "monitor/BusyScope.h"
-#include "core/Md_Tsl.h"
 #include "monitor/PopupMenu.h"
 #include "shell/c_ShellExec.h"
 #include "ui/ViewForm.h"

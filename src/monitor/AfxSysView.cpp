@@ -1,9 +1,9 @@
 #include "monitor/AfxSys.h"
 
 #include "core/MdMain.h"
+#include "core/Md_Tsl.h"
 #include "core/vx3defmd.h"
 #include "monitor/AfxSysHost.h"
-#include "core/Md_Tsl.h"
 #include "monitor/NtfyIcon.h"
 #include "ui/ViewForm.h"
 

@@ -1,0 +1,100 @@
+#include "history/RecordFile.h"
+
+#include "history/CsvText.h"
+#include "history/HistoryParse.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace RecordFile {
+
+namespace {
+
+constexpr int kFields = 8;
+
+QByteArray momentText(DateTime t)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year(), t.month(), t.day(),
+                  t.hour(), t.minute(), t.second());
+    return QByteArray(buf);
+}
+
+template <class T> QByteArray optionalText(const std::optional<T>& v)
+{
+    return v ? QByteArray::number(*v) : QByteArray();
+}
+
+// An empty field is unknown; anything else must be a number.
+template <class T> bool optionalNumber(const QByteArray& field, std::optional<T>& out)
+{
+    if (field.isEmpty())
+        return true;
+    const auto v = HistoryParse::decimal(QByteArrayView(field));
+    if (!v || *v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+        return false;
+    out = static_cast<T>(*v);
+    return true;
+}
+
+bool fill(const std::vector<QByteArray>& f, ConnectionRecord& c)
+{
+    if (f.size() != kFields)
+        return false;
+    const auto start = HistoryParse::moment(QByteArrayView(f[0]), '-');
+    const auto end = HistoryParse::moment(QByteArrayView(f[1]), '-');
+    const auto seconds = HistoryParse::decimal(QByteArrayView(f[2]));
+    if (!start || !end || !seconds || *seconds > static_cast<std::uint64_t>(INT64_MAX))
+        return false;
+    c.start = *start;
+    c.end = *end;
+    c.seconds = static_cast<std::int64_t>(*seconds);
+    c.entry = QString::fromUtf8(f[3]);
+    return optionalNumber(f[4], c.receivedBytes) && optionalNumber(f[5], c.sentBytes) &&
+           optionalNumber(f[6], c.telephoneYen) && optionalNumber(f[7], c.providerYen);
+}
+
+} // namespace
+
+QString pathBeside(const QString& logPath)
+{
+    const qsizetype slash = logPath.lastIndexOf(u'/');
+    const qsizetype dot = logPath.lastIndexOf(u'.');
+    return (dot > slash + 1 ? logPath.left(dot) : logPath) + QStringLiteral(".csv");
+}
+
+ConnectionsRead parse(const QByteArray& content)
+{
+    ConnectionsRead r;
+    r.connections.reserve(static_cast<std::size_t>(content.size() / 90 + 1));
+    // A copy saved for a spreadsheet begins with a byte-order mark.
+    const QByteArrayView text =
+        content.startsWith("\xEF\xBB\xBF") ? QByteArrayView(content).sliced(3) : content;
+    CsvText::Reader reader(text);
+    std::vector<QByteArray> fields;
+    const QByteArray header(kHeader);
+    while (reader.next(fields)) {
+        if (fields.size() == 1 && fields[0].isEmpty())
+            continue; // a blank line
+        if (fields.size() == kFields && fields[0] == "start" &&
+            CsvText::record(fields) == header + "\r\n")
+            continue;
+        ConnectionRecord c;
+        if (reader.malformed() || !fill(fields, c)) {
+            ++r.skippedLines;
+            continue;
+        }
+        r.connections.push_back(std::move(c));
+    }
+    return r;
+}
+
+QByteArray record(const ConnectionRecord& c)
+{
+    return CsvText::record({momentText(c.start), momentText(c.end), QByteArray::number(c.seconds),
+                            c.entry.toUtf8(), optionalText(c.receivedBytes),
+                            optionalText(c.sentBytes), optionalText(c.telephoneYen),
+                            optionalText(c.providerYen)});
+}
+
+} // namespace RecordFile
