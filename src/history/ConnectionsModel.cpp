@@ -110,7 +110,9 @@ QVariant ConnectionsModel::data(const QModelIndex& index, int role) const
         if (c.entry.isEmpty())
             return HistoryFormat::kUnknown;
         QString shown = c.entry;
-        return shown.replace(u'\r', u' ').replace(u'\n', u' ');
+        return shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+            .replace(u'\r', u' ')
+            .replace(u'\n', u' ');
     }
     case Received:
         return HistoryFormat::volume(c.receivedBytes);

@@ -195,7 +195,9 @@ QString connectionsText(const std::vector<ConnectionRecord>& connections)
     rows.reserve(connections.size() + 1);
     for (const ConnectionRecord& c : connections) {
         QString entry = c.entry.isEmpty() ? HistoryFormat::kUnknown : c.entry;
-        entry.replace(u'\r', u' ').replace(u'\n', u' ');
+        entry.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+            .replace(u'\r', u' ')
+            .replace(u'\n', u' ');
         rows.push_back({HistoryFormat::moment(c.start), HistoryFormat::moment(c.end),
                         HistoryFormat::time(c.seconds), entry,
                         HistoryFormat::volume(c.receivedBytes), HistoryFormat::volume(c.sentBytes),

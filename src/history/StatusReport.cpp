@@ -52,7 +52,6 @@ QByteArray StatusReport::json() const
         {QStringLiteral("entry"), entry},
         {QStringLiteral("state"),
          connected ? QStringLiteral("connected") : QStringLiteral("disconnected")},
-        {QStringLiteral("status"), status},
         {QStringLiteral("connection"), connection},
         {QStringLiteral("month"), monthly},
         {QStringLiteral("allowance_bytes"), bytesValue(allowanceBytes)},
@@ -72,7 +71,6 @@ std::optional<StatusReport> StatusReport::fromJson(const QByteArray& line)
     StatusReport r;
     r.entry = o.value(QStringLiteral("entry")).toString();
     r.connected = o.value(QStringLiteral("state")).toString() == QStringLiteral("connected");
-    r.status = o.value(QStringLiteral("status")).toString();
     r.seconds = c.value(QStringLiteral("seconds")).toInteger();
     r.telephoneYen = c.value(QStringLiteral("telephone_yen")).toInteger();
     r.providerYen = c.value(QStringLiteral("provider_yen")).toInteger();
@@ -95,8 +93,8 @@ QString StatusReport::text() const
     using namespace HistoryFormat;
     QString out;
     out += QStringLiteral("エントリ: %1\n").arg(entry);
-    out += QStringLiteral("状態: %1（%2）\n")
-               .arg(connected ? QStringLiteral("接続中") : QStringLiteral("未接続"), status);
+    out += QStringLiteral("状態: %1\n")
+               .arg(connected ? QStringLiteral("接続中") : QStringLiteral("未接続"));
     if (connected)
         out += QStringLiteral("今回: %1  電話 %2  プロバイダ %3  受信 %4  送信 %5\n")
                    .arg(time(seconds), yen(telephoneYen), yen(providerYen), volume(receivedBytes),

@@ -12,7 +12,6 @@
 struct StatusReport {
     QString entry;
     bool connected = false;
-    QString status; // the view's status text
     std::int64_t seconds = 0;
     std::int64_t telephoneYen = 0;
     std::int64_t providerYen = 0;
