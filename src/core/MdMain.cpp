@@ -5,6 +5,7 @@
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_Volume.h"
 #include "core/Md_Tsl.h"
 #include "core/MessageRoutines.h"
 #include "core/SettingsStore.h"
@@ -78,6 +79,10 @@ void MdMain::createServices()
         c_Log::Totals{*Time, *CostTEL, *CostPRB}, [this](const QString& text, int style) {
             return vx3defmd::ApiMsgBox(MessageBoxes, text, style);
         });
+    Volume = std::make_unique<c_Volume>(*Store, AppOptions, platform.clock, platform.profile,
+                                        [this](const QString& text, int style) {
+                                            return vx3defmd::ApiMsgBox(MessageBoxes, text, style);
+                                        });
     Ras = std::make_unique<Ras_>(platform.dialUp, platform.clock);
     Ntfy = std::make_unique<NtfyIcon>(platform.tray, &Pictures::icon);
     Ip = std::make_unique<ip_>(platform.sockets, MessageBoxes);
@@ -120,6 +125,7 @@ void MdMain::ReleaseAll()
     CostPRB.reset();
     ConnTimeClose.reset();
     Log.reset();
+    Volume.reset();
     Ntfy.reset();
     Ras.reset();
     Ip.reset();

@@ -20,6 +20,7 @@ class c_CostTEL;
 class c_Log;
 class c_ShellExec;
 class c_Time;
+class c_Volume;
 class ip_;
 
 // The program's global state, its start and its end: the options record, the
@@ -63,6 +64,7 @@ public:
     std::unique_ptr<c_CostPRB> CostPRB;
     std::unique_ptr<c_ConnTimeClose> ConnTimeClose;
     std::unique_ptr<c_Log> Log;
+    std::unique_ptr<c_Volume> Volume;
     std::unique_ptr<Ras_> Ras;
     std::unique_ptr<NtfyIcon> Ntfy;
     std::unique_ptr<ip_> Ip;

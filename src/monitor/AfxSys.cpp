@@ -13,6 +13,7 @@
 #include "monitor/AfxSysHost.h"
 #include "monitor/NtfyIcon.h"
 #include "monitor/PopupMenu.h"
+#include "monitor/Ras_.h"
 #include "platform/Clock.h"
 #include "platform/InstanceChannel.h"
 #include "ui/ViewForm.h"
@@ -45,8 +46,9 @@ void AfxSys::Form_Load()
     connect(m_md.Ntfy.get(), &NtfyIcon::leftPressed, this, &AfxSys::trayLeftPress);
     connect(m_md.Ntfy.get(), &NtfyIcon::rightPressed, this, &AfxSys::trayRightPress);
     m_md.Ntfy->sniAdd(this, 0, m_iconId, QStringLiteral("監視中"));
-    m_run = std::make_unique<AccountingRun>(*m_md.Time, *m_md.CostTEL, *m_md.CostPRB,
-                                            *m_md.ConnTimeClose);
+    m_run = std::make_unique<AccountingRun>(
+        *m_md.Time, *m_md.CostTEL, *m_md.CostPRB, *m_md.ConnTimeClose, *m_md.Volume,
+        [this](LinkCounters& counters) { return m_md.Ras->ReadCounters(counters); });
     createView(m_md.AppOptions.Start);
     setViewVisible(!m_md.AppOptions.StartUp || !m_md.Ntfy->trayAvailable());
     // The watching starts before the closing check, whose question may wait
@@ -61,6 +63,7 @@ void AfxSys::FunctionSetUp()
 {
     vx3defmd::SetTopMost(m_view->window(), m_md.AppOptions.WndPos);
     m_md.Log->LogClose();
+    closeVolumeMonth();
     if (!isNormalView())
         return;
     const bool blank = m_md.Time->AccChk() && m_md.AppOptions.GetIP;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounting/AccountingRun.h"
 #include "core/DateTime.h"
 #include "monitor/ConnectionState.h"
 #include "ui/ViewHost.h"
@@ -11,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class AccountingRun;
 class InstanceChannel;
 class MdMain;
 class PopupMenu;
@@ -98,6 +98,10 @@ private:
     void tickFirst(const QString& status, double lag);
     void tickEnded(const QString& status);
     void tickIdle();
+    void writeRecord(const AccountingRun::Ended& ended);
+    // The volume month's closing check; once a day while connected, as the
+    // entry timer that runs it otherwise stops during a connection.
+    void closeVolumeMonth();
     void askToHangUp();
     bool seek(const QString& entry);
     void createView(bool easy);
@@ -128,7 +132,8 @@ private:
     int m_iconId = kIconIdle;
     QString m_StartText;
     QString m_EndText;
-    int m_busy = 0;        // a tick, a close request or a hang-up wait is running
-    bool m_asking = false; // the close request's questions are open
+    std::int64_t m_volumeCheckDay = -1; // the day of the last volume closing check
+    int m_busy = 0;                     // a tick, a close request or a hang-up wait is running
+    bool m_asking = false;              // the close request's questions are open
     bool m_closed = false;
 };

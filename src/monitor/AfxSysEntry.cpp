@@ -3,6 +3,7 @@
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "core/Md_Tsl.h"
 #include "log/c_Log.h"
@@ -24,6 +25,7 @@ void AfxSys::tmrEntry_Timer()
     m_md.Log->LogClose(); // the ticks go on while its questions are open
     if (m_closed)
         return;
+    closeVolumeMonth();
     if (m_view && (m_md.Log->QueryTELLogClosed() || m_md.Log->QueryPRBLogClosed())) {
         m_view->ViewCtrlLeft({}, {}, m_md.Time->strAcc_Sum());
         m_view->ViewCtrlRight({}, providerTotalText(), telephoneTotalText());
@@ -31,4 +33,10 @@ void AfxSys::tmrEntry_Timer()
     }
     m_md.CostTEL->IsTELEHOTime(false);
     m_md.CostPRB->IsFixCostTime(false);
+}
+
+void AfxSys::closeVolumeMonth()
+{
+    m_volumeCheckDay = now().dayNumber();
+    m_md.Volume->VolumeClose();
 }

@@ -4,9 +4,11 @@
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "core/ValueText.h"
 #include "core/vx3defmd.h"
+#include "log/ConnRecord.h"
 #include "log/c_Log.h"
 #include "monitor/BusyScope.h"
 #include "monitor/NtfyIcon.h"
@@ -51,9 +53,11 @@ void AfxSys::tick()
     m_md.IsConnect = m_state.Connected;
     m_md.CostTEL->IsTELEHOTime(false);
     const bool counting = m_run->counting();
-    if (m_state.Connected && counting)
+    if (m_state.Connected && counting) {
+        if (now().dayNumber() != m_volumeCheckDay)
+            closeVolumeMonth();
         tickConnected(status);
-    else if (m_state.Connected)
+    } else if (m_state.Connected)
         tickFirst(status, lag);
     else if (counting)
         tickEnded(status);
@@ -117,7 +121,7 @@ void AfxSys::tickEnded(const QString& status)
 {
     m_view->ViewCtrlPanel(status);
     QCoreApplication::processEvents();
-    m_run->end();
+    const AccountingRun::Ended ended = m_run->end();
     if (isNormalView()) {
         m_view->ViewCtrlLeft(QStringLiteral(" "), m_md.Time->OldConnect(), m_md.Time->strAcc_Sum());
         m_view->ViewCtrlRight(QStringLiteral(" "), providerTotalText(), telephoneTotalText());
@@ -130,8 +134,28 @@ void AfxSys::tickEnded(const QString& status)
     modifyTray(m_md.Time->OldConnect());
     m_EndText = now().toText();
     m_md.Log->WriteConnLog(m_StartText, m_EndText);
+    writeRecord(ended);
     m_tmrEntry.start();
     m_view->Refresh();
+}
+
+void AfxSys::writeRecord(const AccountingRun::Ended& ended)
+{
+    const c_Time& time = *m_md.Time;
+    const c_Volume& volume = *m_md.Volume;
+    ConnRecord::Row row;
+    row.start = time.OldStart();
+    row.seconds = time.OldSeconds();
+    row.end = row.start.addSeconds(row.seconds);
+    row.entry = m_md.Ras->Entry();
+    if (volume.PrevKnown()) {
+        row.received = volume.RecvPrev();
+        row.sent = volume.SentPrev();
+    }
+    row.telephoneYen = ended.telephone;
+    row.providerYen = ended.provider;
+    // After the connection log, whose checks settle the path beside which it lies.
+    m_md.Volume->WriteRecord(row, m_md.AppOptions.LogFN);
 }
 
 void AfxSys::tickIdle()

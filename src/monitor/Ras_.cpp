@@ -78,6 +78,11 @@ std::int32_t Ras_::HangUp()
     return result;
 }
 
+bool Ras_::ReadCounters(LinkCounters& counters)
+{
+    return m_hRasConn != 0 && m_service.readCounters(m_hRasConn, counters);
+}
+
 bool Ras_::SeekEnumConns(const QString& Entry, std::int32_t& StatusNumber, QString& StatusString,
                          double& FirstTimeLag)
 {

@@ -31,6 +31,8 @@ public:
     QString ErrMsg(std::int32_t RasErr) const;
     // Hangs up the connection last found; waits kHangUpWaitMs on the clock.
     std::int32_t HangUp();
+    // Reads the counters of the connection last found; false when they cannot be read.
+    bool ReadCounters(LinkCounters& counters);
     // True when the entry counts as connected. StatusNumber gets the state when
     // it could be read; FirstTimeLag gets half the dialling time in ms on the
     // first call that reports the connection and is left alone otherwise.

@@ -6,3 +6,8 @@ QString DialUpService::errorText(std::int32_t code) const
 {
     return DialUpMessages::text(code);
 }
+
+bool DialUpService::readCounters(DialUpHandle, LinkCounters&)
+{
+    return false;
+}

@@ -33,6 +33,16 @@ struct DialUpConnection {
     DialUpHandle handle = 0;
 };
 
+// The byte counters of a connection's own network interface.
+struct LinkCounters {
+    std::uint64_t received = 0; // bytes, as the kernel counts them on the interface
+    std::uint64_t sent = 0;
+    // The kernel's index of the interface read; another index under the same
+    // connection is an interface made anew, whose counters began at zero.
+    // 0 when not known.
+    std::uint32_t link = 0;
+};
+
 struct DialUpStatus {
     std::int32_t state = 0;
     std::int32_t error = 0; // 0, kPending, or another code with a message text
@@ -67,6 +77,10 @@ public:
     virtual std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) = 0;
     // Hangs the connection up; kInvalidHandle when there is no such connection.
     virtual std::int32_t hangUp(DialUpHandle handle) = 0;
+    // Reads the counters of the connection's interface. False when the
+    // connection's interface is unknown or cannot be read (the default). At
+    // most one call per tick, and only while the connection is up.
+    virtual bool readCounters(DialUpHandle handle, LinkCounters& counters);
     // The message text of an error code (empty for 0).
     virtual QString errorText(std::int32_t code) const;
 };

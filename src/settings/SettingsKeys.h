@@ -254,10 +254,44 @@ inline constexpr Section kSection{"ShellEXEC", kKeys};
 static_assert(wellFormed(kSection));
 } // namespace ShellExec
 
-// Every section, in the order Tessamove writes them.
-inline constexpr std::array<const Section*, 9> kSections{
+// The data volume: the previous connection, the volume month and its closing.
+// Bytes are decimal texts; absurd ones read as 0.
+namespace Cvol {
+enum Id : int {
+    RecvPrev,
+    SentPrev,
+    PrevKnown,
+    RecvMonth,
+    SentMonth,
+    Since,
+    MonthEnd,
+    ResetDay,
+    LastCheck,
+    Record,
+    NormalView
+};
+inline constexpr Key kKeys[] = {
+    {RecvPrev, "RecvPrev", Kind::Whole, "0"},
+    {SentPrev, "SentPrev", Kind::Whole, "0"},
+    {PrevKnown, "PrevKnown", Kind::Flag, "False"},
+    {RecvMonth, "RecvMonth", Kind::Whole, "0"},
+    {SentMonth, "SentMonth", Kind::Whole, "0"},
+    {Since, "Since", Kind::Date, nullptr}, // the last check's date
+    {MonthEnd, "CloseBL", Kind::Flag, "True"},
+    {ResetDay, "CloseDay", Kind::Whole, "0"},
+    {LastCheck, "ODate", Kind::Date, nullptr}, // today
+    {Record, "Record", Kind::Flag, "True"},
+    {NormalView, "NView", Kind::Flag, "False"},
+};
+inline constexpr Section kSection{"CVOL", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Cvol
+
+// Every section, in the order Tessamove writes them (it writes none of the
+// data volume's).
+inline constexpr std::array<const Section*, 10> kSections{
     &Def::kSection,  &Ctime::kSection,     &Ctel::kSection, &Cprb::kSection, &Ctclose::kSection,
-    &Clog::kSection, &ShellExec::kSection, &Fopt::kSection, &Efrm::kSection,
+    &Clog::kSection, &ShellExec::kSection, &Fopt::kSection, &Efrm::kSection, &Cvol::kSection,
 };
 
 } // namespace SettingsKeys

@@ -4,6 +4,8 @@
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_Volume.h"
+#include "core/AppOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +31,15 @@ struct RunEnv : StoredEnv {
     c_CostTEL tel{store, clock, popups};
     c_CostPRB prb{store, clock, popups};
     int disconnects = 0;
+    AppOptionsRecord options;
     c_ConnTimeClose alarm{store, clock, tel, popups, [this] { ++disconnects; }};
-    AccountingRun run{time, tel, prb, alarm};
+    c_Volume volume{store, options, clock, profile, [](const QString&, int) { return 0; }};
+    LinkCounters counters;
+    bool counted = true; // the counters can be read
+    AccountingRun run{time, tel, prb, alarm, volume, [this](LinkCounters& c) {
+                          c = counters;
+                          return counted;
+                      }};
 };
 
 } // namespace

@@ -6,14 +6,15 @@
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_Volume.h"
 #include "core/AppOptions.h"
 #include "core/DateTime.h"
 #include "core/SettingsStore.h"
 #include "core/vx3defmd.h"
+#include "fakes/FakePlatform.h"
 #include "log/c_Log.h"
 #include "migrate/md_INI.h"
 #include "migrate/md_Reg.h"
-#include "fakes/FakePlatform.h"
 #include "shell/c_ShellExec.h"
 #include "support/FakeInfoPopups.h"
 
@@ -95,6 +96,10 @@ protected:
             c_Log::Totals{*time, *tel, *prb}, [this](const QString& text, int style) {
                 return vx3defmd::ApiMsgBox(fake.messageBox, text, style);
             });
+        auto volume = std::make_unique<c_Volume>(
+            store, options, fake.clock, fake.profile, [this](const QString& text, int style) {
+                return vx3defmd::ApiMsgBox(fake.messageBox, text, style);
+            });
         auto shell = std::make_unique<c_ShellExec>(store, fake.shell, fake.urls, fake.messageBox);
         fake.profile.writes.clear();
         time.reset();
@@ -102,6 +107,7 @@ protected:
         prb.reset();
         alarm.reset();
         log.reset();
+        volume.reset();
         shell.reset();
         options.save(store, QStringLiteral("2026/01/05 12:00:00"));
     }
@@ -138,6 +144,9 @@ QString sample(const K::Section& section, int id)
             return QStringLiteral("s");
         return QStringLiteral("/srv/sample/") + QString::number(id);
     case K::Kind::Date:
+        // The data volume's dates are kept as the day alone.
+        if (&section == &K::Cvol::kSection)
+            return QStringLiteral("2025/03/04");
         return QStringLiteral("2025/03/04 00:00:00");
     case K::Kind::Elapsed:
         return DateTime::parse(def)->addSeconds(90123).toText();

@@ -79,6 +79,13 @@ std::int32_t CombinedDialUp::hangUp(DialUpHandle handle)
     return layer.hangUp(handle & ~kNetworkManagerBit);
 }
 
+bool CombinedDialUp::readCounters(DialUpHandle handle, LinkCounters& counters)
+{
+    if (handle == 0 || handle == kNetworkManagerBit)
+        return false;
+    return layerOf(handle).readCounters(handle & ~kNetworkManagerBit, counters);
+}
+
 QString CombinedDialUp::errorText(std::int32_t code) const
 {
     // A hang-up's refusal is worded by the layer that refused it.

@@ -17,6 +17,7 @@ public:
     std::int32_t enumConnections(std::vector<DialUpConnection>& connections) override;
     std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override;
     std::int32_t hangUp(DialUpHandle handle) override;
+    bool readCounters(DialUpHandle handle, LinkCounters& counters) override;
     QString errorText(std::int32_t code) const override;
 
     static constexpr DialUpHandle kNetworkManagerBit = 0x80000000u;

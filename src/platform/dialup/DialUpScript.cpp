@@ -46,6 +46,16 @@ std::optional<std::int32_t> parseCode(const QString& text)
     return static_cast<std::int32_t>(value);
 }
 
+std::optional<std::uint64_t> parseBytes(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]{1,20}$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok);
+    return ok ? std::optional<std::uint64_t>(value) : std::nullopt;
+}
+
 // Splits off the first word; `rest` gets the remainder without leading blanks.
 QString firstWord(const QString& text, QString& rest)
 {
@@ -116,11 +126,32 @@ struct Parser {
             e.state = *state;
             e.error = *code;
         }
+        if (!figures(name, e, line))
+            return false;
+        if (e.gone && (e.received || e.sent))
+            return fail(line, QStringLiteral("gone takes no byte figures"));
         if (name.isEmpty())
             return fail(line, QStringLiteral("at needs the name of an entry"));
         e.name = name;
         script.events.push_back(e);
         eventLines.push_back(line);
+        return true;
+    }
+
+    // Takes the byte figures off the end of the name.
+    bool figures(QString& name, DialUpScript::Event& e, int line)
+    {
+        static const QRegularExpression tail(QStringLiteral("\\s+((rx|tx)=(\\S*))$"));
+        for (QRegularExpressionMatch m = tail.match(name); m.hasMatch(); m = tail.match(name)) {
+            const std::optional<std::uint64_t> bytes = parseBytes(m.captured(3));
+            if (!bytes)
+                return fail(line, QStringLiteral("\"%1\" is no byte figure").arg(m.captured(1)));
+            std::optional<std::uint64_t>& figure = m.captured(2) == u"rx" ? e.received : e.sent;
+            if (figure)
+                return fail(line, QStringLiteral("%1= is given twice").arg(m.captured(2)));
+            figure = bytes;
+            name.truncate(m.capturedStart(0));
+        }
         return true;
     }
 
@@ -194,7 +225,8 @@ const char* DialUpScript::demoText()
            "at 9 3 デモ回線      # the modems have connected\n"
            "at 11 4 デモ回線     # link established\n"
            "at 12 5 デモ回線     # authenticating\n"
-           "at 14 8192 デモ回線  # connected\n"
+           "at 14 8192 デモ回線 rx=0 tx=0  # connected; the interface's counters\n"
+           "at 100 8192 デモ回線 rx=38500000 tx=2150000\n"
            "at 104 gone デモ回線 # the line has been hung up\n";
 }
 

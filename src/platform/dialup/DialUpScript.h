@@ -13,6 +13,12 @@
 //                                  (and ERROR, 0 when not given)
 //   at SECONDS gone NAME        from SECONDS on, NAME has no active connection
 // SECONDS counts from the start of the line and may have up to three decimals.
+// A state line may end in byte figures, "rx=BYTES" and "tx=BYTES" (either or
+// both): the counters of the connection's interface at that moment. Between
+// two such lines of one connection the counters grow evenly; a figure below
+// the one before is a counter reset at that moment; a direction not given
+// keeps its figure (0 at first) within the connection. A connection has no
+// counters until its first line with figures.
 // A '#' at the start of a line or after a blank starts a comment.
 class DialUpScript {
 public:
@@ -22,6 +28,8 @@ public:
         bool gone = false;
         std::int32_t state = 0;
         std::int32_t error = 0;
+        std::optional<std::uint64_t> received; // rx=, when given
+        std::optional<std::uint64_t> sent;     // tx=, when given
     };
 
     QStringList entries;

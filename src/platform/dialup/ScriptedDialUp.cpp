@@ -28,7 +28,18 @@ ScriptedDialUp::ScriptedDialUp(Clock& clock, DialUpScript script)
             m_runs.push_back(std::move(run));
             open.emplace(event.name, m_runs.size() - 1);
         }
-        m_runs[open.at(event.name)].steps.push_back({event.atMs, {event.state, event.error}});
+        Run& run = m_runs[open.at(event.name)];
+        run.steps.push_back({event.atMs, {event.state, event.error}});
+        if (event.received || event.sent) {
+            // A direction not given keeps the run's figure before.
+            LinkCounters counters;
+            counters.link = 1;
+            if (!run.figures.empty())
+                counters = run.figures.back().counters;
+            counters.received = event.received.value_or(counters.received);
+            counters.sent = event.sent.value_or(counters.sent);
+            run.figures.push_back({event.atMs, counters});
+        }
     }
 }
 
@@ -68,6 +79,42 @@ std::int32_t ScriptedDialUp::hangUp(DialUpHandle handle)
         return DialUpCode::kInvalidHandle;
     m_hungUp.insert(handle);
     return DialUpCode::kSuccess;
+}
+
+namespace {
+
+// The figure reached at `at` on the way from `from` to `to`; a smaller `to`
+// is a reset that comes at its moment, so the count holds until then.
+std::uint64_t between(std::uint64_t from, std::uint64_t to, std::int64_t at, std::int64_t fromMs,
+                      std::int64_t toMs)
+{
+    if (to < from)
+        return from;
+    const long double share =
+        static_cast<long double>(at - fromMs) / static_cast<long double>(toMs - fromMs);
+    return from + static_cast<std::uint64_t>(static_cast<long double>(to - from) * share);
+}
+
+} // namespace
+
+bool ScriptedDialUp::readCounters(DialUpHandle handle, LinkCounters& counters)
+{
+    const Run* run = activeRun(handle);
+    if (run == nullptr)
+        return false;
+    const std::int64_t at = elapsedMs();
+    const auto next = std::upper_bound(run->figures.begin(), run->figures.end(), at,
+                                       [](std::int64_t t, const Figure& f) { return t < f.atMs; });
+    if (next == run->figures.begin())
+        return false; // no figure yet
+    const Figure& last = *std::prev(next);
+    counters = last.counters;
+    if (next != run->figures.end()) {
+        counters.received =
+            between(last.counters.received, next->counters.received, at, last.atMs, next->atMs);
+        counters.sent = between(last.counters.sent, next->counters.sent, at, last.atMs, next->atMs);
+    }
+    return true;
 }
 
 std::int64_t ScriptedDialUp::elapsedMs() const

@@ -12,7 +12,8 @@ class Clock;
 // Each run of an entry's states from its first state to "gone" is one
 // connection with a handle of its own; hanging up ends that connection at once
 // (later states of the same run are not reported; the script's next run is a
-// new connection).
+// new connection). Counters: the script's byte figures of the run, growing
+// evenly from one figure to the next; interface index 1.
 class ScriptedDialUp final : public DialUpService {
 public:
     ScriptedDialUp(Clock& clock, DialUpScript script);
@@ -21,11 +22,16 @@ public:
     std::int32_t enumConnections(std::vector<DialUpConnection>& connections) override;
     std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override;
     std::int32_t hangUp(DialUpHandle handle) override;
+    bool readCounters(DialUpHandle handle, LinkCounters& counters) override;
 
 private:
     struct Step {
         std::int64_t atMs;
         DialUpStatus status;
+    };
+    struct Figure {
+        std::int64_t atMs;
+        LinkCounters counters;
     };
     struct Run {
         QString name;
@@ -33,6 +39,7 @@ private:
         std::int64_t startMs = 0;
         std::int64_t endMs = 0; // kNever while the script never ends it
         std::vector<Step> steps;
+        std::vector<Figure> figures; // in time order
     };
     static constexpr std::int64_t kNever = INT64_MAX;
 

@@ -26,7 +26,8 @@ AppendFile::Failure notRegular()
 
 namespace AppendFile {
 
-std::optional<Failure> append(const QString& path, const QByteArray& record)
+std::optional<Failure> append(const QString& path, const QByteArray& record,
+                              const QByteArray& firstLine)
 {
     // Without blocking: a FIFO with no reader must not stop the program.
     UniqueFd fd(::open(QFile::encodeName(path).constData(),
@@ -40,7 +41,8 @@ std::optional<Failure> append(const QString& path, const QByteArray& record)
         return notRegular();
     const off_t before = st.st_size;
 
-    int error = UniqueFd::writeAll(fd.get(), record);
+    int error = UniqueFd::writeAll(
+        fd.get(), before == 0 && !firstLine.isEmpty() ? firstLine + record : record);
     const char* step = "write";
     if (error == 0 && ::fdatasync(fd.get()) != 0) {
         error = errno;

@@ -18,6 +18,9 @@ struct Failure {
 // Creates the file when missing; the record is on the disk when this returns
 // without a failure. Anything but a regular file is refused (EINVAL, "not a
 // regular file") without waiting for a reader or a device.
-std::optional<Failure> append(const QString& path, const QByteArray& record);
+// firstLine: written before the record, in the same write, when the file is
+// empty (a header line).
+std::optional<Failure> append(const QString& path, const QByteArray& record,
+                              const QByteArray& firstLine = {});
 
 } // namespace AppendFile

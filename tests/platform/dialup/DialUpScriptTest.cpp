@@ -66,22 +66,28 @@ TEST_P(DialUpScriptErrors, NameTheFileAndTheLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DialUpScriptErrors,
-    ::testing::Values(BadScript{"entry A\nconnect A\n",
-                                "s.txt:2: ", "unknown statement \"connect\""},
-                      BadScript{"entry\n", "s.txt:1: ", "entry needs a name"},
-                      BadScript{"entry A\nentry A\n", "s.txt:2: ", "listed twice"},
-                      BadScript{"entry A\nat x 2 A\n", "s.txt:2: ", "\"x\" is no time"},
-                      BadScript{"entry A\nat -1 2 A\n", "s.txt:2: ", "\"-1\" is no time"},
-                      BadScript{"entry A\nat 1.2345 2 A\n", "s.txt:2: ", "no time"},
-                      BadScript{"entry A\nat 9999999999 2 A\n", "s.txt:2: ", "no time"},
-                      BadScript{"entry A\nat 1\n", "s.txt:2: ", "needs a state or gone"},
-                      BadScript{"entry A\nat 1 up A\n", "s.txt:2: ", "\"up\" is no STATE"},
-                      BadScript{"entry A\nat 1 4/ A\n", "s.txt:2: ", "\"4/\" is no STATE"},
-                      BadScript{"entry A\nat 1 4/x A\n", "s.txt:2: ", "no STATE"},
-                      BadScript{"entry A\nat 1 4294967296 A\n", "s.txt:2: ", "no STATE"},
-                      BadScript{"entry A\nat 1 8192\n", "s.txt:2: ", "needs the name"},
-                      BadScript{"entry A\n\nat 1 8192 B\n", "s.txt:3: ", "\"B\" is not an entry"},
-                      BadScript{"entry A\nentry \xff\xfe\n", "s.txt:2: ", "not UTF-8"}));
+    ::testing::Values(
+        BadScript{"entry A\nconnect A\n", "s.txt:2: ", "unknown statement \"connect\""},
+        BadScript{"entry\n", "s.txt:1: ", "entry needs a name"},
+        BadScript{"entry A\nentry A\n", "s.txt:2: ", "listed twice"},
+        BadScript{"entry A\nat x 2 A\n", "s.txt:2: ", "\"x\" is no time"},
+        BadScript{"entry A\nat -1 2 A\n", "s.txt:2: ", "\"-1\" is no time"},
+        BadScript{"entry A\nat 1.2345 2 A\n", "s.txt:2: ", "no time"},
+        BadScript{"entry A\nat 9999999999 2 A\n", "s.txt:2: ", "no time"},
+        BadScript{"entry A\nat 1\n", "s.txt:2: ", "needs a state or gone"},
+        BadScript{"entry A\nat 1 up A\n", "s.txt:2: ", "\"up\" is no STATE"},
+        BadScript{"entry A\nat 1 4/ A\n", "s.txt:2: ", "\"4/\" is no STATE"},
+        BadScript{"entry A\nat 1 4/x A\n", "s.txt:2: ", "no STATE"},
+        BadScript{"entry A\nat 1 4294967296 A\n", "s.txt:2: ", "no STATE"},
+        BadScript{"entry A\nat 1 8192\n", "s.txt:2: ", "needs the name"},
+        BadScript{"entry A\n\nat 1 8192 B\n", "s.txt:3: ", "\"B\" is not an entry"},
+        BadScript{"entry A\nentry \xff\xfe\n", "s.txt:2: ", "not UTF-8"},
+        BadScript{"entry A\nat 1 8192 A rx=-5\n", "s.txt:2: ", "\"rx=-5\" is no byte figure"},
+        BadScript{"entry A\nat 1 8192 A tx=1e9\n", "s.txt:2: ", "no byte figure"},
+        BadScript{"entry A\nat 1 8192 A rx=18446744073709551616\n", "s.txt:2: ", "no byte figure"},
+        BadScript{"entry A\nat 1 8192 A rx=1 rx=2\n", "s.txt:2: ", "rx= is given twice"},
+        BadScript{"entry A\nat 1 8192 rx=1\n", "s.txt:2: ", "\"rx=1\" is not an entry"},
+        BadScript{"entry A\nat 1 gone A tx=1\n", "s.txt:2: ", "gone takes no byte figures"}));
 
 TEST(DialUpScript, NulInTheMiddleIsRefused)
 {
@@ -145,12 +151,15 @@ TEST(DialUpScript, DemoShowsAWholeConnectionWithinTwoMinutes)
     EXPECT_EQ(demo.entries.first(), QStringLiteral("デモ回線"));
     ASSERT_FALSE(demo.events.empty());
     std::int64_t dialling = -1, connected = -1, gone = -1;
+    bool moved = false; // the demonstration shows the data volume too
     for (const DialUpScript::Event& e : demo.events) {
         EXPECT_EQ(e.name, QStringLiteral("デモ回線"));
         if (!e.gone && e.state == 2 && dialling < 0)
             dialling = e.atMs;
-        if (!e.gone && e.state == 8192)
+        if (!e.gone && e.state == 8192 && connected < 0)
             connected = e.atMs;
+        if (e.received && *e.received > 0)
+            moved = true;
         if (e.gone)
             gone = e.atMs;
     }
@@ -158,6 +167,7 @@ TEST(DialUpScript, DemoShowsAWholeConnectionWithinTwoMinutes)
     EXPECT_GT(connected, dialling);
     EXPECT_GT(gone - connected, 60'000); // connected for a while
     EXPECT_LE(gone, 120'000);
+    EXPECT_TRUE(moved);
 }
 
 } // namespace

@@ -112,3 +112,50 @@ TEST_F(ScriptedDialUpTest, ReportsEveryConnectionHoweverMany)
 }
 
 } // namespace
+
+TEST_F(ScriptedDialUpTest, ByteFiguresGrowEvenlyAndAResetComesAtItsMoment)
+{
+    line = std::make_unique<ScriptedDialUp>(
+        clock, script("entry A\n"
+                      "entry B b\n"
+                      "at 1 2 A\n"
+                      "at 2 8192 A rx=1000 tx=100\n"
+                      "at 12 8192 A rx=11000\n"     // tx keeps 100
+                      "at 14 8192 A tx=50 rx=200\n" // a reset
+                      "at 20 gone A\n"
+                      "at 21 8192 A\n" // a new run starts without counters
+                      "at 22 8192 A rx=9007199254740993\n"
+                      "at 1 8192 B b\n")); // never any figures
+    const auto counters = [this](DialUpHandle handle) {
+        LinkCounters c;
+        if (!line->readCounters(handle, c))
+            return QStringLiteral("none");
+        return QStringLiteral("%1/%2@%3").arg(c.received).arg(c.sent).arg(c.link);
+    };
+    const struct {
+        std::int64_t ms;
+        DialUpHandle handle;
+        const char* expected;
+    } steps[] = {
+        {1500, 1, "none"},
+        {2000, 1, "1000/100@1"},
+        {7000, 1, "6000/100@1"},
+        {11999, 1, "10999/100@1"},
+        {12000, 1, "11000/100@1"},
+        {13999, 1, "11000/100@1"},
+        {14000, 1, "200/50@1"},
+        {19999, 1, "200/50@1"},
+        {20000, 1, "none"},
+        {21000, 3, "none"},
+        {22000, 3, "9007199254740993/0@1"},
+    };
+    std::int64_t now = 0;
+    for (const auto& s : steps) {
+        clock.advanceMs(s.ms - now);
+        now = s.ms;
+        EXPECT_EQ(counters(s.handle), QString::fromLatin1(s.expected)) << s.ms;
+        EXPECT_EQ(counters(2), "none") << s.ms;
+    }
+    EXPECT_TRUE(line->hangUp(3) == 0);
+    EXPECT_EQ(counters(3), "none");
+}

@@ -35,6 +35,13 @@ TEST_F(AppendFileTest, CreatesTheFileAndKeepsEarlierRecords)
     EXPECT_EQ(content(), "\"one\"\r\n\"two\"\r\n");
 }
 
+TEST_F(AppendFileTest, AFirstLineComesOnlyIntoAnEmptyFile)
+{
+    EXPECT_FALSE(AppendFile::append(path, "one\r\n", "head\r\n"));
+    EXPECT_FALSE(AppendFile::append(path, "two\r\n", "head\r\n"));
+    EXPECT_EQ(content(), "head\r\none\r\ntwo\r\n");
+}
+
 TEST_F(AppendFileTest, ARecordThatDoesNotFitIsCutOffWhole)
 {
     // A file size limit stands in for a disk that fills up in the middle of the record.

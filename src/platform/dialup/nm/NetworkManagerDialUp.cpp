@@ -201,6 +201,7 @@ void NetworkManagerDialUp::clear()
     m_profiles.clear();
     m_active.clear();
     m_deviceStates.clear();
+    m_deviceInterfaces.clear();
     if (had)
         entriesChanged();
 }
@@ -242,13 +243,23 @@ void NetworkManagerDialUp::fetchActive(const QString& path)
 
 void NetworkManagerDialUp::fetchDevice(const QString& path)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, kProperties, "Get");
-    call.setArguments({kDevice, QStringLiteral("State")});
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, kProperties, "GetAll");
+    call.setArguments({kDevice});
     watch(m_bus.asyncCall(call), [this, path](const QDBusMessage& reply) {
-        const QVariant value = replyValue(reply);
-        if (value.isValid())
-            m_deviceStates[path] = value.toUInt();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            updateDevice(path, qdbus_cast<QVariantMap>(reply.arguments().constFirst()));
     });
+}
+
+void NetworkManagerDialUp::updateDevice(const QString& path, const QVariantMap& properties)
+{
+    const auto state = properties.find(QStringLiteral("State"));
+    if (state != properties.end())
+        m_deviceStates[path] = state->toUInt();
+    // The interface that carries the device's IP traffic: the one counted.
+    const auto ipInterface = properties.find(QStringLiteral("IpInterface"));
+    if (ipInterface != properties.end())
+        m_deviceInterfaces[path] = ipInterface->toString().toUtf8();
 }
 
 void NetworkManagerDialUp::setActiveList(const QStringList& paths)
@@ -289,8 +300,8 @@ void NetworkManagerDialUp::propertiesChanged(const QString& interface, const QVa
             setActiveList(pathList(changed.value(QStringLiteral("ActiveConnections"))));
     } else if (interface == kActive) {
         updateActive(path, changed);
-    } else if (interface == kDevice && changed.contains(QStringLiteral("State"))) {
-        m_deviceStates[path] = changed.value(QStringLiteral("State")).toUInt();
+    } else if (interface == kDevice) {
+        updateDevice(path, changed);
     }
 }
 
@@ -423,6 +434,15 @@ std::int32_t NetworkManagerDialUp::hangUp(DialUpHandle handle)
     m_refusalText = QStringLiteral("NetworkManager: ") +
                     (reply.errorMessage().isEmpty() ? name : reply.errorMessage());
     return m_refusalCode;
+}
+
+bool NetworkManagerDialUp::readCounters(DialUpHandle handle, LinkCounters& counters)
+{
+    const Active* active = findCounted(handle);
+    if (active == nullptr)
+        return false;
+    const auto it = m_deviceInterfaces.find(active->device);
+    return it != m_deviceInterfaces.end() && m_counterFiles.read(it->second, counters);
 }
 
 QString NetworkManagerDialUp::errorText(std::int32_t code) const

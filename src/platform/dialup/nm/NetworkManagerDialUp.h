@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DialUpService.h"
+#include "platform/dialup/InterfaceCounterFiles.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -23,7 +24,8 @@ class QDBusServiceWatcher;
 // for the active connection's object path. State: dialling (2) while the
 // connection activates and its device has not reached the IP configuration
 // stage, link established (4) from then on, connected (8192) once activated.
-// Hang-up: DeactivateConnection.
+// Hang-up: DeactivateConnection. Counters: those of the device's IP interface
+// (its IpInterface property, learned with the device and from its changes).
 //
 // The picture is kept from NetworkManager's signals alone (property changes,
 // device and connection state changes, the profile list's signals, the
@@ -43,6 +45,7 @@ public:
     std::int32_t enumConnections(std::vector<DialUpConnection>& connections) override;
     std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override;
     std::int32_t hangUp(DialUpHandle handle) override;
+    bool readCounters(DialUpHandle handle, LinkCounters& counters) override;
     QString errorText(std::int32_t code) const override;
 
     // Whether a profile's settings (a{sa{sv}}) make it a phone-book entry.
@@ -82,6 +85,7 @@ private:
     void fetchProfile(const QString& path);
     void fetchActive(const QString& path);
     void fetchDevice(const QString& path);
+    void updateDevice(const QString& path, const QVariantMap& properties);
     void setActiveList(const QStringList& paths);
     void updateActive(const QString& path, const QVariantMap& properties);
     void entriesChanged();
@@ -95,6 +99,8 @@ private:
     std::map<QString, QString> m_profiles; // object path → id, listed profiles only
     std::map<QString, Active> m_active;    // object path → what is known of it
     std::map<QString, std::uint32_t> m_deviceStates;
+    std::map<QString, QByteArray> m_deviceInterfaces; // device path → IpInterface
+    InterfaceCounterFiles m_counterFiles;
     QStringList m_entries;
     DialUpHandle m_lastHandle = 0;
     std::int32_t m_refusalCode = 0;

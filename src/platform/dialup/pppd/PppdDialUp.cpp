@@ -121,6 +121,14 @@ std::int32_t PppdDialUp::hangUp(DialUpHandle handle)
     return signalTerm(expected);
 }
 
+bool PppdDialUp::readCounters(DialUpHandle handle, LinkCounters& counters)
+{
+    const Connection* connection = find(handle);
+    if (connection == nullptr || connection->interfaceName.isEmpty())
+        return false;
+    return m_counterFiles.read(connection->interfaceName, counters);
+}
+
 std::int32_t PppdDialUp::signalTerm(const PppdProcess& expected)
 {
     // The process is held first and checked after, so the id cannot pass to
@@ -188,7 +196,7 @@ void PppdDialUp::rescan()
     if (processes.empty())
         return; // no pid files or interfaces to read while idle
     for (PppdProcess& process : processes)
-        m_snapshot.push_back({std::move(process), {}});
+        m_snapshot.push_back({std::move(process), {}, {}});
     readStates();
 }
 
@@ -199,8 +207,9 @@ void PppdDialUp::readStates()
         m_interfaces = std::move(table);
     for (Connection& connection : m_snapshot) {
         const auto it = interfaceOf.find(connection.process.pid);
-        const QByteArray name = it == interfaceOf.end() ? QByteArray() : it->second;
-        connection.status.state = stateOf(name, m_interfaces ? &*m_interfaces : nullptr);
+        connection.interfaceName = it == interfaceOf.end() ? QByteArray() : it->second;
+        connection.status.state =
+            stateOf(connection.interfaceName, m_interfaces ? &*m_interfaces : nullptr);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DialUpService.h"
+#include "platform/dialup/InterfaceCounterFiles.h"
 #include "platform/dialup/NetInterfaceTable.h"
 #include "platform/dialup/pppd/PppdChangeWatch.h"
 #include "platform/dialup/pppd/PppdPidFiles.h"
@@ -17,6 +18,7 @@ class Clock;
 // process id as handle. State: dialling (2) while pppd has no
 // interface, link established (4) once the interface exists, connected (8192)
 // when it is up and running with an IPv4 address. Hang-up: SIGTERM, as poff sends.
+// Counters: those of the pppd's own interface (pppN), from its statistics files.
 //
 // /proc is read whole only when PppdChangeWatch saw a new pppd or a pid file
 // change, and once per safety interval besides; an interface or address change
@@ -52,6 +54,7 @@ public:
     std::int32_t enumConnections(std::vector<DialUpConnection>& connections) override;
     std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override;
     std::int32_t hangUp(DialUpHandle handle) override;
+    bool readCounters(DialUpHandle handle, LinkCounters& counters) override;
 
     // The state of a pppd from its interface (empty name: none known yet).
     static std::int32_t stateOf(const QByteArray& interfaceName, const NetInterfaceTable* table);
@@ -60,6 +63,7 @@ private:
     struct Connection {
         PppdProcess process;
         DialUpStatus status;
+        QByteArray interfaceName; // empty while none is known
     };
     const std::vector<Connection>& snapshot();
     void rescan();
@@ -82,4 +86,5 @@ private:
     // The last interface list read; kept when a later read fails, so a passing
     // failure does not make a connected line look like it is dialling again.
     std::optional<NetInterfaceTable> m_interfaces;
+    InterfaceCounterFiles m_counterFiles;
 };

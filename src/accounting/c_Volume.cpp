@@ -1,0 +1,227 @@
+#include "accounting/c_Volume.h"
+
+#include "core/AppOptions.h"
+#include "core/SettingsFields.h"
+#include "core/SettingsStore.h"
+#include "log/ClosingDay.h"
+#include "log/ConnRecord.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxService.h"
+#include "platform/ProfileService.h"
+#include "platform/files/AppendFile.h"
+
+#include <algorithm>
+
+namespace {
+
+namespace Keys = SettingsKeys::Cvol;
+const QString kCrLf = QStringLiteral("\r\n");
+// Stored reset days: 0 (none) and the configured days 1 to 28, plus one.
+constexpr std::int32_t kMaxResetDay = 29;
+
+QString key(int id)
+{
+    return SettingsFields::keyName(Keys::kSection, id);
+}
+
+// The date of the latest closing on or before today: the present month's start.
+DateTime monthStart(bool lastDay, std::int32_t resetDay, DateTime today)
+{
+    const std::optional<DateTime> month =
+        lastDay ? ClosingDay::monthEndDue(DateTime::zero(), today)
+                : ClosingDay::fixedDayDue(DateTime::zero(), today, resetDay);
+    if (!month)
+        return DateTime::fromCivil(today.year(), today.month(), 1);
+    if (lastDay)
+        return *month;
+    return ClosingDay::resetDateIn(month->year(), month->month(), resetDay).value_or(*month);
+}
+
+} // namespace
+
+c_Volume::c_Volume(SettingsStore& store, AppOptionsRecord& options, Clock& clock,
+                   ProfileService& profile, MsgBox msgBox)
+    : m_store(store), m_options(options), m_clock(clock), m_profile(profile),
+      m_msgBox(std::move(msgBox))
+{
+    GetVolumeSetting();
+}
+
+c_Volume::~c_Volume()
+{
+    SaveVolumeSetting();
+}
+
+std::uint64_t c_Volume::parseBytes(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 18 ||
+        !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    return t.toULongLong();
+}
+
+void c_Volume::GetVolumeSetting()
+{
+    const QString section = SettingsFields::sectionName(Keys::kSection);
+    const DateTime today = m_clock.now().date();
+    const auto bytes = [&](int id) {
+        return parseBytes(m_store.GetIniString(section, key(id), {}));
+    };
+    m_recvPrev = bytes(Keys::RecvPrev);
+    m_sentPrev = bytes(Keys::SentPrev);
+    m_prevKnown = m_store.getFlag(section, key(Keys::PrevKnown), false);
+    m_recvMonth = bytes(Keys::RecvMonth);
+    m_sentMonth = bytes(Keys::SentMonth);
+    m_lastDay = m_store.getFlag(section, key(Keys::MonthEnd), true);
+    m_resetDay = m_store.getWhole(section, key(Keys::ResetDay), 0);
+    if (m_resetDay < 0 || m_resetDay > kMaxResetDay)
+        m_resetDay = 0;
+    const auto date = [&](int id) {
+        const auto d = DateTime::parse(m_store.GetIniString(section, key(id), {}));
+        // A date after today is as wrong as none: the clock cannot have been there.
+        return d && d->date() <= today ? std::optional<DateTime>(d->date()) : std::nullopt;
+    };
+    m_lastCheck = date(Keys::LastCheck).value_or(today);
+    m_since = date(Keys::Since).value_or(monthStart(m_lastDay, m_resetDay, today));
+    m_record = m_store.getFlag(section, key(Keys::Record), true);
+    m_normalView = m_store.getFlag(section, key(Keys::NormalView), false);
+}
+
+void c_Volume::SaveVolumeSetting()
+{
+    const QString section = SettingsFields::sectionName(Keys::kSection);
+    const auto bytes = [&](int id, std::uint64_t value) {
+        m_store.PutIniString(section, key(id), QString::number(value));
+    };
+    bytes(Keys::RecvPrev, m_recvPrev);
+    bytes(Keys::SentPrev, m_sentPrev);
+    m_store.putFlag(section, key(Keys::PrevKnown), m_prevKnown);
+    // The running connection is not added, as with the connection time.
+    bytes(Keys::RecvMonth, m_recvMonth);
+    bytes(Keys::SentMonth, m_sentMonth);
+    m_store.PutIniString(section, key(Keys::Since), m_since.toDateText());
+    m_store.putFlag(section, key(Keys::MonthEnd), m_lastDay);
+    m_store.putWhole(section, key(Keys::ResetDay), m_resetDay);
+    m_store.PutIniString(section, key(Keys::LastCheck), m_lastCheck.toDateText());
+    m_store.putFlag(section, key(Keys::Record), m_record);
+    m_store.putFlag(section, key(Keys::NormalView), m_normalView);
+}
+
+void c_Volume::StartCount(const std::optional<LinkCounters>& reading)
+{
+    m_now.start(reading);
+    m_counting = true;
+}
+
+void c_Volume::QueryCount(const std::optional<LinkCounters>& reading)
+{
+    if (m_counting)
+        m_now.update(reading);
+}
+
+void c_Volume::EndCount()
+{
+    if (!m_counting)
+        return;
+    m_counting = false;
+    m_prevKnown = m_now.known();
+    m_recvPrev = m_prevKnown ? m_now.received() : 0;
+    m_sentPrev = m_prevKnown ? m_now.sent() : 0;
+    m_recvMonth = VolumeCounter::saturatingAdd(m_recvMonth, m_recvPrev);
+    m_sentMonth = VolumeCounter::saturatingAdd(m_sentMonth, m_sentPrev);
+}
+
+std::uint64_t c_Volume::RecvNow() const
+{
+    return NowKnown() ? m_now.received() : 0;
+}
+
+std::uint64_t c_Volume::SentNow() const
+{
+    return NowKnown() ? m_now.sent() : 0;
+}
+
+bool c_Volume::NowKnown() const
+{
+    return m_counting && m_now.known();
+}
+
+std::uint64_t c_Volume::RecvMonth() const
+{
+    return VolumeCounter::saturatingAdd(m_recvMonth, RecvNow());
+}
+
+std::uint64_t c_Volume::SentMonth() const
+{
+    return VolumeCounter::saturatingAdd(m_sentMonth, SentNow());
+}
+
+bool c_Volume::VolumeClose()
+{
+    const DateTime today = m_clock.now().date();
+    const std::optional<DateTime> due =
+        m_lastDay ? ClosingDay::monthEndDue(m_lastCheck, today)
+                  : ClosingDay::fixedDayDue(m_lastCheck, today, m_resetDay);
+    if (!due) {
+        m_lastCheck = today;
+        return false;
+    }
+    if (m_closeFailed || !draw(ClosingDay::monthKey(*due))) {
+        m_closeFailed = true;
+        return false;
+    }
+    m_since = m_lastDay
+                  ? *due
+                  : ClosingDay::resetDateIn(due->year(), due->month(), m_resetDay).value_or(*due);
+    m_lastCheck = today;
+    return true;
+}
+
+bool c_Volume::draw(const QString& section)
+{
+    if (m_options.MnthLog) {
+        // Both keys are written and saved in one step before the month is
+        // reset: the month starts again only when its figures are on the disk.
+        const QString path = MnLogPath();
+        bool written = m_profile.write(path, section, QStringLiteral("受信バイト数"),
+                                       QString::number(m_recvMonth)) &&
+                       m_profile.write(path, section, QStringLiteral("送信バイト数"),
+                                       QString::number(m_sentMonth));
+        if (written) {
+            const auto failures = m_profile.flush();
+            written = std::none_of(
+                failures.begin(), failures.end(),
+                [&path](const ProfileService::SaveFailure& f) { return f.path == path; });
+        }
+        if (!written) {
+            m_msgBox(QStringLiteral("月間履歴を保存できませんでした。") + kCrLf + path + kCrLf +
+                         QStringLiteral("データ量の積算値は初期化しませんでした。"),
+                     MessageBoxService::Stop);
+            return false;
+        }
+    }
+    m_recvMonth = 0;
+    m_sentMonth = 0;
+    return true;
+}
+
+QString c_Volume::MnLogPath() const
+{
+    return m_store.GetAppDir() + QStringLiteral("MnLog.ini");
+}
+
+bool c_Volume::WriteRecord(const ConnRecord::Row& row, const QString& logPath)
+{
+    if (!m_record)
+        return true;
+    const QString path = ConnRecord::path(logPath);
+    const auto failure = AppendFile::append(path, ConnRecord::line(row), ConnRecord::header());
+    if (!failure)
+        return true;
+    m_msgBox(QStringLiteral("Err:") + QString::number(failure->code) + kCrLf +
+                 QStringLiteral("WriteConnRecord.") + failure->step + QStringLiteral("  ") +
+                 failure->description + QStringLiteral(": ") + path,
+             MessageBoxService::Stop);
+    return false;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "accounting/VolumeCounter.h"
+#include "core/DateTime.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+struct AppOptionsRecord;
+class Clock;
+class ProfileService;
+class SettingsStore;
+namespace ConnRecord {
+struct Row;
+}
+
+// The data volume (section CVOL): the bytes of the running connection, of the
+// previous one and of the volume month, and the volume month's closing. The
+// running connection follows the connection time: it is counted from the
+// first tick that sees it, and enters the previous connection and the month
+// when it ends; one still running when the program ends is not added. The
+// month's figures include the running connection, so that what is shown and
+// what the allowance is measured against grows while it runs.
+//
+// The volume month closes on its own day (the month end or a fixed day, as
+// the charges' closings), without a question: the carrier renews the
+// allowance whatever the user answers. The month's bytes go into that month's
+// section of "MnLog.ini" when the monthly history is kept, saved in one step,
+// and only then does the month start again; a closing that could not be saved
+// is told once and tried again at the next start.
+class c_Volume {
+public:
+    using MsgBox = std::function<int(const QString& text, int style)>;
+
+    c_Volume(SettingsStore& store, AppOptionsRecord& options, Clock& clock, ProfileService& profile,
+             MsgBox msgBox);
+    ~c_Volume();
+    c_Volume(const c_Volume&) = delete;
+    c_Volume& operator=(const c_Volume&) = delete;
+
+    void GetVolumeSetting();
+    void SaveVolumeSetting();
+
+    // The connection's first tick, later ticks and its end; each tick passes
+    // the counters read at it (nothing when they could not be read).
+    void StartCount(const std::optional<LinkCounters>& reading);
+    void QueryCount(const std::optional<LinkCounters>& reading);
+    void EndCount();
+    bool Counting() const { return m_counting; }
+
+    std::uint64_t RecvNow() const;
+    std::uint64_t SentNow() const;
+    bool NowKnown() const;
+    std::uint64_t RecvPrev() const { return m_recvPrev; }
+    std::uint64_t SentPrev() const { return m_sentPrev; }
+    bool PrevKnown() const { return m_prevKnown; }
+    std::uint64_t RecvMonth() const;
+    std::uint64_t SentMonth() const;
+    // The date the present volume month began (its last closing).
+    DateTime MonthSince() const { return m_since; }
+
+    bool CloseIsLastDay() const { return m_lastDay; }
+    void set_CloseIsLastDay(bool v) { m_lastDay = v; }
+    // The configured closing day; the reset comes on the day after it.
+    std::int32_t CloseDay() const { return m_resetDay - 1; }
+    void set_CloseDay(std::int32_t day) { m_resetDay = day + 1; }
+    bool RecordOn() const { return m_record; }
+    void set_RecordOn(bool v) { m_record = v; }
+    bool NormalShowsVolume() const { return m_normalView; }
+    void set_NormalShowsVolume(bool v) { m_normalView = v; }
+
+    // The closing check: closes the volume month when its day has come since
+    // the last check. True when this check closed it (the views then show the
+    // new month).
+    bool VolumeClose();
+    DateTime lastCheckDate() const { return m_lastCheck; }
+
+    // Appends the finished connection's line to the record file beside the
+    // connection log (logPath: its checked path) when the record is on. False
+    // when the line could not be written; the user is told.
+    bool WriteRecord(const ConnRecord::Row& row, const QString& logPath);
+
+    // A stored byte figure: decimal digits below 10^18, anything else 0.
+    static std::uint64_t parseBytes(const QString& text);
+
+private:
+    bool draw(const QString& section);
+    QString MnLogPath() const;
+
+    SettingsStore& m_store;
+    AppOptionsRecord& m_options;
+    Clock& m_clock;
+    ProfileService& m_profile;
+    MsgBox m_msgBox;
+
+    VolumeCounter m_now;
+    bool m_counting = false;
+    std::uint64_t m_recvPrev = 0;
+    std::uint64_t m_sentPrev = 0;
+    bool m_prevKnown = false;
+    std::uint64_t m_recvMonth = 0; // the month's finished connections
+    std::uint64_t m_sentMonth = 0;
+    DateTime m_since;
+    DateTime m_lastCheck;
+    bool m_lastDay = true;
+    std::int32_t m_resetDay = 0;
+    bool m_record = true;
+    bool m_normalView = false;
+    bool m_closeFailed = false; // told in this run; tried again at the next start
+};
