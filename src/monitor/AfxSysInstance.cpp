@@ -4,6 +4,7 @@
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "core/Md_Tsl.h"
 #include "core/SettingsStore.h"
@@ -58,6 +59,14 @@ StatusReport AfxSys::statusReport() const
         r.seconds = m_md.Time->NowSeconds();
         r.telephoneYen = m_md.CostTEL->TEL_Cost();
         r.providerYen = m_md.CostPRB->PRB_Cost();
+        if (m_md.Volume && m_md.Volume->NowKnown()) {
+            r.receivedBytes = m_md.Volume->RecvNow();
+            r.sentBytes = m_md.Volume->SentNow();
+        }
+    }
+    if (m_md.Volume) { // the volume month holds the running connection too
+        r.monthReceivedBytes = m_md.Volume->RecvMonth();
+        r.monthSentBytes = m_md.Volume->SentMonth();
     }
     const c_Log& log = *m_md.Log;
     const BillingPeriod period = log.TimeSumCloseFlag()
