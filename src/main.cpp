@@ -14,10 +14,12 @@
 #include "platform/system/SystemPlatform.h"
 #include "platform/system/TerminationWatcher.h"
 #include "shell/md_Link.h"
+#include "ui/HistorySource.h"
 #include "ui/OptionsContext.h"
 #include "ui/Pictures.h"
 #include "ui/frmAbout.h"
 #include "ui/frmEMain.h"
+#include "ui/frmHistory.h"
 #include "ui/frmNMain.h"
 #include "ui/frmOptions.h"
 #include "ui/frmSplash.h"
@@ -64,6 +66,10 @@ AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
     };
     w.showEnumIP = [&md, open = QPointer<frmEnumIP>()](QWidget* owner) mutable {
         frmEnumIP::showFor(open, owner, md.platform.sockets, md.MessageBoxes);
+    };
+    // Owned by nobody; it reads the files when it opens and deletes itself when closed.
+    w.showHistory = [&md, &files, open = QPointer<frmHistory>()]() mutable {
+        frmHistory::showFor(open, {[&md] { return HistorySource::live(md); }, files});
     };
     w.icon = &Pictures::icon;
     return w;

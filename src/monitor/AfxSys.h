@@ -34,6 +34,7 @@ public:
         std::function<void(QWidget* owner)> showOptions; // modal
         std::function<void(QWidget* owner)> showVersion; // modal
         std::function<void(QWidget* owner)> showEnumIP;  // modeless
+        std::function<void()> showHistory;               // modeless, owned by nobody
         std::function<QIcon(int id)> icon;
     };
     enum class CloseReason { WindowClose, ProgramUnload, SystemShutdown };
@@ -70,6 +71,7 @@ public:
     void quit();
     void ViewOpt();
     void ViewVerDialog();
+    void ViewHistory();
     void FuncInTray();
     // Prepares the pop-up menu and opens it with its right edge at globalPos.
     void showPopupMenu(const QPoint& globalPos);
