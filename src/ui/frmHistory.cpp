@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -93,6 +94,8 @@ frmHistory::frmHistory(Context context)
     connect(save, &QPushButton::clicked, this, [this] { saveCsv(); });
     auto* close = new QPushButton(QStringLiteral("閉じる"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_problems, 1);
     buttons->addWidget(save);

@@ -27,6 +27,8 @@ public:
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     // All it has written to its standard error so far.
     QByteArray stderrText();
+    // All it has written to its standard output so far.
+    QByteArray stdoutText();
     // Waits until its standard error holds the text; false on time-out or end.
     bool waitForStderr(const QByteArray& text, int timeoutMs = 15000);
     qint64 pid() const { return m_process.processId(); }
@@ -38,4 +40,5 @@ private:
     QProcess m_process;
     QString m_socket;
     QByteArray m_stderr;
+    QByteArray m_stdout;
 };
