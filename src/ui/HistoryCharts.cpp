@@ -66,7 +66,8 @@ QValueAxis* valueAxis(double top, const QString& title)
 {
     auto* axis = new QValueAxis;
     axis->setRange(0, top > 0 ? top * 1.1 : 1);
-    axis->setLabelFormat(QStringLiteral("%.0f"));
+    // Small scales need a decimal, or the ticks all read the same.
+    axis->setLabelFormat(top * 1.1 < 5 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
     axis->setTitleText(title);
     axis->applyNiceNumbers();
     return axis;
@@ -178,6 +179,9 @@ QChart* days(const ThisMonth& month, int figure)
     chart->addSeries(running);
     auto* x = new QBarCategoryAxis;
     x->append(labels);
+    QFont small = x->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    x->setLabelsFont(small); // 31 days side by side
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     running->attachAxis(x);

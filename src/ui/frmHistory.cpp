@@ -19,6 +19,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,13 +99,14 @@ frmHistory::frmHistory(Context context)
             &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_problems, 1);
+    buttons->addStretch(0); // keeps the buttons small while there is nothing to tell
     buttons->addWidget(save);
     buttons->addWidget(close);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
-    resize(780, 580);
+    resize(900, 600);
 }
 
 frmHistory::~frmHistory() = default;
@@ -142,7 +144,7 @@ QWidget* frmHistory::buildMonthsTab()
     table->setObjectName(QStringLiteral("monthsTable"));
     table->setSortingEnabled(true);
     table->sortByColumn(MonthsModel::Month, Qt::AscendingOrder);
-    table->scrollToBottom();
+    QTimer::singleShot(0, table, &QTableView::scrollToBottom); // the latest months, once laid out
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("表示する値：")));
     top->addWidget(figure);
@@ -214,7 +216,8 @@ void frmHistory::fillForecast(QGridLayout* grid)
         const auto& p = m_thisMonth.forecast[static_cast<std::size_t>(f)];
         QStringList cells{names[f]};
         if (p)
-            cells << text(f, p->soFar) << p->closing.toDateText() << text(f, p->atClose);
+            cells << text(f, p->soFar) << p->closing.addSeconds(-86400).toDateText()
+                  << text(f, p->atClose);
         else
             cells << HistoryFormat::kUnknown << HistoryFormat::kUnknown << HistoryFormat::kUnknown;
         if (f == ThisMonth::Volume && m_thisMonth.leftPerDayBytes)

@@ -68,7 +68,7 @@ TEST(HistoryWindow, ShowsTheMonthsTheForecastAndTheConnections)
     // Time 4590 s -> 4590 * 29 / 14.5 = 9180 s; telephone 150 -> 300 yen;
     // volume 1,261,000 bytes -> 2,522,000; left of 2 GB over 15 days.
     EXPECT_EQ(labelText(*open, "forecast0_1"), "0001:16:30");
-    EXPECT_EQ(labelText(*open, "forecast0_2"), "2000/03/01");
+    EXPECT_EQ(labelText(*open, "forecast0_2"), "2000/02/29"); // the last day
     EXPECT_EQ(labelText(*open, "forecast0_3"), "0002:33:00");
     EXPECT_EQ(labelText(*open, "forecast1_3"), "300円");
     EXPECT_EQ(labelText(*open, "forecast2_3"), "460円");
