@@ -7,14 +7,24 @@ namespace ConnLogLines {
 
 namespace {
 
-constexpr QStringView kStart = u"開始[ ";
-constexpr QStringView kEnd = u" ]-終了[ ";
-constexpr QStringView kDuration = u" ] : 今回時間\u3000";
-constexpr QStringView kTotal = u" // 累計 : ";
 constexpr qsizetype kMoment = 19;
 
-// Takes the expected text off the front of the line.
-bool eat(QStringView& line, QStringView expected)
+// The fixed texts of a line in the file's character set. The line is matched
+// byte by byte: its figures are ASCII digits, which no character set of
+// Tessa's (UTF-8, CP932, EUC-JP) uses inside a multibyte character, so no
+// line needs decoding.
+struct Texts {
+    QByteArray start, end, duration, total;
+    explicit Texts(const Codepage& cp)
+        : start(cp.encode(QStringLiteral("開始[ "))), end(cp.encode(QStringLiteral(" ]-終了[ "))),
+          duration(cp.encode(QStringLiteral(" ] : 今回時間\u3000"))),
+          total(cp.encode(QStringLiteral(" // 累計 : ")))
+    {
+    }
+};
+
+// Takes the expected bytes off the front of the line.
+bool eat(QByteArrayView& line, const QByteArray& expected)
 {
     if (!line.startsWith(expected))
         return false;
@@ -22,36 +32,44 @@ bool eat(QStringView& line, QStringView expected)
     return true;
 }
 
-std::optional<DateTime> eatMoment(QStringView& line)
+std::optional<DateTime> eatMoment(QByteArrayView& line)
 {
     if (line.size() < kMoment)
         return std::nullopt;
-    const auto m = HistoryParse::moment(line.first(kMoment), u'/');
+    const auto m = HistoryParse::moment(line.first(kMoment), '/');
     line = line.sliced(kMoment);
     return m;
 }
 
-bool fill(QStringView line, ConnectionRecord& c)
+bool fill(QByteArrayView line, const Texts& t, ConnectionRecord& c)
 {
-    if (line.size() >= 2 && line.front() == u'"' && line.back() == u'"')
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
         line = line.sliced(1, line.size() - 2);
-    if (!eat(line, kStart))
+    if (!eat(line, t.start))
         return false;
     const auto start = eatMoment(line);
-    if (!start || !eat(line, kEnd))
+    if (!start || !eat(line, t.end))
         return false;
     const auto end = eatMoment(line);
-    if (!end || !eat(line, kDuration))
+    if (!end || !eat(line, t.duration))
         return false;
-    const qsizetype total = line.indexOf(kTotal);
+    const qsizetype total = line.indexOf(t.total);
     if (total < 0)
         return false;
     const auto seconds = HistoryParse::duration(line.first(total));
-    if (!seconds || !HistoryParse::duration(line.sliced(total + kTotal.size())))
+    if (!seconds || !HistoryParse::duration(line.sliced(total + t.total.size())))
         return false;
     c.start = *start;
     c.end = *end;
     c.seconds = *seconds;
+    return true;
+}
+
+bool blank(QByteArrayView line)
+{
+    for (const char ch : line)
+        if (ch != ' ' && ch != '\t')
+            return false;
     return true;
 }
 
@@ -60,22 +78,22 @@ bool fill(QStringView line, ConnectionRecord& c)
 ConnectionsRead parse(const QByteArray& content, const Codepage& codepage)
 {
     ConnectionsRead r;
-    const QString text = codepage.decode(content);
-    const QStringView all(text);
-    r.connections.reserve(static_cast<std::size_t>(text.size() / 70 + 1));
+    const Texts texts(codepage);
+    r.connections.reserve(static_cast<std::size_t>(content.count('\n') + 1));
+    const QByteArrayView all(content);
     qsizetype pos = 0;
     while (pos < all.size()) {
-        qsizetype nl = all.indexOf(u'\n', pos);
+        qsizetype nl = all.indexOf('\n', pos);
         if (nl < 0)
             nl = all.size();
-        QStringView line = all.sliced(pos, nl - pos);
+        QByteArrayView line = all.sliced(pos, nl - pos);
         pos = nl + 1;
-        if (line.endsWith(u'\r'))
+        if (line.endsWith('\r'))
             line.chop(1);
-        if (line.trimmed().isEmpty())
+        if (blank(line))
             continue;
         ConnectionRecord c;
-        if (fill(line, c))
+        if (fill(line, texts, c))
             r.connections.push_back(std::move(c));
         else
             ++r.skippedLines;

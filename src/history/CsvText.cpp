@@ -75,7 +75,8 @@ bool Reader::next(std::vector<QByteArray>& fields)
             const qsizetype from = m_pos;
             while (m_pos < n && t[m_pos] != ',' && t[m_pos] != '\r' && t[m_pos] != '\n')
                 ++m_pos;
-            current = QByteArray(t + from, m_pos - from);
+            // No copy: the caller keeps the text while it reads the fields.
+            current = QByteArray::fromRawData(t + from, m_pos - from);
         }
         fields.push_back(std::move(current));
         current = QByteArray();

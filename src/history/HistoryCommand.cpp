@@ -5,6 +5,7 @@
 #include "history/HistoryData.h"
 #include "history/HistoryExport.h"
 #include "history/HistorySettings.h"
+#include "history/RecordFile.h"
 #include "history/StatusReport.h"
 #include "platform/InstanceChannel.h"
 #include "platform/ini/IniProfile.h"
@@ -25,6 +26,23 @@ void write(std::FILE* stream, const QByteArray& bytes)
     std::fflush(stream);
 }
 
+// The connections as CSV, written a piece at a time: the whole text of
+// 100,000 records would be as large again as the file they came from.
+void writeRecords(const std::vector<ConnectionRecord>& connections)
+{
+    constexpr qsizetype kPiece = 256 * 1024;
+    QByteArray piece = QByteArray(RecordFile::kHeader) + "\r\n";
+    piece.reserve(kPiece + 1024);
+    for (const ConnectionRecord& c : connections) {
+        RecordFile::appendRecord(piece, c);
+        if (piece.size() >= kPiece) {
+            std::fwrite(piece.constData(), 1, static_cast<size_t>(piece.size()), stdout);
+            piece.resize(0);
+        }
+    }
+    write(stdout, piece);
+}
+
 } // namespace
 
 int history(Format format, bool connections, const QString& appDir)
@@ -35,13 +53,15 @@ int history(Format format, bool connections, const QString& appDir)
     options.load(store);
     const HistorySettings settings =
         HistorySettings::read(store, options, profile.codepage(), SystemClock().now());
-    const HistoryData data = HistoryData::load(settings);
+    const HistoryData data = HistoryData::load(settings, connections);
     for (const QString& problem : data.problems)
         write(stderr, "tessa: " + problem.toUtf8() + '\n');
     switch (format) {
     case Format::Csv:
-        write(stdout, connections ? HistoryExport::connectionsCsv(data.connections)
-                                  : HistoryExport::monthsCsv(data.months));
+        if (connections)
+            writeRecords(data.connections);
+        else
+            write(stdout, HistoryExport::monthsCsv(data.months));
         break;
     case Format::Json:
         write(stdout, connections ? HistoryExport::connectionsJson(data.connections)

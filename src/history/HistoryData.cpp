@@ -28,11 +28,13 @@ void tellSkipped(QStringList& problems, const QString& name, int lines)
 
 } // namespace
 
-HistoryData HistoryData::load(const HistorySettings& settings)
+HistoryData HistoryData::load(const HistorySettings& settings, bool connections)
 {
     HistoryData d;
     const QByteArray mnLog = readFile(settings.mnLogPath, IniProfile::kMaxFileBytes, d.problems);
     d.addMonths(mnLog, settings, settings.mnLogPath);
+    if (!connections)
+        return d;
     const QByteArray records = readFile(settings.recordPath, kMaxConnectionFileBytes, d.problems);
     const QByteArray log = readFile(settings.logPath, kMaxConnectionFileBytes, d.problems);
     d.addConnections(records, log, settings, settings.recordPath, settings.logPath);
@@ -68,16 +70,21 @@ void HistoryData::addConnections(const QByteArray& records, const QByteArray& lo
     for (const ConnectionRecord& c : fromRecords.connections)
         if (!firstRecord || c.start < *firstRecord)
             firstRecord = c.start;
-    connections.clear();
-    connections.reserve(fromRecords.connections.size() + fromLog.connections.size());
+    std::vector<ConnectionRecord> before;
+    before.reserve(fromLog.connections.size());
     for (ConnectionRecord& c : fromLog.connections)
         if (!firstRecord || c.start < *firstRecord)
-            connections.push_back(std::move(c));
-    for (ConnectionRecord& c : fromRecords.connections)
-        connections.push_back(std::move(c));
-    std::stable_sort(
-        connections.begin(), connections.end(),
-        [](const ConnectionRecord& a, const ConnectionRecord& b) { return a.start < b.start; });
+            before.push_back(std::move(c));
+    connections = std::move(fromRecords.connections);
+    if (!before.empty())
+        connections.insert(connections.begin(), std::make_move_iterator(before.begin()),
+                           std::make_move_iterator(before.end()));
+    const auto byStart = [](const ConnectionRecord& a, const ConnectionRecord& b) {
+        return a.start < b.start;
+    };
+    // Appended as they ended, the records are mostly in order already.
+    if (!std::is_sorted(connections.begin(), connections.end(), byStart))
+        std::stable_sort(connections.begin(), connections.end(), byStart);
     // The month of consecutive starts on the same day is the same.
     std::int64_t day = -1;
     int month = 0;

@@ -23,7 +23,8 @@ struct HistoryData {
     std::vector<ConnectionRecord> connections; // by start
     QStringList problems;
 
-    static HistoryData load(const HistorySettings& settings);
+    // Without connections the record file and the log are not read.
+    static HistoryData load(const HistorySettings& settings, bool connections = true);
     // The parts of load, for files already in memory; each adds its problems.
     void addMonths(const QByteArray& mnLog, const HistorySettings& settings, const QString& name);
     void addConnections(const QByteArray& records, const QByteArray& log,

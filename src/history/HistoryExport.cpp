@@ -131,7 +131,7 @@ QByteArray connectionsCsv(const std::vector<ConnectionRecord>& connections)
     QByteArray out = QByteArray(RecordFile::kHeader) + "\r\n";
     out.reserve(static_cast<qsizetype>(connections.size()) * 90 + out.size());
     for (const ConnectionRecord& c : connections)
-        out += RecordFile::record(c);
+        RecordFile::appendRecord(out, c);
     return out;
 }
 

@@ -54,6 +54,20 @@ template <class View, class Char> std::optional<DateTime> momentOf(View text, Ch
     return DateTime::fromCivil(y, mo, d, h, mi, s);
 }
 
+template <class View, class Char> std::optional<std::int64_t> durationOf(View text, Char colon)
+{
+    const qsizetype c2 = text.lastIndexOf(colon);
+    const qsizetype c1 = c2 > 0 ? text.first(c2).lastIndexOf(colon) : -1;
+    if (c1 < 1 || c2 - c1 != 3 || text.size() - c2 != 3 || c1 > 12)
+        return std::nullopt;
+    const auto h = digits(text.first(c1));
+    const auto m = digits(text.sliced(c1 + 1, 2));
+    const auto s = digits(text.sliced(c2 + 1, 2));
+    if (!h || !m || !s || *m > 59 || *s > 59)
+        return std::nullopt;
+    return static_cast<std::int64_t>(*h * 3600 + *m * 60 + *s);
+}
+
 } // namespace
 
 std::optional<std::uint64_t> decimal(QByteArrayView text)
@@ -68,16 +82,12 @@ std::optional<std::uint64_t> decimal(QStringView text)
 
 std::optional<std::int64_t> duration(QStringView text)
 {
-    const qsizetype c2 = text.lastIndexOf(u':');
-    const qsizetype c1 = c2 > 0 ? text.first(c2).lastIndexOf(u':') : -1;
-    if (c1 < 1 || c2 - c1 != 3 || text.size() - c2 != 3 || c1 > 12)
-        return std::nullopt;
-    const auto h = digits(text.first(c1));
-    const auto m = digits(text.sliced(c1 + 1, 2));
-    const auto s = digits(text.sliced(c2 + 1, 2));
-    if (!h || !m || !s || *m > 59 || *s > 59)
-        return std::nullopt;
-    return static_cast<std::int64_t>(*h * 3600 + *m * 60 + *s);
+    return durationOf(text, u':');
+}
+
+std::optional<std::int64_t> duration(QByteArrayView text)
+{
+    return durationOf(text, ':');
 }
 
 std::optional<DateTime> moment(QStringView text, char16_t sep)

@@ -12,17 +12,29 @@ namespace {
 
 constexpr int kFields = 8;
 
-QByteArray momentText(DateTime t)
+// "yyyy-MM-dd hh:mm:ss"; the date is worked out once per day of a run of
+// records, which mostly share it with the record before.
+void appendMoment(QByteArray& out, DateTime t)
 {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year(), t.month(), t.day(),
-                  t.hour(), t.minute(), t.second());
-    return QByteArray(buf);
+    thread_local std::int64_t lastDay = std::numeric_limits<std::int64_t>::min();
+    thread_local char date[16];
+    const DateTime day = t.date();
+    if (day.seconds() != lastDay) {
+        lastDay = day.seconds();
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.year(), t.month(), t.day());
+    }
+    const auto s = static_cast<int>(t - day);
+    const char text[] = {' ', char('0' + s / 36000),      char('0' + s / 3600 % 10),
+                         ':', char('0' + s % 3600 / 600), char('0' + s % 600 / 60),
+                         ':', char('0' + s % 60 / 10),    char('0' + s % 10)};
+    out.append(date, 10).append(text, sizeof text);
 }
 
-template <class T> QByteArray optionalText(const std::optional<T>& v)
+template <class T> void appendOptional(QByteArray& out, const std::optional<T>& v)
 {
-    return v ? QByteArray::number(*v) : QByteArray();
+    out += ',';
+    if (v)
+        out += QByteArray::number(*v);
 }
 
 // An empty field is unknown; anything else must be a number.
@@ -66,7 +78,7 @@ QString pathBeside(const QString& logPath)
 ConnectionsRead parse(const QByteArray& content)
 {
     ConnectionsRead r;
-    r.connections.reserve(static_cast<std::size_t>(content.size() / 90 + 1));
+    r.connections.reserve(static_cast<std::size_t>(content.count('\n') + 1));
     // A copy saved for a spreadsheet begins with a byte-order mark.
     const QByteArrayView text =
         content.startsWith("\xEF\xBB\xBF") ? QByteArrayView(content).sliced(3) : content;
@@ -91,10 +103,22 @@ ConnectionsRead parse(const QByteArray& content)
 
 QByteArray record(const ConnectionRecord& c)
 {
-    return CsvText::record({momentText(c.start), momentText(c.end), QByteArray::number(c.seconds),
-                            c.entry.toUtf8(), optionalText(c.receivedBytes),
-                            optionalText(c.sentBytes), optionalText(c.telephoneYen),
-                            optionalText(c.providerYen)});
+    QByteArray out;
+    appendRecord(out, c);
+    return out;
+}
+
+void appendRecord(QByteArray& out, const ConnectionRecord& c)
+{
+    appendMoment(out, c.start);
+    out += ',';
+    appendMoment(out, c.end);
+    out += ',' + QByteArray::number(c.seconds) + ',' + CsvText::field(c.entry.toUtf8());
+    appendOptional(out, c.receivedBytes);
+    appendOptional(out, c.sentBytes);
+    appendOptional(out, c.telephoneYen);
+    appendOptional(out, c.providerYen);
+    out += "\r\n";
 }
 
 } // namespace RecordFile

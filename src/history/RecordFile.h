@@ -23,5 +23,7 @@ ConnectionsRead parse(const QByteArray& content);
 
 // One connection as a record of the file, CR LF at its end.
 QByteArray record(const ConnectionRecord& c);
+// The same, appended to out.
+void appendRecord(QByteArray& out, const ConnectionRecord& c);
 
 } // namespace RecordFile
