@@ -2,10 +2,12 @@
 #include "core/CommandLine.h"
 #include "core/MdMain.h"
 #include "core/Md_Tsl.h"
+#include "core/MessageRoutines.h"
 #include "history/HistoryCommand.h"
 #include "monitor/AfxSys.h"
 #include "net/frmEnumIP.h"
 #include "platform/DialUpService.h"
+#include "platform/MessageBoxService.h"
 #include "platform/dialup/DialUpFactory.h"
 #include "platform/files/AppDirectory.h"
 #include "platform/qt/QtFileChooser.h"
@@ -15,11 +17,11 @@
 #include "platform/system/TerminationWatcher.h"
 #include "shell/md_Link.h"
 #include "ui/HistorySource.h"
+#include "ui/HistoryWindow.h"
 #include "ui/OptionsContext.h"
 #include "ui/Pictures.h"
 #include "ui/frmAbout.h"
 #include "ui/frmEMain.h"
-#include "ui/frmHistory.h"
 #include "ui/frmNMain.h"
 #include "ui/frmOptions.h"
 #include "ui/frmSplash.h"
@@ -68,8 +70,13 @@ AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
         frmEnumIP::showFor(open, owner, md.platform.sockets, md.MessageBoxes);
     };
     // Owned by nobody; it reads the files when it opens and deletes itself when closed.
-    w.showHistory = [&md, &files, open = QPointer<frmHistory>()]() mutable {
-        frmHistory::showFor(open, {[&md] { return HistorySource::live(md); }, files});
+    w.showHistory = [&md, &files] {
+        const frmHistory::Context context{[&md] { return HistorySource::live(md); }, files};
+        if (const auto problem =
+                HistoryWindow::show(context, QCoreApplication::applicationDirPath()))
+            vx3defmd::ApiMsgBox(md.MessageBoxes,
+                                QStringLiteral("履歴を表示できません。\r\n") + *problem,
+                                MessageBoxService::Stop);
     };
     w.icon = &Pictures::icon;
     return w;
