@@ -1,6 +1,7 @@
-// The floor for tessa's idle CPU: a minimal Qt program with what tessa shows
-// while idle — a tray icon, a frameless tool window of labels, and a 500 ms
-// timer that sets the time of day on one of them.
+// The floor for tessa's idle CPU and start-up: a minimal Qt program with what
+// tessa shows while idle — a tray icon, a frameless tool window of labels (one
+// in Japanese, which loads a Japanese font), and a 500 ms timer that sets the
+// time of day on one of them.
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         layout->addWidget(label);
         clock = label;
     }
+    layout->addWidget(new QLabel(QStringLiteral("未接続"), &window));
     window.show();
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [clock] {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Opens the options dialog of Tessa on a virtual display, as a person would
-# (the view's menu, "機能設定表示"), and saves a picture of each of its eight
-# pages: docs/options-1.png ... docs/options-8.png.
+# (the view's menu, "機能設定表示"), and saves a picture of each of its nine
+# pages: docs/options-1.png ... docs/options-9.png.
 # Usage: scripts/options-screenshots.sh [OUTPUT_DIR]   (needs a build in ./build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ xvfb=$!
 trap 'kill $tessa $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
 sleep 1
 mkdir -p "$home/run" && chmod 700 "$home/run"
-printf '[DEF]\r\nSplash=True\r\nFormTop=300\r\nFormLeft=300\r\n[FOPT]\r\nLog=True\r\nMnthLog=True\r\n[CPRB]\r\nMode=4\r\n[CLOG]\r\nTCloseBL=False\r\nTCloseDay=21\r\n' \
+printf '[DEF]\r\nSplash=True\r\nFormTop=300\r\nFormLeft=300\r\n[FOPT]\r\nLog=True\r\nMnthLog=True\r\n[CPRB]\r\nMode=4\r\n[CLOG]\r\nTCloseBL=False\r\nTCloseDay=21\r\n[CVPLAN]\r\nAllowMB=3000\r\nAllowGB=True\r\nOver=1\r\nBlockMB=1000\r\nBlockYen=1100\r\n[CVOL]\r\nCloseBL=False\r\nCloseDay=26\r\n' \
     > "$home/tsDef.ini"
 printf 'entry Demo\n' > "$home/line.txt"
 XDG_RUNTIME_DIR="$home/run" TESSA_HOME="$home" QT_QPA_PLATFORM=xcb \
@@ -38,7 +38,7 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 xdotool windowfocus --sync "$dialog"
-for page in 1 2 3 4 5 6 7 8; do
+for page in 1 2 3 4 5 6 7 8 9; do
     sleep 0.5
     import -window "$dialog" "$out/options-$page.png"
     echo "saved $out/options-$page.png"

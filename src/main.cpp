@@ -7,6 +7,7 @@
 #include "monitor/AfxSys.h"
 #include "net/frmEnumIP.h"
 #include "platform/DialUpService.h"
+#include "platform/DisplayChoice.h"
 #include "platform/MessageBoxService.h"
 #include "platform/dialup/DialUpFactory.h"
 #include "platform/files/AppDirectory.h"
@@ -27,9 +28,11 @@
 #include "ui/frmSplash.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
 #include <QSessionManager>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -89,6 +92,9 @@ int main(int argc, char* argv[])
     // Before the display, the settings or the single-instance lock: --help and
     // --version work anywhere, and a usage error leaves nothing behind.
     const CommandLine::Outcome command = CommandLine::parse(CommandLine::fromArgv(argc, argv));
+    // --home is TESSA_HOME by another way: everything that reads the one reads the other.
+    if (!command.home.isEmpty())
+        qputenv("TESSA_HOME", QFile::encodeName(command.home));
     if (command.action == CommandLine::Action::History ||
         command.action == CommandLine::Action::Status) {
         // Answers for scripts: no display, no lock, nothing written.
@@ -104,7 +110,18 @@ int main(int argc, char* argv[])
     if (command.action != CommandLine::Action::Run)
         return CommandLine::finish(command);
 
+    const QByteArray qpa =
+        DisplayChoice::platformFor(DisplayChoice::fromEnvironment(command.platformOption));
+    if (!qpa.isEmpty())
+        qputenv("QT_QPA_PLATFORM", qpa);
     QApplication app(argc, argv);
+    const bool placesWindows = DisplayChoice::placesWindows(QGuiApplication::platformName());
+    if (!placesWindows)
+        std::fputs("tessa: on Wayland the compositor places the windows: the views open where it "
+                   "puts them, \"常に手前\" (always on top) has no effect and the saved "
+                   "positions are kept as they are. With an X display (XWayland) as well, "
+                   "tessa runs on X and places them.\n",
+                   stderr);
     QApplication::setApplicationName(QStringLiteral("Tessa"));
     QApplication::setApplicationVersion(QStringLiteral(TESSA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("tessa"));
@@ -119,6 +136,7 @@ int main(int argc, char* argv[])
     SystemPlatform system(std::move(clock), std::move(line.service), appDir);
     const Platform platform = system.services();
     MdMain md(platform, appDir, std::make_unique<InfoDialogPopups>(platform.sound));
+    md.PlacesWindows = placesWindows;
 
     QtFileChooser files;
     std::unique_ptr<AfxSys> controller;

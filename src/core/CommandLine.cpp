@@ -16,6 +16,7 @@ const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 const QString kDemo = QStringLiteral("demo");
 const QString kDialUp = QStringLiteral("dialup");
+const QString kHome = QStringLiteral("home");
 const QString kHistory = QStringLiteral("history");
 const QString kStatus = QStringLiteral("status");
 const QString kCsv = QStringLiteral("csv");
@@ -38,6 +39,10 @@ QList<QCommandLineOption> ownOptions()
                         "/etc/ppp/peers; sim:FILE plays the scripted line in FILE. Not together "
                         "with --demo."),
          QStringLiteral("LINE")},
+        {kHome,
+         QStringLiteral("The application directory (settings, log, monthly history), in place "
+                        "of TESSA_HOME; the start-at-log-on entry passes it this way."),
+         QStringLiteral("DIR")},
         {kHistory, QStringLiteral("Print the monthly history (with --connections the connection "
                                   "records) and exit, without a display and without writing.")},
         {kConnections, QStringLiteral("With --history: the connection records.")},
@@ -170,6 +175,14 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
                               .arg(parser.positionalArguments().constFirst());
         return outcome;
     }
+    if (parser.isSet(kHome)) {
+        outcome.home = parser.value(kHome);
+        if (outcome.home.isEmpty()) {
+            outcome.action = Action::UsageError;
+            outcome.message = QStringLiteral("--home needs a folder");
+            return outcome;
+        }
+    }
     if (!readReport(parser, outcome) || outcome.action != Action::Run)
         return outcome;
     if (parser.isSet(kDemo) && parser.isSet(kDialUp)) {
@@ -177,6 +190,7 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
         outcome.message = QStringLiteral("--demo and --dialup cannot be used together");
         return outcome;
     }
+    outcome.platformOption = parser.isSet(QStringLiteral("platform"));
     if (parser.isSet(kDemo))
         outcome.dialUp = DialUpChoice{DialUpChoice::Kind::Demo, {}};
     if (parser.isSet(kDialUp)) {

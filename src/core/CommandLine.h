@@ -22,6 +22,10 @@ public:
         // The line --demo or --dialup names, for DialUpFactory; none when the
         // command line names no line.
         std::optional<DialUpChoice> dialUp;
+        // The application directory --home names, which takes the place of
+        // TESSA_HOME; empty when not given. --history reads the history there.
+        QString home;
+        bool platformOption = false; // Qt's -platform: the user chose the window system
         Format format = Format::Text;
         bool connections = false; // --history prints the connection records
     };

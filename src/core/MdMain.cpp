@@ -4,7 +4,9 @@
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
+#include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_VolAlarm.h"
 #include "accounting/c_Volume.h"
 #include "core/Md_Tsl.h"
 #include "core/MessageRoutines.h"
@@ -74,6 +76,9 @@ void MdMain::createServices()
     ConnTimeClose =
         std::make_unique<c_ConnTimeClose>(*Store, platform.clock, *CostTEL, *Popups,
                                           [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
+    CostVOL = std::make_unique<c_CostVOL>(*Store);
+    VolAlarm = std::make_unique<c_VolAlarm>(
+        *CostVOL, *CostTEL, *Popups, [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
     Log = std::make_unique<c_Log>(
         *Store, AppOptions, platform.clock, platform.profile, platform.profile.textCodepage(),
         c_Log::Totals{*Time, *CostTEL, *CostPRB}, [this](const QString& text, int style) {
@@ -124,6 +129,8 @@ void MdMain::ReleaseAll()
     CostTEL.reset();
     CostPRB.reset();
     ConnTimeClose.reset();
+    VolAlarm.reset();
+    CostVOL.reset();
     Log.reset();
     Volume.reset();
     Ntfy.reset();

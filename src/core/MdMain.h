@@ -17,9 +17,11 @@ class ViewForm;
 class c_ConnTimeClose;
 class c_CostPRB;
 class c_CostTEL;
+class c_CostVOL;
 class c_Log;
 class c_ShellExec;
 class c_Time;
+class c_VolAlarm;
 class c_Volume;
 class ip_;
 
@@ -63,6 +65,8 @@ public:
     std::unique_ptr<c_CostTEL> CostTEL;
     std::unique_ptr<c_CostPRB> CostPRB;
     std::unique_ptr<c_ConnTimeClose> ConnTimeClose;
+    std::unique_ptr<c_CostVOL> CostVOL;
+    std::unique_ptr<c_VolAlarm> VolAlarm;
     std::unique_ptr<c_Log> Log;
     std::unique_ptr<c_Volume> Volume;
     std::unique_ptr<Ras_> Ras;
@@ -71,6 +75,8 @@ public:
     std::unique_ptr<c_ShellExec> ShellExec;
     ViewForm* CurView = nullptr; // set by the controller
     bool IsConnect = false;      // a listed entry was connected at the last tick
+    // The window system lets the program place its windows (not so on Wayland).
+    bool PlacesWindows = true;
 
 private:
     void createServices();

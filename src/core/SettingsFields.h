@@ -19,10 +19,21 @@
 template <class Owner> struct SettingsField {
     using Member = std::variant<bool Owner::*, std::int32_t Owner::*, double Owner::*,
                                 QString Owner::*, std::int64_t Owner::*>;
+    using DefaultFn = QString (*)(const SettingsStore&);
+
+    constexpr SettingsField(int fieldId, Member fieldMember) : id(fieldId), member(fieldMember) {}
+    constexpr SettingsField(int fieldId, Member fieldMember, DefaultFn fn)
+        : id(fieldId), member(fieldMember), computedDefault(fn), hasComputedDefault(true)
+    {
+    }
+
     int id;
     Member member;
     // The default of a key whose table gives none.
-    QString (*computedDefault)(const SettingsStore&) = nullptr;
+    DefaultFn computedDefault = nullptr;
+    // Known at compile time: a function's address is not a constant to compare
+    // with null in every build (the sanitizers' builds refuse it).
+    bool hasComputedDefault = false;
 };
 
 namespace SettingsFields {
@@ -56,8 +67,7 @@ constexpr bool bindable(const SettingsKeys::Section& section,
             return false;
         last = f.id;
         const SettingsKeys::Key& key = section[f.id];
-        if (!fits(key.kind, f.member.index()) ||
-            (key.def == nullptr) != (f.computedDefault != nullptr) ||
+        if (!fits(key.kind, f.member.index()) || (key.def == nullptr) != f.hasComputedDefault ||
             key.write == SettingsKeys::Write::MigrationOnly)
             return false;
     }

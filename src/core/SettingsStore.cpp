@@ -3,9 +3,15 @@
 #include "core/ValueText.h"
 #include "platform/ProfileService.h"
 
+#include <QFile>
+
+#include <cstdio>
+
 namespace {
 const QString kFileName = QStringLiteral("tsDef.ini");
 const QString kDefault = QStringLiteral("Default");
+// What a read gives for a missing key; no settings file holds it.
+const QString kMissing = QChar(0) + QStringLiteral("missing") + QChar(0);
 
 QString cleanLogin(QString name)
 {
@@ -35,19 +41,68 @@ QString SettingsStore::currentFile() const
     return m_userDef ? m_appDir + m_login + kFileName : commonFile();
 }
 
+std::optional<QString> SettingsStore::storedText(const QString& file, const QString& section,
+                                                 const QString& key) const
+{
+    QString v = m_profile.read(file, section, key, kMissing);
+    if (v == kMissing)
+        return std::nullopt;
+    return v;
+}
+
+QString SettingsStore::seenKey(const QString& file, const QString& section, const QString& key)
+{
+    return file + u'\n' + section.toLower() + u'\n' + key.toLower();
+}
+
 QString SettingsStore::GetIniString(const QString& section, const QString& key,
                                     const QString& def) const
 {
+    const QString file = currentFile();
+    const std::optional<QString> stored = storedText(file, section, key);
     const QString lookup = def.isEmpty() || def == QString(QChar(0)) ? kDefault : def;
-    QString v = m_profile.read(currentFile(), section, key, lookup);
+    QString v = stored.value_or(lookup);
     v.remove(QChar(0));
-    return v == kDefault ? def : v;
+    if (v == kDefault)
+        v = def;
+    if (!section.isEmpty() && !key.isEmpty())
+        m_seen[seenKey(file, section, key)] = {stored, v};
+    return v;
+}
+
+void SettingsStore::noteValue(const QString& section, const QString& key,
+                              const QString& value) const
+{
+    const auto it = m_seen.find(seenKey(currentFile(), section, key));
+    if (it != m_seen.end())
+        it->second.value = value;
 }
 
 void SettingsStore::PutIniString(const QString& section, const QString& key, const QString& value,
                                  bool flush)
 {
-    m_profile.write(currentFile(), section, key, value);
+    const QString file = currentFile();
+    const QString id = seenKey(file, section, key);
+    const std::optional<QString> stored = storedText(file, section, key);
+    const auto seen = m_seen.find(id);
+    if (seen != m_seen.end() && stored != seen->second.inFile) {
+        // Another program changed the key since Tessa last read or wrote it.
+        if (value == seen->second.value) {
+            if (flush)
+                FlushIni(); // Tessa did not: the other program's value stays
+            return;
+        }
+        if (stored != value)
+            std::fprintf(stderr,
+                         "tessa: %s: [%s] %s was changed by another program too; Tessa's value "
+                         "\"%s\" replaces its \"%s\"\n",
+                         QFile::encodeName(file).constData(), section.toLocal8Bit().constData(),
+                         key.toLocal8Bit().constData(), value.toLocal8Bit().constData(),
+                         stored.value_or(QString()).toLocal8Bit().constData());
+    }
+    m_profile.write(file, section, key, value);
+    if (!section.isEmpty() && !key.isEmpty())
+        m_seen[id] = {storedText(file, section, key), value};
     if (flush)
         FlushIni();
 }
@@ -95,27 +150,38 @@ SettingsStore::OneSave::~OneSave()
     }
 }
 
+// The typed readers note the value in the form its writer gives it back, so
+// that "15.0" read and "15" written is no change of Tessa's.
 bool SettingsStore::getFlag(const QString& section, const QString& key, bool def) const
 {
-    return ValueText::parseFlag(GetIniString(section, key, ValueText::flagText(def))).value_or(def);
+    const bool v =
+        ValueText::parseFlag(GetIniString(section, key, ValueText::flagText(def))).value_or(def);
+    noteValue(section, key, ValueText::flagText(v));
+    return v;
 }
 
 std::int32_t SettingsStore::getWhole(const QString& section, const QString& key,
                                      std::int32_t def) const
 {
-    return ValueText::parseWhole(GetIniString(section, key, ValueText::wholeText(def)))
-        .value_or(def);
+    const std::int32_t v =
+        ValueText::parseWhole(GetIniString(section, key, ValueText::wholeText(def))).value_or(def);
+    noteValue(section, key, ValueText::wholeText(v));
+    return v;
 }
 
 double SettingsStore::getReal(const QString& section, const QString& key, double def) const
 {
-    return ValueText::parseNumber(GetIniString(section, key, ValueText::realText(def)))
-        .value_or(def);
+    const double v =
+        ValueText::parseNumber(GetIniString(section, key, ValueText::realText(def))).value_or(def);
+    noteValue(section, key, ValueText::realText(v));
+    return v;
 }
 
 DateTime SettingsStore::getDateTime(const QString& section, const QString& key, DateTime def) const
 {
-    return DateTime::parse(GetIniString(section, key, def.toText())).value_or(def);
+    const DateTime v = DateTime::parse(GetIniString(section, key, def.toText())).value_or(def);
+    noteValue(section, key, v.toText());
+    return v;
 }
 
 void SettingsStore::putFlag(const QString& section, const QString& key, bool value, bool flush)

@@ -4,12 +4,19 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 class ProfileService;
 
 // The settings file "tsDef.ini" in the application directory, or the login
 // user's "<login>tsDef.ini" beside it while the per-user flag is on.
+//
+// Another program may change the file while Tessa runs. Each key remembers
+// what the file held and what Tessa had when Tessa last read or wrote it; a
+// write of a value Tessa has not changed since then leaves a value another
+// program put there meanwhile. A key both changed gets Tessa's value, and
+// standard error says so.
 class SettingsStore {
 public:
     // userDef is the per-user flag of the options record; it is looked at on
@@ -20,7 +27,9 @@ public:
     // "Default"; a key with an empty value gives the empty text.
     QString GetIniString(const QString& section, const QString& key, const QString& def) const;
     // Reads see the value at once; it reaches the file at the next FlushIni or
-    // at the end of the event loop's turn, whichever comes first.
+    // at the end of the event loop's turn, whichever comes first. Not written
+    // when the value is the one Tessa last read or wrote and the file holds
+    // another program's value since.
     void PutIniString(const QString& section, const QString& key, const QString& value,
                       bool flush = false);
     // Saves every written file, each in one step. False when one could not be
@@ -65,10 +74,23 @@ public:
                      bool flush = false);
 
 private:
+    // What Tessa last saw of a key: the file's text (nothing when the key was
+    // missing) and Tessa's own value, in the text form its writer gives.
+    struct Seen {
+        std::optional<QString> inFile;
+        QString value;
+    };
+    std::optional<QString> storedText(const QString& file, const QString& section,
+                                      const QString& key) const;
+    static QString seenKey(const QString& file, const QString& section, const QString& key);
+    // Tessa's value of a key just read, as its writer will give it back.
+    void noteValue(const QString& section, const QString& key, const QString& value) const;
+
     ProfileService& m_profile;
     QString m_appDir;
     QString m_login;
     const bool& m_userDef;
     int m_holding = 0;
     bool m_flushWanted = false;
+    mutable std::map<QString, Seen> m_seen;
 };

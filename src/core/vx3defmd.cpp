@@ -1,5 +1,7 @@
 #include "core/vx3defmd.h"
 
+#include "platform/DisplayChoice.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -47,6 +49,10 @@ bool isTopMost(const QWidget* window)
 void SetTopMost(QWidget* window, bool flag)
 {
     if (!window || isTopMost(window) == flag)
+        return;
+    // The compositor alone decides what stays on top on Wayland; changing the
+    // flag there would only unmap the window and map it again elsewhere.
+    if (!DisplayChoice::placesWindows(QGuiApplication::platformName()))
         return;
     const bool visible = window->isVisible();
     const QPoint pos = window->pos();

@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
+#include <memory>
 
 namespace {
 
@@ -29,6 +32,8 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, QPoint 
     l->adjustSize();
     return l;
 }
+
+const QString kWorking = QStringLiteral("処理中です");
 
 constexpr int kWidth = 4125;
 constexpr int kHeight = 1695;
@@ -63,22 +68,70 @@ Form1::Form1(Migration& migration, QWidget* parent)
     m_note->setObjectName(QStringLiteral("lblNote"));
     m_note->setWordWrap(true);
     m_note->hide();
+    m_working = label(this, QStringLiteral("lblWorking"), kWorking + QStringLiteral("..."),
+                      Twips::point(420, 240));
+    m_working->hide();
+    m_workingDelay.setSingleShot(true);
+    m_workingDelay.setInterval(1000);
+    connect(&m_workingDelay, &QTimer::timeout, this, [this] {
+        m_working->move(m_lbl[m_line]->pos());
+        m_dots = 0;
+        tickWorking();
+        m_working->show();
+        m_workingTick.start();
+    });
+    m_workingTick.setInterval(400);
+    connect(&m_workingTick, &QTimer::timeout, this, &Form1::tickWorking);
+    m_migration.setSlowRunner([this](const std::function<void()>& work) { runAside(work); });
+}
+
+// The window with its frame, once the frame is known.
+void Form1::centre()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void Form1::tickWorking()
+{
+    m_dots = m_dots % 3 + 1;
+    m_working->setText(kWorking + QString(m_dots, u'.'));
+}
+
+void Form1::runAside(const std::function<void()>& work)
+{
+    QEventLoop loop;
+    const std::unique_ptr<QThread> thread(QThread::create(work));
+    connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    m_workingDelay.start();
+    thread->start();
+    loop.exec();
+    thread->wait();
+    m_workingDelay.stop();
+    m_workingTick.stop();
+    m_working->hide();
 }
 
 void Form1::Form_Load()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centre();
     show();
+    centre();
     QApplication::processEvents();
 
     m_running = true;
+    m_line = 0;
     m_migration.transfer();
     m_lbl[0]->setText(m_migration.transferText());
     m_lbl[0]->adjustSize();
     m_lbl[0]->show();
     QApplication::processEvents();
 
+    m_line = 1;
     m_migration.removeOld();
     m_lbl[1]->setText(m_migration.removalText());
     m_lbl[1]->adjustSize();
@@ -103,11 +156,12 @@ void Form1::showNote()
     m_note->setGeometry(area.x(), area.y(), area.width(), height);
     m_note->show();
     setFixedSize(width(), area.y() + height + Twips::toPixels(240));
+    centre();
 }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // The steps run only a moment; the window stays until they are done.
+    // The window stays until the steps are done.
     if (m_running)
         event->ignore();
     else

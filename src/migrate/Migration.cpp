@@ -15,6 +15,16 @@ const QString kOldKept = QStringLiteral("レジストリデータは残してあ
 
 Migration::Migration(Setup setup) : m_s(std::move(setup)) {}
 
+bool Migration::slow(const std::function<bool()>& step)
+{
+    bool result = false;
+    if (m_runSlow)
+        m_runSlow([&result, &step] { result = step(); });
+    else
+        result = step();
+    return result;
+}
+
 Migration::Transfer Migration::transfer()
 {
     m_transfer = [this] {
@@ -25,7 +35,7 @@ Migration::Transfer Migration::transfer()
                                      "動作中に転送した値は上書きされます。");
             return Transfer::TessaRunning;
         }
-        if (!m_s.store.load()) {
+        if (!slow([this] { return m_s.store.load(); })) {
             m_transferText = QStringLiteral("レジストリデータを読めませんでした。");
             m_removalText = kIniUntouched;
             m_note << m_s.store.location() + QStringLiteral(": ") + m_s.store.error();
@@ -64,7 +74,7 @@ Migration::Removal Migration::removeOld()
         m_note << busy;
         return Removal::KeptWineRunning;
     }
-    if (!m_s.store.deleteSection(md_Reg::kApp, md_Reg::kSection)) {
+    if (!slow([this] { return m_s.store.deleteSection(md_Reg::kApp, md_Reg::kSection); })) {
         m_removalText = QStringLiteral("レジストリデータを削除できませんでした。");
         m_note << m_s.store.location() +
                       (m_s.store.error().isEmpty() ? QString() : u' ' + m_s.store.error());

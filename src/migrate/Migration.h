@@ -24,7 +24,16 @@ public:
         std::function<bool()> tessaRuns; // true while a Tessa holds its lock
     };
 
+    // Runs a step of the store that may take long (reading or rewriting a
+    // large file) and returns when it is done.
+    using SlowRunner = std::function<void(const std::function<void()>&)>;
+
     explicit Migration(Setup setup);
+
+    // How the slow steps are run; by default in the caller's thread. The
+    // runner may run them in another thread: nothing else touches the store
+    // meanwhile.
+    void setSlowRunner(SlowRunner run) { m_runSlow = std::move(run); }
 
     // Reads the old settings and writes them into the settings file.
     Transfer transfer();
@@ -37,7 +46,10 @@ public:
     QString note() const { return m_note.join(u'\n'); }
 
 private:
+    bool slow(const std::function<bool()>& step);
+
     Setup m_s;
+    SlowRunner m_runSlow;
     Transfer m_transfer = Transfer::NothingFound;
     QString m_transferText;
     QString m_removalText;

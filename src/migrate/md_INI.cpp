@@ -6,6 +6,7 @@
 
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 namespace md_INI {
@@ -131,7 +132,7 @@ constexpr bool rowsFit()
         if (!fits)
             return false;
         for (std::size_t j = 0; j < i; ++j)
-            if (kRows[j].section == r.section && kRows[j].id == r.id)
+            if (std::string_view(kRows[j].section->name) == r.section->name && kRows[j].id == r.id)
                 return false;
     }
     return true;

@@ -27,9 +27,7 @@ AfxSys::AfxSys(MdMain& md, InstanceChannel& channel, Windows windows, QObject* p
       m_menu(new PopupMenu(this))
 {
     m_tmr.setInterval(500);
-    m_tmrEntry.setInterval(1022);
     connect(&m_tmr, &QTimer::timeout, this, &AfxSys::tmr_Timer);
-    connect(&m_tmrEntry, &QTimer::timeout, this, &AfxSys::tmrEntry_Timer);
     connectMenu();
 }
 
@@ -45,6 +43,8 @@ void AfxSys::Form_Load()
     Md_Tsl::FillEntryCombo(*m_md.Ras, *m_combo, m_ConnectIndex, true);
     connect(m_md.Ntfy.get(), &NtfyIcon::leftPressed, this, &AfxSys::trayLeftPress);
     connect(m_md.Ntfy.get(), &NtfyIcon::rightPressed, this, &AfxSys::trayRightPress);
+    connect(m_md.Ntfy.get(), &NtfyIcon::menuAboutToShow, this, &AfxSys::prepareMenu);
+    m_md.Ntfy->setMenu(m_menu->menu());
     m_md.Ntfy->sniAdd(this, 0, m_iconId, QStringLiteral("監視中"));
     m_run = std::make_unique<AccountingRun>(
         *m_md.Time, *m_md.CostTEL, *m_md.CostPRB, *m_md.ConnTimeClose, *m_md.Volume,
@@ -71,6 +71,7 @@ void AfxSys::FunctionSetUp()
     m_state.SetUpDate = blank ? QString(12, u' ') : dateToday().leftJustified(12);
     m_view->ViewCtrlLeft({}, {}, m_md.Time->strAcc_Sum());
     m_view->ViewCtrlRight({}, providerTotalText(), telephoneTotalText());
+    showVolume();
     m_view->ViewCtrlPanel({}, m_state.SetUpTime, m_state.SetUpDate);
 }
 

@@ -3,6 +3,7 @@
 #include "accounting/AccountingRun.h"
 #include "core/DateTime.h"
 #include "monitor/ConnectionState.h"
+#include "monitor/TickShare.h"
 #include "ui/ViewHost.h"
 
 #include <QIcon>
@@ -100,10 +101,16 @@ private:
     void tickFirst(const QString& status, double lag);
     void tickEnded(const QString& status);
     void tickIdle();
+    // The volume alarm looks at the month's bytes after the accounting of every tick.
+    void checkVolumeAlarm();
     void writeRecord(const AccountingRun::Ended& ended);
     // The volume month's closing check; once a day while connected, as the
     // entry timer that runs it otherwise stops during a connection.
     void closeVolumeMonth();
+    // Gives the normal view the present data volume while it shows volume.
+    void showVolume();
+    // The volume plan's monthly allowance in bytes, 0 for none.
+    std::int64_t volumeAllowanceBytes() const;
     void askToHangUp();
     bool seek(const QString& entry);
     void createView(bool easy);
@@ -127,7 +134,8 @@ private:
     std::unique_ptr<ViewForm> m_view;
     PopupMenu* m_menu;
     QTimer m_tmr;
-    QTimer m_tmrEntry;
+    // About once a second, on every second tick: the two share one wake-up.
+    TickShare m_tmrEntry{2};
     std::unique_ptr<AccountingRun> m_run;
     ConnectionState m_state;
     int m_ConnectIndex = 0;

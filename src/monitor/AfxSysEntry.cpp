@@ -38,5 +38,6 @@ void AfxSys::tmrEntry_Timer()
 void AfxSys::closeVolumeMonth()
 {
     m_volumeCheckDay = now().dayNumber();
-    m_md.Volume->VolumeClose();
+    if (m_md.Volume->VolumeClose())
+        showVolume();
 }

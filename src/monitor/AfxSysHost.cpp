@@ -2,6 +2,7 @@
 
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "core/Md_Tsl.h"
 
@@ -73,6 +74,11 @@ bool AfxSys::Host::wndPos() const
     return m_afx.m_md.AppOptions.WndPos;
 }
 
+bool AfxSys::Host::placesWindows() const
+{
+    return m_afx.m_md.PlacesWindows;
+}
+
 bool AfxSys::Host::getIP() const
 {
     return m_afx.m_md.AppOptions.GetIP;
@@ -81,6 +87,18 @@ bool AfxSys::Host::getIP() const
 void AfxSys::Host::setGetIP(bool on)
 {
     m_afx.m_md.AppOptions.GetIP = on;
+}
+
+bool AfxSys::Host::chargesShowVolume() const
+{
+    return m_afx.m_md.Volume->NormalShowsVolume();
+}
+
+void AfxSys::Host::setChargesShowVolume(bool on)
+{
+    m_afx.m_md.Volume->set_NormalShowsVolume(on);
+    if (on)
+        m_afx.showVolume();
 }
 
 DateTime AfxSys::Host::now() const

@@ -22,8 +22,11 @@ public:
     QString providerTotalText() const override;
     QString telephoneTotalText() const override;
     bool wndPos() const override;
+    bool placesWindows() const override;
     bool getIP() const override;
     void setGetIP(bool on) override;
+    bool chargesShowVolume() const override;
+    void setChargesShowVolume(bool on) override;
     DateTime now() const override;
     SettingsStore& settings() override;
 

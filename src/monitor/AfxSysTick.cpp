@@ -1,9 +1,11 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/AccountingRun.h"
+#include "accounting/VolumeText.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
+#include "accounting/c_VolAlarm.h"
 #include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "core/ValueText.h"
@@ -19,11 +21,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QWidget>
+#include <limits>
 
 using ValueText::kZeroTime;
 
 void AfxSys::tmr_Timer()
 {
+    const bool entryDue = m_tmrEntry.tick();
     if (m_busy > 0 || m_closed)
         return; // a tick never runs inside another or a hang-up wait
     m_md.MessageBoxes.hold();
@@ -31,8 +35,13 @@ void AfxSys::tmr_Timer()
         BusyScope busy(m_busy);
         tick();
     }
-    // A box the tick raised is shown now that it has finished; the next ticks
-    // run while it is open.
+    // The entry timer's turn, unless this tick stopped it: in this same
+    // wake-up, yet outside this timer's event, so that the ticks go on while
+    // its questions are open.
+    if (entryDue && m_tmrEntry.isActive())
+        QMetaObject::invokeMethod(this, &AfxSys::tmrEntry_Timer, Qt::QueuedConnection);
+    // A box the tick raised is shown from the event loop once the tick has
+    // finished, outside this handler, so the next ticks run while it is open.
     m_md.MessageBoxes.release();
 }
 
@@ -63,10 +72,24 @@ void AfxSys::tick()
         tickEnded(status);
     else
         tickIdle();
+    checkVolumeAlarm();
     m_md.CostTEL->IsTELEHOTime(m_md.AppOptions.T_Pop);
     m_md.CostPRB->IsFixCostTime(m_md.AppOptions.P_Pop);
     if (m_view)
         m_view->CvIcon();
+}
+
+void AfxSys::checkVolumeAlarm()
+{
+    if (!m_md.VolAlarm || !m_md.Volume)
+        return; // the alarm may have closed the program
+    const c_Volume& volume = *m_md.Volume;
+    const std::uint64_t recv = volume.RecvMonth();
+    const std::uint64_t sent = volume.SentMonth();
+    const std::uint64_t month = recv > std::numeric_limits<std::uint64_t>::max() - sent
+                                    ? std::numeric_limits<std::uint64_t>::max()
+                                    : recv + sent;
+    m_md.VolAlarm->Check(month, volume.MonthSince(), m_state.Connected);
 }
 
 void AfxSys::tickConnected(const QString& status)
@@ -80,6 +103,7 @@ void AfxSys::tickConnected(const QString& status)
     if (isNormalView()) {
         m_view->ViewCtrlLeft(m_state.TimeText);
         m_view->ViewCtrlRight(QString::number(f.telephone), QString::number(f.provider));
+        showVolume();
         if (m_md.AppOptions.GetIP) {
             QString host;
             QString address;
@@ -94,7 +118,7 @@ void AfxSys::tickConnected(const QString& status)
     m_view->cTmmResponce(QStringLiteral(" - ") + m_state.TimeWord);
     m_state.Blink = !m_state.Blink;
     setIcon(m_state.Blink ? kIconBlink : kIconOn);
-    modifyTray(m_state.TimeText);
+    modifyTray(m_state.TimeText + VolumeText::tip(*m_md.Volume, volumeAllowanceBytes()));
 }
 
 void AfxSys::tickFirst(const QString& status, double lag)
@@ -106,6 +130,7 @@ void AfxSys::tickFirst(const QString& status, double lag)
         switchView();
     m_view->ViewCtrlLeft(f.time);
     m_view->ViewCtrlRight(QString::number(f.telephone), QString::number(f.provider));
+    showVolume();
     m_view->ViewCtrlPanel(status);
     if (m_md.AppOptions.Connect && m_md.Ntfy->trayAvailable()) {
         setViewVisible(false);
@@ -125,6 +150,7 @@ void AfxSys::tickEnded(const QString& status)
     if (isNormalView()) {
         m_view->ViewCtrlLeft(QStringLiteral(" "), m_md.Time->OldConnect(), m_md.Time->strAcc_Sum());
         m_view->ViewCtrlRight(QStringLiteral(" "), providerTotalText(), telephoneTotalText());
+        showVolume();
         m_view->ViewCtrlPanel(QStringLiteral("Ready"), timeOfDay(), dateToday());
     } else {
         m_view->ViewCtrlLeft(QStringLiteral(" "), kZeroTime);
@@ -160,7 +186,8 @@ void AfxSys::writeRecord(const AccountingRun::Ended& ended)
 
 void AfxSys::tickIdle()
 {
-    m_view->ViewCtrlPanel(kNotConnected, timeOfDay(), dateToday());
+    const DateTime moment = now(); // the time and the date of one moment
+    m_view->ViewCtrlPanel(kNotConnected, moment.toHourMinute(), moment.toDateText());
     modifyTray(QStringLiteral("未接続 // 累計時間：") + m_md.Time->strAcc_Sum());
     m_run->idle();
 }

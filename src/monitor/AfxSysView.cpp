@@ -1,5 +1,8 @@
 #include "monitor/AfxSys.h"
 
+#include "accounting/VolumeText.h"
+#include "accounting/c_CostVOL.h"
+#include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "core/Md_Tsl.h"
 #include "core/vx3defmd.h"
@@ -18,6 +21,7 @@ void AfxSys::createView(bool easy)
     m_view = m_windows.createView(easy, *m_host);
     m_md.CurView = m_view.get();
     m_view->window()->show();
+    showVolume();
 }
 
 void AfxSys::closeView()
@@ -32,6 +36,19 @@ void AfxSys::closeView()
 bool AfxSys::isNormalView() const
 {
     return m_view && m_view->Name() == kNormal;
+}
+
+void AfxSys::showVolume()
+{
+    if (!isNormalView() || !m_md.Volume->NormalShowsVolume())
+        return;
+    const VolumeText::Figures f = VolumeText::figures(*m_md.Volume, volumeAllowanceBytes());
+    m_view->ViewCtrlVolume(f.received, f.sent, f.month, f.left);
+}
+
+std::int64_t AfxSys::volumeAllowanceBytes() const
+{
+    return m_md.CostVOL ? m_md.CostVOL->AllowanceBytes() : 0;
 }
 
 void AfxSys::setViewVisible(bool visible)

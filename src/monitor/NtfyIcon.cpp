@@ -29,6 +29,10 @@ NtfyIcon::NtfyIcon(TrayService& tray, IconSource icons, QObject* parent)
                 if (isOurs(owner, id))
                     emit rightPressed(at);
             });
+    connect(&m_tray, &TrayService::menuAboutToShow, this, [this](quintptr owner, int id) {
+        if (isOurs(owner, id))
+            emit menuAboutToShow();
+    });
     connect(&m_tray, &TrayService::trayAppeared, this, &NtfyIcon::onTrayAppeared);
 }
 
@@ -55,6 +59,13 @@ bool NtfyIcon::trayAvailable() const
     return m_tray.isAvailable();
 }
 
+void NtfyIcon::setMenu(QMenu* menu)
+{
+    m_menu = menu;
+    if (m_Hwnd && !m_Deleted && !m_waiting)
+        m_tray.setMenu(key(m_Hwnd), m_UID, menu);
+}
+
 bool NtfyIcon::isOurs(quintptr owner, int id) const
 {
     return !m_Deleted && m_Hwnd && owner == key(m_Hwnd) && id == m_UID;
@@ -78,7 +89,10 @@ std::int32_t NtfyIcon::sniAdd(QObject* sniHwnd, std::int32_t sniUID, std::int32_
     m_Deleted = false;
     if (m_tray.isAvailable()) {
         m_waiting = false;
-        return m_tray.add(key(sniHwnd), sniUID, m_icons(sniHIcon), shownTip(sniTips)) ? 1 : 0;
+        const bool added = m_tray.add(key(sniHwnd), sniUID, m_icons(sniHIcon), shownTip(sniTips));
+        if (added && m_menu)
+            m_tray.setMenu(key(sniHwnd), sniUID, m_menu);
+        return added ? 1 : 0;
     }
     m_waiting = true;
     m_waitIcon = sniHIcon;
@@ -134,7 +148,8 @@ void NtfyIcon::onTrayAppeared()
 {
     if (m_waiting && !m_Deleted) {
         m_waiting = false;
-        m_tray.add(key(m_Hwnd), m_UID, m_icons(m_waitIcon), shownTip(m_waitTips));
+        if (m_tray.add(key(m_Hwnd), m_UID, m_icons(m_waitIcon), shownTip(m_waitTips)) && m_menu)
+            m_tray.setMenu(key(m_Hwnd), m_UID, m_menu);
     }
     emit trayAppeared();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+class QMenu;
 class TrayService;
 
 // The program's icon in the notification area: added once, changed at every
@@ -38,6 +39,8 @@ public:
     // Whether the desktop has a tray now. Without one the view is the only way
     // to reach the program, so it must stay shown.
     bool trayAvailable() const;
+    // The menu of trays that draw the icon's menu themselves; the owner keeps it.
+    void setMenu(QMenu* menu);
     bool deleted() const { return m_Deleted; }
     QString tips() const { return m_Tips; }
 
@@ -47,6 +50,8 @@ public:
 signals:
     void leftPressed();
     void rightPressed(const QPoint& globalPos);
+    // Such a tray is about to show the menu.
+    void menuAboutToShow();
     // A tray appeared after the start; the waiting icon is in it now.
     void trayAppeared();
     // Emitted once, the first time the icon has to wait for a tray.
@@ -70,4 +75,5 @@ private:
     std::int32_t m_waitIcon = 0;
     QString m_waitTips;
     bool m_toldMissing = false;
+    QMenu* m_menu = nullptr;
 };

@@ -43,6 +43,6 @@ public:
     virtual QString autostartFolder() = 0;
     // The absolute path of the executable of this running program.
     virtual QString runningExecutable() = 0;
-    // TESSA_HOME of this run; empty when it is not set.
+    // TESSA_HOME of this run, which --home sets too; empty when neither is given.
     virtual QString settingsHome() = 0;
 };

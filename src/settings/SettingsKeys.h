@@ -254,6 +254,35 @@ inline constexpr Section kSection{"ShellEXEC", kKeys};
 static_assert(wellFormed(kSection));
 } // namespace ShellExec
 
+// The volume plan: the monthly allowance, what happens past it, and its alarm.
+// Not migrated: the old program had no such settings.
+namespace Cvplan {
+enum Id : int {
+    AllowMB,
+    AllowGB,
+    Over,
+    BlockMB,
+    BlockYen,
+    CapYen,
+    Alarm1,
+    Alarm2,
+    Action,
+    QuietAtNight,
+    Raised1,
+    Raised2
+};
+inline constexpr Key kKeys[] = {
+    {AllowMB, "AllowMB", Kind::Whole, "0"},   {AllowGB, "AllowGB", Kind::Flag, "False"},
+    {Over, "Over", Kind::Whole, "0"},         {BlockMB, "BlockMB", Kind::Whole, "100"},
+    {BlockYen, "BlockYen", Kind::Whole, "0"}, {CapYen, "CapYen", Kind::Whole, "0"},
+    {Alarm1, "Alarm1", Kind::Whole, "80"},    {Alarm2, "Alarm2", Kind::Whole, "100"},
+    {Action, "DOpt", Kind::Whole, "0"},       {QuietAtNight, "Night", Kind::Flag, "False"},
+    {Raised1, "Raised1", Kind::Text, ""},     {Raised2, "Raised2", Kind::Text, ""},
+};
+inline constexpr Section kSection{"CVPLAN", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Cvplan
+
 // The data volume: the previous connection, the volume month and its closing.
 // Bytes are decimal texts; absurd ones read as 0.
 namespace Cvol {
@@ -289,9 +318,10 @@ static_assert(wellFormed(kSection));
 
 // Every section, in the order Tessamove writes them (it writes none of the
 // data volume's).
-inline constexpr std::array<const Section*, 10> kSections{
-    &Def::kSection,  &Ctime::kSection,     &Ctel::kSection, &Cprb::kSection, &Ctclose::kSection,
-    &Clog::kSection, &ShellExec::kSection, &Fopt::kSection, &Efrm::kSection, &Cvol::kSection,
+inline constexpr std::array<const Section*, 11> kSections{
+    &Def::kSection,     &Ctime::kSection, &Ctel::kSection,      &Cprb::kSection,
+    &Ctclose::kSection, &Clog::kSection,  &ShellExec::kSection, &Fopt::kSection,
+    &Efrm::kSection,    &Cvol::kSection,  &Cvplan::kSection,
 };
 
 } // namespace SettingsKeys

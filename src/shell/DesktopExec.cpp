@@ -110,9 +110,22 @@ QString join(const QStringList& arguments)
         part.replace(u'\\', QStringLiteral("\\\\"));
         part.replace(u'\n', QStringLiteral("\\n"));
         part.replace(u'\t', QStringLiteral("\\t"));
+        part.replace(u'\r', QStringLiteral("\\r"));
         parts.append(part);
     }
     return parts.join(u' ');
+}
+
+bool canCarry(const QStringList& arguments)
+{
+    for (const QString& arg : arguments) {
+        for (const QChar c : arg) {
+            const char16_t u = c.unicode();
+            if ((u < 0x20 || u == 0x7F) && u != u'\n' && u != u'\t' && u != u'\r')
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace DesktopExec

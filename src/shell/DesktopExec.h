@@ -15,7 +15,12 @@ namespace DesktopExec {
 std::optional<QStringList> split(const QString& exec);
 
 // The Exec value (with the key's escapes already applied, ready to write into
-// a desktop entry) that starts these arguments.
+// a desktop entry) that starts these arguments. Only for arguments it can carry.
 QString join(const QStringList& arguments);
+
+// Whether an Exec value can carry the arguments. The key's value holds no
+// control character; line feed, tab and carriage return have escapes of their
+// own, the others (vertical tab, escape, delete, ...) have none.
+bool canCarry(const QStringList& arguments);
 
 } // namespace DesktopExec

@@ -17,6 +17,9 @@ namespace Keys = SettingsKeys::ShellExec;
 const QString kNoAssociation = QStringLiteral("関連づけが発見できませんでした。");
 const QString kNoFile = QStringLiteral("関連づけのパスの位置にファイルがありません。");
 const QString kInvalid = QStringLiteral("関連づけが不正です。");
+const QString kNotAnAddress =
+    QStringLiteral("「%1」はアドレスではないため開けませんでした。\n"
+                   "機能設定の「ブラウザ・メーラー起動機能」で初期ページを直してください。");
 
 // A command that starts the real program through another one: started as a
 // whole, since its first word is not the program the association means.
@@ -170,7 +173,15 @@ void c_ShellExec::ShellAppExec(int FlagIndex, const QString& FindExecString,
 
 void c_ShellExec::openBySystem(const QString& address)
 {
-    m_urls.open(QUrl::fromUserInput(address)); // the result is not looked at
+    // A text that is no address (such as "-e" or "; touch x") is never handed
+    // on, where an opener might take it for an option or a file; the user
+    // learns why nothing opens.
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!url.isValid()) {
+        tell(kNotAnAddress.arg(address));
+        return;
+    }
+    m_urls.open(url); // the result is not looked at
 }
 
 void c_ShellExec::tell(const QString& text)

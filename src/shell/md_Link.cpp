@@ -23,18 +23,20 @@ QString folderWithSlash(const QString& folder)
 }
 
 // The command that starts this very executable, with the settings folder of
-// this run when one was given (made absolute: log-on starts it elsewhere).
+// this run when one was given (made absolute: log-on starts it elsewhere). The
+// folder goes in an option of the program's own, which takes any path as it
+// is; "env TESSA_HOME=..." would take a program path holding "=" for one more
+// assignment.
 QStringList startCommand(ShellService& shell)
 {
     const QString home = shell.settingsHome();
     if (home.isEmpty())
         return {shell.runningExecutable()};
-    return {QStringLiteral("env"),
-            QStringLiteral("TESSA_HOME=") + QFileInfo(home).absoluteFilePath(),
-            shell.runningExecutable()};
+    return {shell.runningExecutable(),
+            QStringLiteral("--home=") + QFileInfo(home).absoluteFilePath()};
 }
 
-QByteArray entryText(ShellService& shell)
+QByteArray entryText(const QStringList& command)
 {
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
@@ -44,7 +46,7 @@ QByteArray entryText(ShellService& shell)
                                   "GenericName[ja]=ダイヤルアップ接続モニター\n"
                                   "Comment=Counts the time and charges of dial-up connections\n"
                                   "Comment[ja]=ダイヤルアップ接続の時間と料金を表示します\n");
-    text += QStringLiteral("Exec=") + DesktopExec::join(startCommand(shell)) + u'\n';
+    text += QStringLiteral("Exec=") + DesktopExec::join(command) + u'\n';
     text += QStringLiteral("Icon=") + kIconName + u'\n';
     text += QStringLiteral("Terminal=false\n"
                            "Categories=Network;Dialup;\n");
@@ -79,8 +81,15 @@ void tell(MessageBoxService& boxes, const QString& text, int icon)
 void CreateProgramsLink(ShellService& shell, MessageBoxService& boxes, const QString& path,
                         const QByteArray& iconPng)
 {
-    QDir().mkpath(QFileInfo(path).path()); // when it fails, the write says why
-    const QString reason = writeWhole(path, entryText(shell));
+    const QStringList command = startCommand(shell);
+    QString reason;
+    if (!DesktopExec::canCarry(command)) {
+        reason = QStringLiteral("プログラムか設定フォルダのパスに、デスクトップエントリに"
+                                "書けない制御文字があります。");
+    } else {
+        QDir().mkpath(QFileInfo(path).path()); // when it fails, the write says why
+        reason = writeWhole(path, entryText(command));
+    }
     if (reason.isEmpty()) {
         placeIcon(shell, iconPng);
         return;

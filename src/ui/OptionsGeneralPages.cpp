@@ -95,8 +95,8 @@ void OptionsGeneralPages::buildBrowser(const OptionsBuild& b, QWidget* page)
     });
     m_txtStart = new OptionsTextBox(f, "txt1", OptionsTextBox::Kind::Free);
     m_txtStart->setGeometry(Twips::rect(120, 690, 7065, 300));
-    connect(m_txtStart, &OptionsTextBox::clicked, this, &OptionsGeneralPages::fixStartPage);
-    connect(m_txtStart, &OptionsTextBox::left, this, &OptionsGeneralPages::fixStartPage);
+    connect(m_txtStart, &OptionsTextBox::clicked, this, [this] { fixStartPage(false); });
+    connect(m_txtStart, &OptionsTextBox::left, this, [this] { fixStartPage(true); });
     b.label(f, "ComboBoxから選択するか，直接入力することもできます。", 120, 1110, "lbl20");
 
     f = b.frame(page, "fraTessa5", "オプション機能", 0, 1620, 7305, 660);
@@ -206,9 +206,14 @@ void OptionsGeneralPages::cmd_Click()
     emit changed();
 }
 
-void OptionsGeneralPages::fixStartPage()
+// A click into an empty box offers "http://" to type after; leaving it empty,
+// also by OK or Apply, which take the focus first, gives the default page.
+void OptionsGeneralPages::fixStartPage(bool leaving)
 {
-    const QString fixed = OptionsRules::startPage(m_txtStart->text());
-    if (fixed != m_txtStart->text())
+    const QString typed = m_txtStart->text();
+    const QString fixed = leaving
+                              ? OptionsRules::startPageLeft(typed, ShellPresets::defaultStartPage())
+                              : OptionsRules::startPage(typed);
+    if (fixed != typed)
         m_txtStart->setText(fixed);
 }

@@ -34,7 +34,7 @@ private:
     void chkTELEHO_Click(int index);
     void cmdErase_Click();
     void cmd_Click();
-    void fixStartPage();
+    void fixStartPage(bool leaving);
 
     OptionsContext& m_context;
     std::array<QCheckBox*, 8> m_chkOption{};

@@ -1,7 +1,10 @@
 #include "ui/OptionsRules.h"
 
+#include "accounting/c_CostVOL.h"
+
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -153,6 +156,24 @@ QString startPage(const QString& typed)
             hostEnd = at;
     }
     return text.left(hostEnd).toLower() + text.mid(hostEnd);
+}
+
+QString startPageLeft(const QString& typed, const QString& defaultPage)
+{
+    return typed.trimmed().isEmpty() ? defaultPage : startPage(typed);
+}
+
+QString allowanceText(std::int32_t megabytes, bool gigabytes)
+{
+    if (!gigabytes)
+        return QString::number(megabytes);
+    return canonical(std::round(megabytes / 1000.0 * 10000) / 10000);
+}
+
+std::int32_t allowanceMB(const QString& text, bool gigabytes)
+{
+    const double mb = std::nearbyint(realValue(text) * (gigabytes ? 1000 : 1));
+    return static_cast<std::int32_t>(std::clamp<double>(mb, 0, c_CostVOL::kMaxAllowMB));
 }
 
 const PlanPreset& planPreset(int plan)

@@ -49,6 +49,15 @@ inline const QString kBadDayMessage =
 // already has a web scheme; the scheme and the host name in lower case, the
 // rest as typed (paths on web servers are case-sensitive).
 QString startPage(const QString& typed);
+// The start page when the focus leaves its box: an empty box (blanks count as
+// nothing) gets the default start page, anything else the rule above.
+QString startPageLeft(const QString& typed, const QString& defaultPage);
+
+// The monthly allowance as the volume page's box shows it, in megabytes or in
+// gigabytes (1 GB = 1000 MB, with up to four decimals); and back from the box,
+// in whole megabytes within 0 and the largest allowance.
+QString allowanceText(std::int32_t megabytes, bool gigabytes);
+std::int32_t allowanceMB(const QString& text, bool gigabytes);
 
 // What a plan button puts into the provider boxes (1) to (6).
 struct PresetBox {

@@ -1,5 +1,7 @@
 #include "ui/Pictures.h"
 
+#include "ui/NamedIconEngine.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QHash>
@@ -60,6 +62,20 @@ QHash<int, QIcon>& iconCache()
 
 namespace Pictures {
 
+QString themeName(int id)
+{
+    switch (id) {
+    case NotConnected:
+        return QStringLiteral("tessa");
+    case Connected:
+        return QStringLiteral("tessa-connected");
+    case ConnectedBlink:
+        return QStringLiteral("tessa-connected-blink");
+    default:
+        return {};
+    }
+}
+
 QIcon icon(int id)
 {
     if (id != NotConnected && id != Connected && id != ConnectedBlink)
@@ -68,7 +84,9 @@ QIcon icon(int id)
     QHash<int, QIcon>& cache = iconCache();
     auto it = cache.find(id);
     if (it == cache.end())
-        it = cache.insert(id, buildIcon(QStringLiteral(":/tessa/icon%1.svg").arg(id)));
+        it = cache.insert(
+            id, QIcon(new NamedIconEngine(buildIcon(QStringLiteral(":/tessa/icon%1.svg").arg(id)),
+                                          themeName(id))));
     return *it;
 }
 

@@ -14,9 +14,12 @@ enum IconId {
     ConnectedBlink = 103,
 };
 
-// Icon 101, 102 or 103, drawn for every size from the tray's 16 pixels up;
-// an unknown id gives the null icon.
+// Icon 101, 102 or 103, drawn for every size from the tray's 16 pixels up and
+// named as in the installed hicolor theme; an unknown id gives the null icon.
 QIcon icon(int id);
+// The name of icon 101, 102 or 103 in the hicolor theme: "tessa",
+// "tessa-connected", "tessa-connected-blink"; empty for an unknown id.
+QString themeName(int id);
 // That icon at the given size in pixels, as the bytes of a PNG file; empty
 // when it cannot be drawn.
 QByteArray iconPng(int id, int pixels);

@@ -16,6 +16,15 @@ public:
                                const QString& s5 = {}) = 0;
     virtual void ViewCtrlPanel(const QString& p0 = {}, const QString& p1 = {},
                                const QString& p2 = {}) = 0;
+    // The data volume for the normal view's charge frame (this connection's
+    // received and sent bytes, the month's, and what is left of the allowance,
+    // empty without one); kept and shown while the frame shows volume. The
+    // easy view shows no volume.
+    virtual void ViewCtrlVolume(const QString& received, const QString& sent, const QString& month,
+                                const QString& left)
+    {
+        (void)received, (void)sent, (void)month, (void)left;
+    }
     virtual void cTmmResponce(const QString& MsgString) = 0;
     virtual void CvIcon() = 0;
     virtual void LoadSub() = 0;

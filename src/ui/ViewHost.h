@@ -34,8 +34,15 @@ public:
     virtual QString telephoneTotalText() const = 0; // TEL_SumCost
 
     virtual bool wndPos() const = 0;
+    // False when the window system places the windows itself (Wayland): a
+    // view's position is then neither applied nor known, so never saved.
+    virtual bool placesWindows() const = 0;
     virtual bool getIP() const = 0;
     virtual void setGetIP(bool on) = 0;
+    // Whether the normal view's charge frame shows the data volume; switching
+    // it makes the controller give the view the present volume.
+    virtual bool chargesShowVolume() const = 0;
+    virtual void setChargesShowVolume(bool on) = 0;
     virtual DateTime now() const = 0;
     virtual SettingsStore& settings() = 0;
 };

@@ -12,6 +12,8 @@ Action onPress(Area area, Qt::MouseButton button, Qt::MouseButtons held)
             return Action::Hide;
     } else if (area == Area::Panel && (involved & Qt::RightButton)) {
         return Action::IpMenu;
+    } else if (area == Area::Charges && (involved & Qt::RightButton)) {
+        return Action::SwitchCharges;
     }
     if (button == Qt::RightButton)
         return Action::MainMenu;

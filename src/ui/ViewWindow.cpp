@@ -114,9 +114,11 @@ void ViewWindow::CvIcon()
 void ViewWindow::LoadSub()
 {
     SettingsStore& store = m_host.settings();
-    const int top = store.getWhole(kSection, m_keys.top, 0);
-    const int left = store.getWhole(kSection, m_keys.left, 0);
-    move(Twips::toPixels(left), Twips::toPixels(top));
+    if (m_host.placesWindows()) {
+        const int top = store.getWhole(kSection, m_keys.top, 0);
+        const int left = store.getWhole(kSection, m_keys.left, 0);
+        move(Twips::toPixels(left), Twips::toPixels(top));
+    }
     m_entryIndex = m_host.entryListIndex();
     vx3defmd::SetTopMost(this, m_host.wndPos());
 }
@@ -124,8 +126,12 @@ void ViewWindow::LoadSub()
 void ViewWindow::SaveSub()
 {
     SettingsStore& store = m_host.settings();
-    store.PutIniString(kSection, m_keys.top, ValueText::wholeText(Twips::fromPixels(y())));
-    store.PutIniString(kSection, m_keys.left, ValueText::wholeText(Twips::fromPixels(x())));
+    // Where the compositor put the window is not known to it: the saved
+    // position stays as it was.
+    if (m_host.placesWindows()) {
+        store.PutIniString(kSection, m_keys.top, ValueText::wholeText(Twips::fromPixels(y())));
+        store.PutIniString(kSection, m_keys.left, ValueText::wholeText(Twips::fromPixels(x())));
+    }
     store.PutIniString(kSection, kConnectKey, ValueText::wholeText(comboListIndex()));
 }
 
@@ -203,6 +209,9 @@ void ViewWindow::press(QWidget* w, QMouseEvent* event)
         break;
     case ViewMouse::Action::IpMenu:
         showPanelMenu(global);
+        break;
+    case ViewMouse::Action::SwitchCharges:
+        switchCharges();
         break;
     case ViewMouse::Action::Drag:
         m_dragArmed = true;

@@ -54,6 +54,8 @@ protected:
     void watch(QWidget* w, ViewMouse::Area area = ViewMouse::Area::Background);
 
     virtual void showPanelMenu(const QPoint& globalPos);
+    // Switches the charge frame between charges and data volume.
+    virtual void switchCharges() {}
     virtual void doubleClicked(QWidget* w);
 
     void closeEvent(QCloseEvent* event) override;

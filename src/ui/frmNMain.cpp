@@ -1,5 +1,6 @@
 #include "ui/frmNMain.h"
 
+#include "accounting/VolumeText.h"
 #include "common/Twips.h"
 #include "core/SettingsFields.h"
 #include "core/ValueText.h"
@@ -15,6 +16,8 @@
 namespace {
 
 const QString kTimeCaption = QStringLiteral("接続時間");
+const QString kChargeCaption = QStringLiteral("金額概算");
+const QString kVolumeCaption = QStringLiteral("データ量");
 using ValueText::kZeroTime;
 
 QFont viewFont()
@@ -130,9 +133,10 @@ void frmNMain::buildTimeFrame()
 
 void frmNMain::buildChargeFrame()
 {
-    auto* frame = new ViewFrame(client(), QStringLiteral("fra1"), QStringLiteral("金額概算"),
+    auto* frame = new ViewFrame(client(), QStringLiteral("fra1"), kChargeCaption,
                                 Twips::rect(3480, 60, 1575, 1000), viewFont());
-    watch(frame);
+    m_fraCharges = frame;
+    watch(frame, ViewMouse::Area::Charges);
     const struct {
         int label;
         const char* caption;
@@ -147,14 +151,18 @@ void frmNMain::buildChargeFrame()
         captions[i] = new ViewLabel(
             frame, QStringLiteral("lbl%1").arg(rows[i].label), QString::fromUtf8(rows[i].caption),
             captionFont(), captionAt(rows[i].left, rows[i].top), 0, ViewLabel::Anchor::Right);
-        watch(captions[i]);
+        watch(captions[i], ViewMouse::Area::Charges);
         m_lblOut[3 + i] = new ViewLabel(frame, QStringLiteral("lblOut%1").arg(3 + i),
                                         QString::fromLatin1(rows[i].sample), figureFont(),
                                         Twips::point(1020, rows[i].top), Twips::toPixels(450),
                                         ViewLabel::Anchor::Right);
-        watch(m_lblOut[3 + i]);
+        watch(m_lblOut[3 + i], ViewMouse::Area::Charges);
+        m_chargeTexts[static_cast<std::size_t>(i)] = m_lblOut[3 + i]->text();
+        m_volumeTexts[static_cast<std::size_t>(i)] = VolumeText::kUnknown;
     }
+    m_chargeCaptions = captions;
     alignColumns(frame, captions, {m_lblOut[3], m_lblOut[4], m_lblOut[5]});
+    m_captionsRight = captions[0]->rightEdge();
 }
 
 void frmNMain::buildPanels()
@@ -200,6 +208,8 @@ void frmNMain::load()
     const QString fill = host().fillEntryCombo(*combo(), loadedEntryIndex(), true);
     ViewCtrlLeft(QStringLiteral(" "), kZeroTime, host().cumulativeTimeText());
     ViewCtrlRight(QStringLiteral(" "), host().providerTotalText(), host().telephoneTotalText());
+    m_showVolume = host().chargesShowVolume();
+    showCharges();
     ViewCtrlPanel(fill.isEmpty() ? QStringLiteral("Ready") : fill, QStringLiteral(" "),
                   QStringLiteral(" "));
     CvIcon();
@@ -214,9 +224,59 @@ void frmNMain::ViewCtrlLeft(const QString& s0, const QString& s1, const QString&
 
 void frmNMain::ViewCtrlRight(const QString& s3, const QString& s4, const QString& s5)
 {
-    setIfGiven(m_lblOut[3], s3);
-    setIfGiven(m_lblOut[4], s4);
-    setIfGiven(m_lblOut[5], s5);
+    const std::array<const QString*, 3> given{&s3, &s4, &s5};
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (given[i]->isEmpty())
+            continue;
+        m_chargeTexts[i] = *given[i];
+        if (!m_showVolume)
+            m_lblOut[3 + i]->setCaption(*given[i]);
+    }
+}
+
+void frmNMain::ViewCtrlVolume(const QString& received, const QString& sent, const QString& month,
+                              const QString& left)
+{
+    const std::array<QString, 3> texts{received, sent, month};
+    if (texts == m_volumeTexts && left == m_volumeLeft)
+        return;
+    m_volumeTexts = texts;
+    m_volumeLeft = left;
+    if (m_showVolume)
+        showCharges();
+}
+
+void frmNMain::switchCharges()
+{
+    m_showVolume = !m_showVolume;
+    showCharges();
+    // The controller gives the present volume at once.
+    host().setChargesShowVolume(m_showVolume);
+}
+
+void frmNMain::showCharges()
+{
+    static const std::array<QString, 3> chargeCaptions{
+        QStringLiteral("現接続："), QStringLiteral("ﾌﾟﾛﾊﾞｲﾀﾞ："), QStringLiteral("TEL累計：")};
+    static const std::array<QString, 3> volumeCaptions{
+        QStringLiteral("今回↓："), QStringLiteral("今回↑："), QStringLiteral("月累計：")};
+    const auto& captions = m_showVolume ? volumeCaptions : chargeCaptions;
+    const auto& texts = m_showVolume ? m_volumeTexts : m_chargeTexts;
+    for (std::size_t i = 0; i < 3; ++i) {
+        m_chargeCaptions[i]->setCaption(captions[i]);
+        m_lblOut[3 + i]->setCaption(texts[i]);
+    }
+    QString caption = kChargeCaption;
+    if (m_showVolume)
+        caption = m_volumeLeft.isEmpty() ? kVolumeCaption
+                                         : kVolumeCaption + QStringLiteral(" 残") + m_volumeLeft;
+    m_fraCharges->setCaption(caption);
+    // Wider figures push the captions left; they come back with narrower ones.
+    int figuresLeft = m_fraCharges->width();
+    for (std::size_t i = 0; i < 3; ++i)
+        figuresLeft = std::min(figuresLeft, m_lblOut[3 + i]->x());
+    for (ViewLabel* c : m_chargeCaptions)
+        c->anchorRightAt(std::min(m_captionsRight, figuresLeft));
 }
 
 void frmNMain::ViewCtrlPanel(const QString& p0, const QString& p1, const QString& p2)

@@ -23,13 +23,17 @@ public:
                        const QString& s5 = {}) override;
     void ViewCtrlPanel(const QString& p0 = {}, const QString& p1 = {},
                        const QString& p2 = {}) override;
+    void ViewCtrlVolume(const QString& received, const QString& sent, const QString& month,
+                        const QString& left) override;
     void cTmmResponce(const QString& MsgString) override;
+    bool chargesShowVolume() const { return m_showVolume; }
 
     // The address menu of the status panels.
     QMenu* ipMenu() const { return m_mnuPopUp_IP; }
 
 protected:
     void showPanelMenu(const QPoint& globalPos) override;
+    void switchCharges() override;
 
 private:
     void buildTitle();
@@ -39,10 +43,19 @@ private:
     void buildIpMenu();
     void load();
     void mnuIPONOFF_Toggled(bool checked);
+    // Shows the charges or the data volume in the charge frame.
+    void showCharges();
 
     std::array<ViewLabel*, 6> m_lblOut{};
     std::array<ViewLabel*, 3> m_Panels{};
     ViewFrame* m_fraTime = nullptr;
+    ViewFrame* m_fraCharges = nullptr;
+    std::array<ViewLabel*, 3> m_chargeCaptions{};
+    std::array<QString, 3> m_chargeTexts; // the charges, as last given
+    std::array<QString, 3> m_volumeTexts; // received, sent, month
+    QString m_volumeLeft;
+    bool m_showVolume = false;
+    int m_captionsRight = 0; // where the captions end beside narrow figures
     QMenu* m_mnuPopUp_IP = nullptr;
     QAction* m_mnuShowIP = nullptr;
 };

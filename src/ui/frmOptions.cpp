@@ -9,6 +9,7 @@
 #include "ui/OptionsClosingPages.h"
 #include "ui/OptionsContext.h"
 #include "ui/OptionsGeneralPages.h"
+#include "ui/OptionsVolumePage.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -17,9 +18,15 @@
 
 namespace {
 
-const char* const kPageNames[frmOptions::kPages] = {
-    "基本機能",         "ブラウザ・メーラー起動機能", "接続時間アラーム機能", "ログ設定",
-    "電話料金概算設定", "プロバイダ料金概算設定",     "締め日設定",           "初期値設定"};
+const char* const kPageNames[frmOptions::kPages] = {"基本機能",
+                                                    "ブラウザ・メーラー起動機能",
+                                                    "接続時間アラーム機能",
+                                                    "ログ設定",
+                                                    "電話料金概算設定",
+                                                    "プロバイダ料金概算設定",
+                                                    "締め日設定",
+                                                    "初期値設定",
+                                                    "通信量"};
 
 constexpr int kPageLeft = 60;
 constexpr int kPageTop = 420;
@@ -62,6 +69,7 @@ frmOptions::frmOptions(OptionsContext& context, QWidget* parent)
         std::make_unique<OptionsChargePages>(context, m_build, m_picOptions[4], m_picOptions[5]);
     m_closing =
         std::make_unique<OptionsClosingPages>(context, m_build, m_picOptions[6], m_picOptions[7]);
+    m_volume = std::make_unique<OptionsVolumePage>(context, m_build, m_picOptions[kVolumePage]);
 
     auto* ok =
         m_build.button(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"), 3600, 3600, 1140);
@@ -96,6 +104,7 @@ frmOptions::frmOptions(OptionsContext& context, QWidget* parent)
     connect(m_alarm.get(), &OptionsAlarmPage::changed, this, &frmOptions::enableApply);
     connect(m_charge.get(), &OptionsChargePages::changed, this, &frmOptions::enableApply);
     connect(m_closing.get(), &OptionsClosingPages::changed, this, &frmOptions::enableApply);
+    connect(m_volume.get(), &OptionsVolumePage::changed, this, &frmOptions::enableApply);
 
     // Opening: the mark on the view, centred, loaded, the first page, and
     // Apply disabled last, whatever the loading clicked.
@@ -123,6 +132,7 @@ void frmOptions::LoadOptions()
     m_alarm->LoadRestFlag();
     m_charge->LoadOptions();
     m_closing->LoadOptions();
+    m_volume->LoadOptions();
     m_alarm->LoadOptions();
     m_general->LoadUserName();
 }
@@ -133,6 +143,7 @@ void frmOptions::ApplyOptions()
     m_alarm->ApplyRestFlag();
     m_charge->ApplyOptions();
     m_closing->ApplyOptions();
+    m_volume->ApplyOptions();
     m_alarm->ApplyOptions();
 }
 
@@ -160,7 +171,7 @@ void frmOptions::cmbOptions_Click(int index)
     // connection began stays editable until the page is switched again.
     if (!m_context.md.IsConnect)
         return;
-    if (index == kTelephonePage || index == kProviderPage) {
+    if (index == kTelephonePage || index == kProviderPage || index == kVolumePage) {
         setWindowTitle(kLockedCaption);
         vx3defmd::PlayBeep(m_context.md.platform.sound, SoundService::Information);
         m_picOptions[index]->setEnabled(false);

@@ -232,6 +232,20 @@ TEST(CommandLine, HelpAndManualDescribeWhatTheReadmeGives)
     }
 }
 
+// Any path is taken as it is; an empty one is a usage error.
+TEST(CommandLine, HomeNamesTheApplicationDirectory)
+{
+    const QString odd = QStringLiteral("/srv/x=y/設定 \"a\"\r");
+    const CommandLine::Outcome given = CommandLine::parse({"tessa", "--home=" + odd});
+    EXPECT_EQ(given.action, Action::Run);
+    EXPECT_EQ(given.home, odd);
+    EXPECT_EQ(CommandLine::parse({"tessa", "--home", "rel/dir"}).home, "rel/dir");
+    EXPECT_EQ(CommandLine::parse({"tessa"}).home, "");
+    const CommandLine::Outcome empty = CommandLine::parse({"tessa", "--home="});
+    EXPECT_EQ(empty.action, Action::UsageError);
+    EXPECT_EQ(empty.message, "--home needs a folder");
+}
+
 TEST(CommandLine, HelpLinesFitATerminal)
 {
     for (const QString& line : CommandLine::helpText().split(u'\n'))

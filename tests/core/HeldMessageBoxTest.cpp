@@ -1,9 +1,16 @@
 #include "core/HeldMessageBox.h"
 #include "fakes/FakeMessageBox.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
+
+// What the event loop delivers next: the showing the last release posted.
+void runEventLoop()
+{
+    QCoreApplication::sendPostedEvents();
+}
 
 QStringList texts(const FakeMessageBox& boxes)
 {
@@ -28,6 +35,10 @@ TEST(HeldMessageBox, NoticesWaitForTheReleaseQuestionsDoNot)
     EXPECT_EQ(boxes.show("Err:2", Box::Stop, "Own", nullptr), Box::Ok);
     EXPECT_EQ(texts(platform), (QStringList{"before", "disconnect?"}));
     boxes.release();
+    // Not from inside the handler that released: its timer could not fall due
+    // while the box is open.
+    EXPECT_EQ(texts(platform), (QStringList{"before", "disconnect?"}));
+    runEventLoop();
     EXPECT_EQ(texts(platform), (QStringList{"before", "disconnect?", "Err:1", "Err:2"}));
     EXPECT_EQ(platform.shown[3].title, "Own");
     EXPECT_EQ(platform.shown[3].style, Box::Stop);
@@ -57,8 +68,10 @@ TEST(HeldMessageBox, ABoxKeptWhileOthersAreShownComesAfterThem)
     boxes.show("first", MessageBoxService::Stop, "Tessa", nullptr);
     boxes.show("second", MessageBoxService::Stop, "Tessa", nullptr);
     boxes.release();
+    runEventLoop();
     EXPECT_TRUE(platform.shown.isEmpty());
     boxes.release();
+    runEventLoop();
     EXPECT_EQ(texts(platform), (QStringList{"first", "second", "third"}));
     EXPECT_EQ(openWhenShown, (QStringList{"", "", ""}));
 }
@@ -72,5 +85,47 @@ TEST(HeldMessageBox, KeptBoxesCanBeDroppedWhenNobodyIsThere)
     EXPECT_EQ(boxes.releaseUnshown(), QStringList{"Err:5"});
     boxes.hold();
     boxes.release();
+    runEventLoop();
     EXPECT_TRUE(platform.shown.isEmpty());
+}
+
+// A notice raised again while the same one is open or waiting is not stacked;
+// once it has been answered it is raised again. Questions are always asked.
+TEST(HeldMessageBox, ANoticeIsNotRaisedAgainUntilItIsAnswered)
+{
+    using Box = MessageBoxService;
+    FakeMessageBox platform;
+    HeldMessageBox boxes(platform);
+    QList<int> answersInside;
+    platform.onShow = [&] {
+        if (platform.shown.size() != 1)
+            return;
+        boxes.hold(); // a tick while the box is open
+        answersInside.append(boxes.show("Err:21", Box::Stop, "Tessa", nullptr));
+        answersInside.append(boxes.show("Err:28", Box::Stop, "Tessa", nullptr));
+        answersInside.append(boxes.show("Err:28", Box::Stop, "Tessa", nullptr));
+        boxes.release();
+        answersInside.append(boxes.show("Err:21", Box::Stop, "Tessa", nullptr));
+        answersInside.append(boxes.show("Err:21", Box::Information, "Tessa", nullptr));
+        answersInside.append(boxes.show("Err:21?", Box::YesNo | Box::Question, "Tessa", nullptr));
+    };
+    testing::internal::CaptureStderr();
+    boxes.hold();
+    boxes.show("Err:21", Box::Stop, "Tessa", nullptr);
+    boxes.show("Err:21", Box::Stop, "Tessa", nullptr);
+    boxes.release();
+    runEventLoop();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answersInside, (QList<int>{Box::Ok, Box::Ok, Box::Ok, Box::Ok, Box::Ok, Box::Ok}));
+    EXPECT_EQ(texts(platform), (QStringList{"Err:21", "Err:21", "Err:21?", "Err:28"}));
+    EXPECT_EQ(platform.shown[1].style, Box::Information); // another kind of box
+    // Each repeat is noted, so nothing goes unsaid.
+    size_t notes = 0;
+    for (size_t at = err.find("again"); at != std::string::npos; at = err.find("again", at + 1))
+        ++notes;
+    EXPECT_EQ(notes, 4u) << err;
+
+    platform.onShow = nullptr;
+    boxes.show("Err:21", Box::Stop, "Tessa", nullptr);
+    EXPECT_EQ(texts(platform).last(), "Err:21");
 }

@@ -63,8 +63,8 @@ TEST(MdMain, ReleaseAllSavesServicesThenOptionsOnce)
         if (sections.isEmpty() || sections.last() != section)
             sections << section;
     }
-    EXPECT_EQ(sections, (QStringList{"CTIME", "CTEL", "CPRB", "CTCLOSE", "CLOG", "ShellEXEC", "DEF",
-                                     "FOPT", "EFRM", "DEF"}));
+    EXPECT_EQ(sections, (QStringList{"CTIME", "CTEL", "CPRB", "CTCLOSE", "CVPLAN", "CLOG", "CVOL",
+                                     "ShellEXEC", "DEF", "FOPT", "EFRM", "DEF"}));
     EXPECT_EQ(md.Store->GetIniString("ShellEXEC", "BwAdd", ""), ShellPresets::defaultStartPage());
     EXPECT_EQ(md.Store->GetIniString("ShellEXEC", "NC", ""), "False");
     const qsizetype now = fake.profile.writes.indexOf("/app/tsDef.ini|DEF|Now");
@@ -135,6 +135,7 @@ TEST(MdMain, TheSettingsNoticeWaitsForTheTickToEnd)
     QCoreApplication::processEvents();
     EXPECT_TRUE(fake.messageBox.shown.isEmpty());
     md.MessageBoxes.release();
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(fake.messageBox.shown.size(), 1);
     EXPECT_TRUE(fake.messageBox.shown[0].text.startsWith("設定ファイルに保存できません。"));
 }

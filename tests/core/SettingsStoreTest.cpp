@@ -1,6 +1,9 @@
 #include "core/SettingsStore.h"
 #include "fakes/FakePlatform.h"
+#include "platform/ini/IniProfile.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,4 +123,129 @@ TEST_F(SettingsStoreTest, SaveProblemsOfBothFilesWhileThePerUserFlagIsOn)
     EXPECT_EQ(store.saveProblem(), "Is a directory");
     store.removeStaleTemporaries();
     EXPECT_EQ(fake.profile.tidied, (QStringList{"/app/tsDef.ini", "/app/tarotsDef.ini"}));
+}
+
+// Another program changes the file between Tessa's read at the start and its
+// save at the end. Tessa's write keeps the other program's value unless Tessa
+// changed the key itself; when both did, Tessa's value wins and stderr says so.
+TEST_F(SettingsStoreTest, AnotherProgramsChangesSurviveTheSaveUnlessTessaChangedTheKeyToo)
+{
+    struct Case {
+        const char* what;
+        QByteArray before; // the file at Tessa's read
+        QByteArray other;  // the file after the other program's edit; empty: none
+        QString written;   // what Tessa writes at the end
+        QByteArray after;  // the file after Tessa's write
+        bool toldOnStderr;
+    };
+    const Case cases[] = {
+        {"nobody changed it", "[S]\r\nK=1\r\n", {}, "1", "[S]\r\nK=1\r\n", false},
+        {"Tessa changed it", "[S]\r\nK=1\r\n", {}, "2", "[S]\r\nK=2\r\n", false},
+        {"missing, Tessa writes the default", "[S]\r\n", {}, "15", "[S]\r\nK=15\r\n", false},
+        {"the other program changed it", "[S]\r\nK=1\r\n", "[S]\r\nK=5\r\n", "1", "[S]\r\nK=5\r\n",
+         false},
+        {"both changed it", "[S]\r\nK=1\r\n", "[S]\r\nK=5\r\n", "2", "[S]\r\nK=2\r\n", true},
+        {"both changed it alike", "[S]\r\nK=1\r\n", "[S]\r\nK=2\r\n", "2", "[S]\r\nK=2\r\n", false},
+        {"the other program added it", "[S]\r\n", "[S]\r\nK=20\r\n", "15", "[S]\r\nK=20\r\n",
+         false},
+        {"the other program removed it", "[S]\r\nK=1\r\nL=x\r\n", "[S]\r\nL=x\r\n", "1",
+         "[S]\r\nL=x\r\n", false},
+        {"a value \"Default\" nobody changed",
+         "[S]\r\nK=Default\r\n",
+         {},
+         "15",
+         "[S]\r\nK=15\r\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlatform own;
+        SettingsStore s(own.profile, "/app", "taro", userDef);
+        own.profile.files["/app/tsDef.ini"] = c.before;
+        EXPECT_FALSE(s.GetIniString("S", "K", "15").isEmpty());
+        if (!c.other.isEmpty())
+            own.profile.files["/app/tsDef.ini"] = c.other;
+        testing::internal::CaptureStderr();
+        s.PutIniString("S", "K", c.written);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(own.profile.files["/app/tsDef.ini"], c.after);
+        EXPECT_EQ(err.find("[S] K") != std::string::npos, c.toldOnStderr) << err;
+    }
+}
+
+// What Tessa last wrote counts as what it has seen: writing the same value
+// again keeps a change made after that write. A number read in another form
+// ("15.0") and written back in Tessa's ("15") is no change of Tessa's.
+TEST_F(SettingsStoreTest, AKeyIsComparedWithWhatTessaLastReadOrWrote)
+{
+    fake.profile.files["/app/tsDef.ini"] = "[S]\r\nK=1\r\nR=15.0\r\nF=true\r\n";
+    EXPECT_EQ(store.getWhole("S", "K", 0), 1);
+    EXPECT_EQ(store.getReal("S", "R", 0), 15.0);
+    EXPECT_TRUE(store.getFlag("S", "F", false));
+    store.putWhole("S", "K", 2);
+    fake.profile.files["/app/tsDef.ini"] = "[S]\r\nK=7\r\nR=20\r\nF=False\r\n";
+    testing::internal::CaptureStderr();
+    store.putWhole("S", "K", 2);
+    store.putReal("S", "R", 15.0);
+    store.putFlag("S", "F", true);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(file("tsDef.ini"), "[S]\r\nK=7\r\nR=20\r\nF=False\r\n");
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// On the real files: an editor saves the file while Tessa runs, once before
+// Tessa's end-of-run save and once in the middle of it, after Tessa's first
+// write and before the save reaches the disk.
+TEST(SettingsStoreOnDisk, AnotherProgramsEditsAreKeptBySaveAtTheEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tsDef.ini");
+    writeFile(path,
+              "[CTIME]\r\nCount=2\r\nLimitDBL=15\r\n[ShellEXEC]\r\nBwAdd=http://a.example/\r\n"
+              "[CTEL]\r\nSum=0\r\n");
+    IniProfile profile{Codepage("UTF-8")};
+    const bool userDef = false;
+    SettingsStore store(profile, dir.path(), "taro", userDef);
+    EXPECT_EQ(store.getWhole("CTIME", "Count", 0), 2);
+    EXPECT_EQ(store.getReal("CTIME", "LimitDBL", 15), 15);
+    EXPECT_EQ(store.GetIniString("ShellEXEC", "BwAdd", "http://home.example/"),
+              "http://a.example/");
+    EXPECT_EQ(store.getWhole("CTEL", "Sum", 0), 0);
+
+    writeFile(path,
+              "[CTIME]\r\nCount=10\r\nLimitDBL=20\r\n[ShellEXEC]\r\nBwAdd=http://b.example/\r\n"
+              "[CTEL]\r\nSum=0\r\n");
+    testing::internal::CaptureStderr();
+    {
+        SettingsStore::OneSave save(store);
+        store.putWhole("CTIME", "Count", 3);
+        store.putReal("CTIME", "LimitDBL", 15);
+        writeFile(path,
+                  "[CTIME]\r\nCount=10\r\nLimitDBL=20\r\n[ShellEXEC]\r\nBwAdd=http://b.example/\r\n"
+                  "[CTEL]\r\nSum=40\r\n");
+        store.PutIniString("ShellEXEC", "BwAdd", "http://a.example/");
+        store.putWhole("CTEL", "Sum", 0, true);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(path), "[CTIME]\r\nCount=3\r\nLimitDBL=20\r\n[ShellEXEC]\r\n"
+                              "BwAdd=http://b.example/\r\n[CTEL]\r\nSum=40\r\n");
+    EXPECT_NE(err.find("[CTIME] Count"), std::string::npos) << err;
+    EXPECT_EQ(err.find("LimitDBL"), std::string::npos) << err;
+    EXPECT_EQ(err.find("BwAdd"), std::string::npos) << err;
 }

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/TessaProcess.h"
+
+#include <csignal>
+
 namespace {
 
 struct CommandCase {
@@ -94,5 +98,31 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         CommandCase{"DemoAndLine", {"--demo", "--dialup=pppd"}, 2, "", "", "--demo", true}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+// --home names the application directory as TESSA_HOME does, and before it: the
+// settings file is read and written there and nowhere else.
+TEST(CommandLine, HomeOptionIsTheApplicationDirectory)
+{
+    QTemporaryDir tmp;
+    const QString environmentHome = tmp.filePath("env");
+    const QString optionHome = tmp.filePath("x=y/settings");
+    ASSERT_TRUE(QDir().mkpath(environmentHome));
+    ASSERT_TRUE(QDir().mkpath(optionHome));
+    {
+        QFile ini(optionHome + "/tsDef.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[CTIME]\r\nCount=41\r\n");
+    }
+    TessaProcess tessa(environmentHome, {"--home=" + optionHome});
+    ASSERT_TRUE(tessa.waitUntilReady()) << tessa.stderrText().toStdString();
+    tessa.signal(SIGTERM);
+    ASSERT_TRUE(tessa.waitForExit());
+    QFile ini(optionHome + "/tsDef.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.contains("Count=41")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[DEF]")) << text.toStdString(); // written at the end
+    EXPECT_FALSE(QFile::exists(environmentHome + "/tsDef.ini"));
+}
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 
 // The settings store in memory. Names match without regard to letter case.
 class FakeAppSettingsStore final : public AppSettingsStore {
@@ -18,6 +19,8 @@ public:
     bool load() override
     {
         ++loads;
+        if (onLoad)
+            onLoad();
         return loadError.isEmpty();
     }
     QString error() const override { return loadError; }
@@ -48,6 +51,7 @@ public:
     QString busy;
     bool deleteFails = false;
     int loads = 0;
+    std::function<void()> onLoad; // runs inside load(), in whatever thread loads
     QStringList deleted;
 
 private:

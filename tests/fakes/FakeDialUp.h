@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 // A dial-up service the test sets by hand: the entries, each connection's
 // entry, state and error by handle, and failures; it records hang-ups.
@@ -37,6 +38,11 @@ public:
     // Whether a hang-up ends the connection at once (a real line takes a moment).
     void setHangUpDrops(bool drops) { m_hangUpDrops = drops; }
     void setErrorText(std::int32_t code, const QString& text) { m_texts.insert(code, text); }
+    // The counters a connection's interface reads from now on; none: unreadable.
+    void setCounters(DialUpHandle handle, std::optional<LinkCounters> counters)
+    {
+        m_counters.insert(handle, counters);
+    }
 
     std::int32_t listEntries(QStringList& names) override
     {
@@ -73,6 +79,15 @@ public:
             drop(handle);
         return m_hangUpResult;
     }
+    bool readCounters(DialUpHandle handle, LinkCounters& counters) override
+    {
+        ++counterCalls;
+        const auto it = m_counters.constFind(handle);
+        if (findConnection(handle) == m_connections.end() || it == m_counters.constEnd() || !*it)
+            return false;
+        counters = **it;
+        return true;
+    }
     QString errorText(std::int32_t code) const override
     {
         return m_texts.contains(code) ? m_texts.value(code) : DialUpService::errorText(code);
@@ -83,6 +98,7 @@ public:
     int listCalls = 0;
     int enumCalls = 0;
     int statusCalls = 0;
+    int counterCalls = 0;
 
 private:
     struct Item {
@@ -102,4 +118,5 @@ private:
     std::int32_t m_hangUpResult = DialUpCode::kSuccess;
     bool m_hangUpDrops = true;
     QHash<std::int32_t, QString> m_texts;
+    QHash<DialUpHandle, std::optional<LinkCounters>> m_counters;
 };

@@ -38,7 +38,13 @@ public:
     bool remove(quintptr owner, int id) override
     {
         ++removes;
+        menus.erase({owner, id});
         return icons.erase({owner, id}) > 0;
+    }
+    void setMenu(quintptr owner, int id, QMenu* menu) override
+    {
+        if (icons.count({owner, id}))
+            menus[{owner, id}] = menu;
     }
 
     // A panel starting late: the tray appears and says so.
@@ -49,8 +55,11 @@ public:
     }
     void pressLeft(quintptr owner, int id) { emit leftPressed(owner, id); }
     void pressRight(quintptr owner, int id, QPoint at) { emit rightPressed(owner, id, at); }
+    // A tray that draws the icon's menu is about to show it.
+    void openMenu(quintptr owner, int id) { emit menuAboutToShow(owner, id); }
 
     std::map<Key, Icon> icons;
+    std::map<Key, QMenu*> menus;
     int adds = 0;
     int modifies = 0;
     int removes = 0;

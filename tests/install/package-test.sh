@@ -54,6 +54,13 @@ sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/tessa.png")
 done
+# The two pictures of a counted connection, for trays that draw icons by name.
+for name in tessa-connected tessa-connected-blink; do
+    expected+=("./usr/share/icons/hicolor/scalable/apps/$name.svg")
+    for size in 16 22 24 32 48; do
+        expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$name.png")
+    done
+done
 if [[ $extra == tessamove ]]; then
     expected+=(./usr/bin/tessamove ./usr/share/applications/tessamove.desktop
         ./usr/share/man/man1/tessamove.1.gz)

@@ -3,9 +3,16 @@
 #include "fakes/FakeProfile.h"
 #include "migrate/Migration.h"
 
+#include "support/WaitUntil.h"
+
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +58,7 @@ TEST(Form1, ShowsBothLinesAndEnablesOkAndOkEndsIt)
     EXPECT_TRUE(run.form.lbl(1)->isVisible());
     EXPECT_EQ(run.form.lbl(1)->text(), QStringLiteral("レジストリデータを削除しました。"));
     EXPECT_FALSE(run.form.note()->isVisible());
+    EXPECT_FALSE(run.form.working()->isVisible());
     EXPECT_EQ(run.form.height(), 113);
     ASSERT_TRUE(run.form.Command1()->isEnabled());
     QTest::keyClick(run.form.Command1(), Qt::Key_Space);
@@ -69,6 +77,59 @@ TEST(Form1, SaysWhyNothingWasDoneBelowTheButton)
     EXPECT_GE(run.form.height(), run.form.note()->geometry().bottom());
     EXPECT_TRUE(run.form.Command1()->isEnabled());
     EXPECT_TRUE(run.profile.files.isEmpty());
+}
+
+// The window is centred on the screen at the size it ends with, whether or not
+// a further line made it grow.
+TEST(Form1, IsCentredAtItsFinalSize)
+{
+    const struct {
+        const char* name;
+        bool oldData;
+        bool grows;
+    } cases[] = {{"transferred", true, false}, {"nothingFound", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1Run run;
+        if (c.oldData)
+            run.store.set("vx3", "Tessa", "Count", "3");
+        run.form.Form_Load();
+        EXPECT_EQ(run.form.height() > 113, c.grows);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(run.form.frameGeometry().center(), screen.center());
+    }
+}
+
+// A step that takes long shows a line that it is at work, where its own line
+// will appear, and the window stays alive meanwhile; the line goes when the
+// step is done.
+TEST(Form1, ShowsThatItIsAtWorkWhileAStepTakesLong)
+{
+    Form1Run run;
+    run.store.set("vx3", "Tessa", "Count", "3");
+    std::atomic<bool> seen{false};
+    run.store.onLoad = [&seen] { waitUntil([&seen] { return seen.load(); }, 10000, 5); };
+    QString text;
+    QPoint at;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!seen && run.form.working()->isVisible()) {
+            text = run.form.working()->text();
+            at = run.form.working()->pos();
+            seen = true;
+        }
+    });
+    look.start();
+    run.form.setWorkingDelay(20);
+    run.form.Form_Load();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("処理中です"))) << text.toStdString();
+    EXPECT_EQ(at, run.form.lbl(0)->pos());
+    EXPECT_FALSE(run.form.working()->isVisible());
+    EXPECT_EQ(run.form.lbl(0)->text(),
+              QStringLiteral("レジストリデータを iniファイルに転送しました。"));
+    EXPECT_TRUE(run.form.Command1()->isEnabled());
 }
 
 } // namespace

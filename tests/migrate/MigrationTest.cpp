@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,6 +222,35 @@ TEST_P(StoreFileMigration, IsCarriedOverAndItsSectionDeleted)
 
 INSTANTIATE_TEST_SUITE_P(Formats, StoreFileMigration, ::testing::ValuesIn(kStoreFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A rewrite of the store that was killed leaves its temporary copy beside the
+// file; the next run removes it, unless a live writer holds it locked.
+TEST_F(MigrationTest, TemporariesOfAKilledRewriteAreRemovedThoseInUseKept)
+{
+    for (const bool wine : {true, false}) {
+        SCOPED_TRACE(wine ? "wine" : "export");
+        QTemporaryDir dir;
+        const QString reg = dir.filePath(wine ? "user.reg" : "old.reg");
+        const QString name = QFileInfo(reg).fileName();
+        RegFiles::write(reg, RegFiles::data(wine ? "wine/user.reg" : "regedit4/export.reg"));
+        for (const QString& other : {name + ".k1LL3d", name + ".h0ld3n", name + ".bak",
+                                     name + ".k1LL3", QStringLiteral("system.reg.k1LL3d")})
+            RegFiles::write(dir.filePath(other), "WINE REGISTRY Version 2\n[Software");
+        const int held = ::open(QFile::encodeName(dir.filePath(name + ".h0ld3n")).constData(),
+                                O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        auto store = wine ? RegistryFileStore::wineUserReg(reg) : RegistryFileStore::regExport(reg);
+        EXPECT_EQ(run(store), std::make_pair(Transfer::Written, Removal::Deleted));
+        ::close(held);
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList expected = {name, name + ".bak", name + ".h0ld3n", name + ".k1LL3",
+                                QStringLiteral("system.reg.k1LL3d")};
+        expected.sort();
+        EXPECT_EQ(left, expected);
+    }
+}
 
 TEST_F(MigrationTest, EveryMissingKeyTakesItsDefault)
 {

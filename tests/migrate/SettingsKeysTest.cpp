@@ -5,6 +5,7 @@
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
+#include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
 #include "accounting/c_Volume.h"
 #include "core/AppOptions.h"
@@ -100,6 +101,7 @@ protected:
             store, options, fake.clock, fake.profile, [this](const QString& text, int style) {
                 return vx3defmd::ApiMsgBox(fake.messageBox, text, style);
             });
+        auto plan = std::make_unique<c_CostVOL>(store);
         auto shell = std::make_unique<c_ShellExec>(store, fake.shell, fake.urls, fake.messageBox);
         fake.profile.writes.clear();
         time.reset();
@@ -108,6 +110,7 @@ protected:
         alarm.reset();
         log.reset();
         volume.reset();
+        plan.reset();
         shell.reset();
         options.save(store, QStringLiteral("2026/01/05 12:00:00"));
     }
@@ -136,6 +139,11 @@ QString sample(const K::Section& section, int id)
         return def == u"True" ? QStringLiteral("False") : QStringLiteral("True");
     case K::Kind::Whole:
     case K::Kind::Position:
+        // The volume plan's choices have two and three values.
+        if (&section == &K::Cvplan::kSection && id == K::Cvplan::Over)
+            return QStringLiteral("1");
+        if (&section == &K::Cvplan::kSection && id == K::Cvplan::Action)
+            return QStringLiteral("2");
         return QString::number(11 + id);
     case K::Kind::Real:
         return QString::number(id) + QStringLiteral(".5");
@@ -249,9 +257,10 @@ TEST_F(SettingsKeysTest, WhatTessamoveWritesTessaReadsAndSavesUnchanged)
         SCOPED_TRACE(it.key().toStdString());
         EXPECT_EQ(stored(section, key), it.value());
     }
-    // Tessa adds only the keys the earlier version had no value for.
+    // Tessa adds only the keys the earlier version had no value for: the
+    // counted provider time and the data volume's sections, which it lacked.
     for (const QString& w : written()) {
-        if (w == u"CPRB|LimitMem")
+        if (w == u"CPRB|LimitMem" || w.startsWith(u"CVOL|") || w.startsWith(u"CVPLAN|"))
             continue;
         EXPECT_TRUE(migrated.contains(w))
             << "Tessa saves a key Tessamove did not write: " << w.toStdString();

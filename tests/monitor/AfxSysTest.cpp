@@ -1,13 +1,16 @@
 #include "monitor/ControllerFixture.h"
 
 #include "accounting/c_ConnTimeClose.h"
+#include "accounting/c_Volume.h"
 #include "monitor/PopupMenu.h"
 #include "monitor/Ras_.h"
 #include "platform/ShellService.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 TEST_F(ControllerFixture, LoadListsEntriesAddsTheIconAndShowsTheNormalView)
 {
@@ -162,6 +165,40 @@ TEST_F(ControllerFixture, NewEntriesAppearOnlyAfterTheConnectionEnds)
     tick();
     afx->tmrEntry_Timer();
     EXPECT_EQ(afx->Combo1().count(), 2);
+}
+
+// The entry timer wakes nothing of its own: its work follows every second tick
+// while no connection is counted, and starts anew two ticks after one ends.
+TEST_F(ControllerFixture, TheEntryWorkRidesOnEverySecondIdleTick)
+{
+    start({"A"});
+    const auto entryRuns = [&] {
+        QCoreApplication::processEvents(); // the work runs just after its tick
+        const int n = fake.dialUp.listCalls;
+        fake.dialUp.listCalls = 0;
+        return n;
+    };
+    entryRuns();
+    QList<int> runs;
+    for (int i = 0; i < 4; ++i) {
+        tick();
+        runs << entryRuns();
+    }
+    EXPECT_EQ(runs, (QList<int>{0, 1, 0, 1}));
+
+    runs.clear();
+    tick(); // the count is now one tick into the next turn
+    connect(1, "A");
+    for (int i = 0; i < 3; ++i) {
+        tick();
+        runs << entryRuns();
+    }
+    fake.dialUp.drop(1);
+    for (int i = 0; i < 3; ++i) {
+        tick();
+        runs << entryRuns();
+    }
+    EXPECT_EQ(runs, (QList<int>{0, 0, 0, 0, 0, 1})) << "first, connected, connected, ended, ...";
 }
 
 TEST_F(ControllerFixture, QuitWhileConnectedAnsweredNoLeavesTheLineAndTheTotals)
@@ -378,6 +415,46 @@ TEST_F(ControllerFixture, TheLogErrorIsShownAfterTheTickAndTheWatchingGoesOn)
     EXPECT_TRUE(md->Time->AccChk());
 }
 
+TEST_F(ControllerFixture, TheVolumeIsReadOncePerConnectedTickAndRecordedAtTheEnd)
+{
+    QTemporaryDir dir;
+    const QString entry = QStringLiteral("A, the \"fast\" line");
+    start({entry}, "[FOPT]\r\nLogFN=" + dir.filePath("conn.log").toUtf8() + "\r\n");
+    for (int i = 0; i < 4; ++i)
+        tick();
+    EXPECT_EQ(fake.dialUp.counterCalls, 0) << "nothing is read while idle";
+
+    connect(7, entry);
+    fake.dialUp.setCounters(7, LinkCounters{5'000'000, 70'000, 3});
+    tick(); // the first tick: the base
+    EXPECT_EQ(fake.dialUp.counterCalls, 1);
+    fake.dialUp.setCounters(7, LinkCounters{17'300'000, 1'270'000, 3});
+    tick();
+    EXPECT_EQ(fake.dialUp.counterCalls, 2);
+    EXPECT_EQ(tip(), QStringLiteral("0000:00:01 ↓12.3 MB ↑1.2 MB 月13.5 MB"));
+    fake.dialUp.setCounters(7, std::nullopt); // the interface has gone for a moment
+    tick();
+    fake.dialUp.setCounters(7, LinkCounters{20'000'000, 1'270'000, 3});
+    tick();
+    EXPECT_EQ(fake.dialUp.counterCalls, 4);
+    EXPECT_EQ(md->Volume->RecvNow(), 15'000'000u);
+
+    fake.dialUp.drop(7);
+    tick();
+    EXPECT_EQ(fake.dialUp.counterCalls, 4) << "nothing is read once it has ended";
+    EXPECT_EQ(md->Volume->RecvPrev(), 15'000'000u);
+    EXPECT_EQ(md->Volume->SentMonth(), 1'200'000u);
+    tick();
+    EXPECT_EQ(fake.dialUp.counterCalls, 4);
+    QFile record(dir.filePath("conn.csv"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(record.readAll(),
+              "start,end,seconds,entry,received_bytes,sent_bytes,telephone_yen,provider_yen\r\n"
+              "2026-12-12 12:00:02,2026-12-12 12:00:04,2,\"A, the \"\"fast\"\" line\","
+              "15000000,1200000,10,0\r\n");
+    EXPECT_TRUE(fake.messageBox.shown.empty());
+}
+
 TEST_F(ControllerFixture, BrowserAndMailerItemsStartTheAssociatedPrograms)
 {
     fake.shell.associations["x-scheme-handler/http"] = {ShellService::Lookup::Found,
@@ -407,4 +484,40 @@ TEST_F(ControllerFixture, BrowserAndMailerItemsStartTheAssociatedPrograms)
     EXPECT_EQ(fake.urls.opened, (QList<QUrl>{QUrl("http://start.example/news/"), QUrl("mailto:")}));
     EXPECT_EQ(fake.shell.started.size(), 2);
     EXPECT_TRUE(fake.messageBox.shown.isEmpty());
+}
+
+// The same on the real timer, as the program runs it: the box of the ending
+// tick is open while the timer falls due again. Three more connections come
+// and go behind it; all are counted, and their failed log lines raise no
+// second box while the first is open.
+TEST_F(ControllerFixture, TheRealTimerCountsFourConnectionsBehindAnOpenLogErrorBox)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.log"));
+    start({"A"}, "[FOPT]\r\nLog=True\r\nLogFN=" + dir.filePath("taken.log").toUtf8() + "\r\n");
+    ASSERT_TRUE(afx->tmrActive());
+    const auto counting = [&] { return md->Time->AccChk(); };
+    const auto waitFor = [&](auto condition) { return QTest::qWaitFor(condition, 5000); };
+    int counted = 1;
+    fake.messageBox.onShow = [&] {
+        if (fake.messageBox.shown.size() > 1)
+            return;
+        for (DialUpHandle h = 2; h <= 4; ++h) {
+            connect(h, "A");
+            if (!waitFor(counting))
+                return;
+            fake.dialUp.drop(h);
+            if (!waitFor([&] { return !counting(); }))
+                return;
+            ++counted;
+        }
+    };
+    connect(1, "A");
+    ASSERT_TRUE(waitFor(counting));
+    fake.dialUp.drop(1);
+    ASSERT_TRUE(waitFor([&] { return !fake.messageBox.shown.isEmpty(); }));
+    EXPECT_EQ(counted, 4);
+    EXPECT_EQ(md->Time->Acc_Count(), 4);
+    ASSERT_EQ(fake.messageBox.shown.size(), 1);
+    EXPECT_TRUE(fake.messageBox.shown[0].text.startsWith("Err:"));
 }

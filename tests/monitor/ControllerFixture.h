@@ -11,6 +11,7 @@
 #include "support/RecordingView.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 // A controller on fake platform services, with recording views, driven tick by tick.
@@ -26,7 +27,12 @@ protected:
     {
         fake.clock.set(DateTime::fromCivil(2026, 12, 12, 12, 0, 0));
         fake.dialUp.setEntries(entries);
-        fake.profile.files["/app/tsDef.ini"] = ini;
+        // The connection record would go beside the log into the application
+        // folder, which is no real folder here: tests that want it name a log
+        // path in a folder of their own.
+        fake.profile.files["/app/tsDef.ini"] = ini.contains("[CVOL]") || ini.contains("LogFN=")
+                                                   ? ini
+                                                   : "[CVOL]\r\nRecord=False\r\n" + ini;
         md = std::make_unique<MdMain>(fake.services(), "/app/",
                                       std::make_unique<FakeInfoPopups>(fake.clock));
         md->Main({{}, [this] {
@@ -54,6 +60,7 @@ protected:
     {
         fake.clock.advanceMs(500);
         afx->tmr_Timer();
+        QCoreApplication::sendPostedEvents(); // the boxes the tick raised
         return view->take();
     }
     void connect(DialUpHandle h, const QString& entry, int state = 8192)

@@ -2,6 +2,7 @@
 #include "fakes/FakeTray.h"
 
 #include <QMap>
+#include <QMenu>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -217,6 +218,36 @@ TEST_F(NtfyIconTest, PressesOnTheIconReachTheController)
     ntfy.sniDelete(wnd, uid);
     tray.pressLeft(ownerKey(), 0);
     EXPECT_EQ(left.count(), 1) << "a removed icon has no presses";
+}
+
+// A tray that draws menus gets the program's menu with the icon, also when the
+// icon had to wait for the tray, and says before it shows it.
+TEST_F(NtfyIconWithoutTray, TrayThatDrawsMenusGetsTheMenuWithTheIcon)
+{
+    NtfyIcon ntfy(tray, source());
+    QMenu menu;
+    ntfy.setMenu(&menu);
+    ntfy.sniAdd(&owner, 0, 101, kWatching);
+    EXPECT_TRUE(tray.menus.empty());
+    tray.appear();
+    ASSERT_EQ(tray.menus.size(), 1u);
+    EXPECT_EQ(tray.menus.at({ownerKey(), 0}), &menu);
+
+    QSignalSpy opening(&ntfy, &NtfyIcon::menuAboutToShow);
+    tray.openMenu(ownerKey(), 0);
+    tray.openMenu(ownerKey(), 1);
+    EXPECT_EQ(opening.count(), 1) << "only the menu of this icon";
+}
+
+TEST_F(NtfyIconTest, MenuSetAfterTheIconReachesTheTray)
+{
+    NtfyIcon ntfy(tray, source());
+    ntfy.sniAdd(&owner, 0, 101, kWatching);
+    QMenu menu;
+    ntfy.setMenu(&menu);
+    EXPECT_EQ(tray.menus.at({ownerKey(), 0}), &menu);
+    ntfy.setMenu(nullptr);
+    EXPECT_EQ(tray.menus.at({ownerKey(), 0}), nullptr);
 }
 
 TEST_F(NtfyIconWithoutTray, IconWaitsForTheTrayWithItsLatestPictureAndTip)

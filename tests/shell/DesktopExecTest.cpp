@@ -49,6 +49,7 @@ TEST(DesktopExec, JoinedArgumentsSplitBackToThemselves)
         {"env", "TESSA_HOME=/srv/a\"b$c`d\\e", "/opt/tes sa/tessa"},
         {"/opt/100%/tessa", "--x=%u", ""},
         {"/opt/設定/tessa", "a;b", "~user", "x#y", "(z)"},
+        {"/opt/x=y/tessa", "--home=/home/taro/a\rb\tc\nd"},
     };
     for (const QStringList& args : cases) {
         const QString exec = DesktopExec::join(args);
@@ -57,7 +58,10 @@ TEST(DesktopExec, JoinedArgumentsSplitBackToThemselves)
         for (qsizetype i = 0; i < exec.size(); ++i) {
             if (exec.at(i) == '\\' && i + 1 < exec.size()) {
                 const QChar n = exec.at(++i);
-                value += n == 'n' ? QChar('\n') : n == 't' ? QChar('\t') : n;
+                value += n == 'n'   ? QChar('\n')
+                         : n == 't' ? QChar('\t')
+                         : n == 'r' ? QChar('\r')
+                                    : n;
             } else {
                 value += exec.at(i);
             }
@@ -74,6 +78,26 @@ TEST(DesktopExec, JoinQuotesOnlyWhatNeedsQuotes)
     // Quoting escapes the backslash, and the key's escapes double it again.
     EXPECT_EQ(DesktopExec::join({"/opt/a\\b"}), "\"/opt/a\\\\\\\\b\"");
     EXPECT_EQ(DesktopExec::join({"/opt/50%"}), "/opt/50%%");
+}
+
+// An Exec value is a string value: no control character in it, and only line
+// feed, tab and carriage return have escapes.
+TEST(DesktopExec, CarriesOnlyWhatTheKeyCanHold)
+{
+    const struct {
+        QStringList arguments;
+        bool carried;
+    } cases[] = {
+        {{"/opt/tessa/tessa", "--home=/home/taro/設定 \"x\" $y"}, true},
+        {{"/opt/x=y/tessa", "--home=/a\nb\tc\rd"}, true},
+        {{"/opt/tessa", "--home=/a\vb"}, false},
+        {{"/opt/tessa", "--home=/a\x1b[0m"}, false},
+        {{"/opt/tessa", "--home=/a\x7f"}, false},
+        {{"/opt/te\x01ssa"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DesktopExec::canCarry(c.arguments), c.carried)
+            << c.arguments.join(u'|').toStdString();
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "platform/xdg/XdgShell.h"
 #include "shell/ShellPresets.h"
 
+#include "support/WaitUntil.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -67,6 +69,49 @@ TEST(c_ShellExecSettings, ReadWhenCreatedAndWrittenWhenReleased)
     c_ShellExec again(env.store, fakeShell, env.urls, env.boxes);
     EXPECT_EQ(again.BrowseAddress(), "http://www.example.jp/top/");
     EXPECT_TRUE(again.NetscapeFlagSupport());
+}
+
+// A start page that is no address is not handed to the opener, and the user is
+// told why nothing opens, with the launcher's box; an address opens silently.
+TEST(c_ShellExecStartPage, ANonAddressIsToldAndNotOpened)
+{
+    const struct {
+        const char* page;
+        bool netscape;
+        const char* opened; // nullptr: refused
+    } cases[] = {
+        {"-e", false, nullptr},
+        {"; touch x", false, nullptr},
+        {"--help", true, nullptr},
+        {"", false, nullptr},
+        {"http://start.example/", false, "http://start.example/"},
+        {"start.example/a", true, "http://start.example/a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        Env env;
+        FakeShell fake;
+        fake.associations["x-scheme-handler/http"] = {ShellService::Lookup::Found, "webby %u"};
+        fake.onPath["webby"] = "/usr/bin/webby";
+        fake.files = {"/usr/bin/webby"};
+        c_ShellExec shell(env.store, fake, env.urls, env.boxes);
+        shell.set_NetscapeFlagSupport(c.netscape);
+        shell.set_BrowseAddress(QString::fromUtf8(c.page));
+        shell.ShellAppExec(1, "http", shell.BrowseAddress(), false);
+        EXPECT_TRUE(fake.started.isEmpty());
+        if (c.opened) {
+            ASSERT_EQ(env.urls.opened.size(), 1);
+            EXPECT_EQ(env.urls.opened.first().toString(), c.opened);
+            EXPECT_TRUE(env.messages().isEmpty());
+        } else {
+            EXPECT_TRUE(env.urls.opened.isEmpty());
+            EXPECT_EQ(env.messages(),
+                      QStringList{QString::fromUtf8("「") + QString::fromUtf8(c.page) +
+                                  QString::fromUtf8("」はアドレスではないため開けませんでした。\n"
+                                                    "機能設定の「ブラウザ・メーラー起動機能」で"
+                                                    "初期ページを直してください。")});
+        }
+    }
 }
 
 // The menu's four calls, with and without the Netscape option, against one
@@ -358,10 +403,7 @@ protected:
     static QStringList recordOf(const QString& program)
     {
         QFile f(program + ".record");
-        QElapsedTimer t;
-        t.start();
-        while (!f.exists() && t.elapsed() < 10000)
-            QThread::msleep(20);
+        waitUntil([&] { return f.exists(); }, 10000, 20);
         if (!f.open(QIODevice::ReadOnly))
             return {"(not started)"};
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);

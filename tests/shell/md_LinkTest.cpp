@@ -7,7 +7,11 @@
 #include "shell/DesktopExec.h"
 #include "support/RequiredTools.h"
 
+#include "support/WaitUntil.h"
+
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -90,9 +94,8 @@ TEST_F(md_LinkTest, SettingsFolderOfTheRunIsCarriedOver)
     XdgShell shell(env);
     md_Link::RegisterStartUp("Tessaline", shell, boxes, kIcon);
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(execOf(autostart()),
-              (QStringList{"env", "TESSA_HOME=/home/taro/My \"Tessa\" $HOME\\settings",
-                           "/opt/Tessa 1.0/tessa"}));
+    EXPECT_EQ(execOf(autostart()), (QStringList{"/opt/Tessa 1.0/tessa",
+                                                "--home=/home/taro/My \"Tessa\" $HOME\\settings"}));
 }
 
 // The entry passes the desktop's own check, with a plain start and with one
@@ -205,6 +208,63 @@ TEST_F(md_LinkTest, EntryThatCannotBeMadeIsToldWithItsPathAndReason)
     EXPECT_EQ(boxes.shown.at(0).style, 64);
     EXPECT_EQ(messages().mid(1), (QStringList{kMoveFailed, kDeleteFailed}));
     EXPECT_FALSE(QFile::exists(autostart()));
+}
+
+// The entry is started as the desktop starts it: GLib reads the file, resolves
+// the key's escapes and splits the command line, then runs the program. A
+// program folder holding "=" and a settings folder holding a carriage return,
+// a tab and a line feed reach the program as they are.
+TEST_F(md_LinkTest, TheDesktopStartsTheProgramWithItsSettingsFolder)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    REQUIRE_TOOLS(
+        {kValidator, python, QStringLiteral(TESSA_PYTHON_GI), QStringLiteral(TESSA_GI_TYPELIB)});
+    const QString program = home.path("bin/x=y/tessa");
+    // Stands in for the program: notes its arguments, each ended by a NUL.
+    home.write("bin/x=y/tessa",
+               "#!/bin/sh\nd=$(dirname \"$0\")\n"
+               "printf '%s\\0' \"$@\" > \"$d/args.new\" && mv \"$d/args.new\" \"$d/args\"\n",
+               true);
+    const QString settings = home.path("set\rtings\tof\ntaro \"$x\"");
+    XdgEnvironment env = home.environment();
+    env.executable = program;
+    env.tessaHome = settings;
+    XdgShell shell(env);
+    md_Link::RegisterStartUp("Tessaline", shell, boxes, kIcon);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(validate(autostart()), "");
+
+    QProcess launch;
+    launch.setProcessChannelMode(QProcess::MergedChannels);
+    launch.start(python, {QStringLiteral(TESSA_LAUNCH_ENTRY), autostart()});
+    ASSERT_TRUE(launch.waitForFinished(20000));
+    ASSERT_EQ(launch.exitCode(), 0) << launch.readAll().toStdString();
+    const QString args = home.path("bin/x=y/args");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(args); }, 20000, 20))
+        << "the program was not started";
+    EXPECT_EQ(readAll(args), QFile::encodeName("--home=" + settings) + '\0');
+}
+
+// What no desktop entry can hold is refused before anything is written, and
+// the steps after it say that there was nothing to move or delete.
+TEST_F(md_LinkTest, ASettingsFolderTheEntryCannotHoldIsRefused)
+{
+    for (const char* folder : {"/home/taro/a\vb", "/home/taro/\x1b[1mbold"}) {
+        SCOPED_TRACE(folder);
+        boxes.shown.clear();
+        XdgEnvironment env = home.environment();
+        env.tessaHome = QString::fromUtf8(folder);
+        XdgShell shell(env);
+        md_Link::RegisterStartUp("Tessaline", shell, boxes, kIcon);
+        ASSERT_EQ(boxes.shown.size(), 3) << messages().join('\n').toStdString();
+        EXPECT_TRUE(boxes.shown.at(0).text.startsWith(
+            QString::fromUtf8("スタートアップ用のエントリを作成できませんでした。\n") + programs() +
+            "\n"));
+        EXPECT_EQ(boxes.shown.at(0).style, 64);
+        EXPECT_EQ(messages().mid(1), (QStringList{kMoveFailed, kDeleteFailed}));
+        EXPECT_FALSE(QFile::exists(programs()));
+        EXPECT_FALSE(QFile::exists(autostart()));
+    }
 }
 
 } // namespace

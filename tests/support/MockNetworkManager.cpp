@@ -5,6 +5,10 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using NmSettings = QMap<QString, QVariantMap>;
@@ -47,13 +51,72 @@ bool MockNetworkManager::available(QString& why)
 
 bool MockNetworkManager::start()
 {
+    return launch(QStringLiteral("networkmanager"), "{}");
+}
+
+bool MockNetworkManager::start(const Preset& preset)
+{
+    QJsonArray profiles;
+    for (const Preset::Profile& p : preset.profiles)
+        profiles.append(QJsonObject{{"id", p.id}, {"type", p.type}, {"uuid", p.uuid}});
+    QJsonArray devices;
+    for (const Preset::Device& d : preset.devices)
+        devices.append(QJsonObject{{"name", d.name}, {"state", static_cast<int>(d.state)}});
+    QJsonArray active;
+    for (const Preset::Active& a : preset.active)
+        active.append(QJsonObject{{"name", a.name},
+                                  {"profile", a.profile},
+                                  {"device", a.device},
+                                  {"state", static_cast<int>(a.state)}});
+    const QJsonObject parameters{{"profiles", profiles},
+                                 {"devices", devices},
+                                 {"active", active},
+                                 {"startup", preset.startup}};
+    // The template lies beside this file.
+    const QString templatePath = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+                                 QStringLiteral("/networkmanager_preset.py");
+    return launch(templatePath, QJsonDocument(parameters).toJson(QJsonDocument::Compact));
+}
+
+bool MockNetworkManager::launch(const QString& templateName, const QByteArray& parameters)
+{
+    // Each run's log starts empty.
+    QFile::remove(m_dir.filePath(QStringLiteral("calls.log")));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QString::fromLatin1(kPython),
                     {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
-                     QStringLiteral("--template"), QStringLiteral("networkmanager")});
+                     QStringLiteral("--template"), templateName, QStringLiteral("-p"),
+                     QString::fromUtf8(parameters), QStringLiteral("-l"),
+                     m_dir.filePath(QStringLiteral("calls.log"))});
     if (!m_process.waitForStarted(10000))
         return false;
     return QTest::qWaitFor([this] { return running(); }, 15000);
+}
+
+bool MockNetworkManager::waitForLog(const QString& text, int times, int timeoutMs)
+{
+    QFile log(m_dir.filePath(QStringLiteral("calls.log")));
+    return QTest::qWaitFor(
+        [&] {
+            log.close();
+            return log.open(QIODevice::ReadOnly) && log.readAll().count(text.toUtf8()) >= times;
+        },
+        timeoutMs);
+}
+
+QString MockNetworkManager::activePath(const QString& name)
+{
+    return QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/") + name;
+}
+
+QString MockNetworkManager::devicePath(const QString& name)
+{
+    return QStringLiteral("/org/freedesktop/NetworkManager/Devices/") + name;
+}
+
+void MockNetworkManager::setStartup(bool startup)
+{
+    setProperty(kManagerPath, kManager, QStringLiteral("Startup"), startup);
 }
 
 void MockNetworkManager::stop()
@@ -151,6 +214,11 @@ void MockNetworkManager::setDeviceState(const QString& device, unsigned state)
     setProperty(device, kDevice, QStringLiteral("State"), state);
     emitSignal(device, kDevice, QStringLiteral("StateChanged"), QStringLiteral("uuu"),
                {state, 0u, 0u});
+}
+
+void MockNetworkManager::setDeviceInterface(const QString& device, const QString& name)
+{
+    setProperty(device, kDevice, QStringLiteral("IpInterface"), name);
 }
 
 void MockNetworkManager::deactivate(const QString& active)

@@ -4,8 +4,10 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QList>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 // Debian's python3-dbusmock with its networkmanager template, on the session
@@ -22,9 +24,41 @@ public:
     // by the test command) and the mock can run there.
     static bool available(QString& why);
 
+    // What a NetworkManager holds when it answers its first call, as one
+    // started again finds the connections that stayed up. Profile i's path is
+    // …/Settings/i; a device's and an active connection's end in their names.
+    struct Preset {
+        struct Profile {
+            QString id;
+            QString type;
+            QString uuid;
+        };
+        struct Device {
+            QString name;
+            unsigned state = 0;
+        };
+        struct Active {
+            QString name;
+            int profile = 0; // index into profiles
+            QString device;  // a device's name, or empty
+            unsigned state = 0;
+        };
+        QList<Profile> profiles;
+        QList<Device> devices;
+        QList<Active> active;
+        bool startup = false; // the manager's Startup property
+    };
+
     bool start();
+    bool start(const Preset& preset);
     void stop();
     bool running() const;
+    // Waits until the mock's log of this run holds the text so many times
+    // (calls by anyone are logged, for example "GetAll <path> <interface>").
+    bool waitForLog(const QString& text, int times = 1, int timeoutMs = 10000);
+    static QString activePath(const QString& name);
+    static QString devicePath(const QString& name);
+    void setStartup(bool startup);
 
     // A saved profile; extra settings are merged in. Its object path.
     QString addProfile(const QString& id, const QString& type,
@@ -36,6 +70,8 @@ public:
     void setActiveDevice(const QString& active, const QString& device);
     void setActiveState(const QString& active, unsigned state);
     void setDeviceState(const QString& device, unsigned state);
+    // The device's IP interface (IpInterface), with its PropertiesChanged.
+    void setDeviceInterface(const QString& device, const QString& name);
     // What NetworkManager does when the connection ends.
     void deactivate(const QString& active);
     // DeactivateConnection answers with this D-Bus error from now on.
@@ -51,8 +87,11 @@ private:
     void emitSignal(const QString& path, const QString& interface, const QString& name,
                     const QString& signature, const QVariantList& args);
 
+    bool launch(const QString& templateName, const QByteArray& parameters);
+
     QDBusConnection m_bus;
     QProcess m_process;
+    QTemporaryDir m_dir;
 };
 
 // Skips the test (fails it under CI) when the mock cannot run here.

@@ -20,6 +20,8 @@ int main(int argc, char** argv)
         // No dbus-run-session: the tests report what is missing.
         ::setenv("TESSA_PRIVATE_BUS", "0", 1);
     }
+    // A developer's character-set choice must not reach the tests.
+    qunsetenv("TESSA_CODEPAGE");
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);

@@ -67,8 +67,12 @@ TessaProcess::TessaProcess(const QString& home, const QStringList& args,
     const QString asan = env.value("ASAN_OPTIONS");
     env.insert("ASAN_OPTIONS",
                (asan.isEmpty() ? QString() : asan + u':') + "verify_asan_link_order=0");
-    for (const QString& kv : extraEnv)
-        env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+    for (const QString& kv : extraEnv) {
+        if (kv.contains(u'='))
+            env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+        else
+            env.remove(kv); // a bare name: the variable is not set at all
+    }
     m_process.setProcessEnvironment(env);
     m_process.start(QStringLiteral(TESSA_BINARY), args);
 }
@@ -117,13 +121,13 @@ QByteArray TessaProcess::stdoutText()
     return m_stdout;
 }
 
-bool TessaProcess::waitForStderr(const QByteArray& text, int timeoutMs)
+bool TessaProcess::waitForStderr(const QByteArray& text, int timeoutMs, int times)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!stderrText().contains(text)) {
+    while (stderrText().count(text) < times) {
         if (timer.elapsed() >= timeoutMs || m_process.state() == QProcess::NotRunning)
-            return stderrText().contains(text);
+            return stderrText().count(text) >= times;
         m_process.waitForReadyRead(50);
     }
     return true;

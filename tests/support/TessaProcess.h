@@ -11,6 +11,7 @@
 // a second instance.
 class TessaProcess {
 public:
+    // extraEnv: NAME=VALUE sets a variable, a bare NAME removes it.
     explicit TessaProcess(const QString& home, const QStringList& args = {},
                           const QStringList& extraEnv = {});
     ~TessaProcess();
@@ -29,8 +30,9 @@ public:
     QByteArray stderrText();
     // All it has written to its standard output so far.
     QByteArray stdoutText();
-    // Waits until its standard error holds the text; false on time-out or end.
-    bool waitForStderr(const QByteArray& text, int timeoutMs = 15000);
+    // Waits until its standard error holds the text (at least that many
+    // times); false on time-out or end.
+    bool waitForStderr(const QByteArray& text, int timeoutMs = 15000, int times = 1);
     qint64 pid() const { return m_process.processId(); }
 
     // The instance socket of the runs with this home.

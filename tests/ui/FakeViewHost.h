@@ -50,11 +50,18 @@ public:
     QString telephoneTotalText() const override { return telephoneTotal; }
 
     bool wndPos() const override { return topMost; }
+    bool placesWindows() const override { return placeable; }
     bool getIP() const override { return ip; }
     void setGetIP(bool on) override
     {
         ip = on;
         getIPSet.append(on);
+    }
+    bool chargesShowVolume() const override { return volume; }
+    void setChargesShowVolume(bool on) override
+    {
+        volume = on;
+        volumeSet.append(on);
     }
     DateTime now() const override { return platform.clock.now(); }
     SettingsStore& settings() override { return store; }
@@ -75,12 +82,14 @@ public:
 
     QStringList entries{QStringLiteral("Provider A"), QStringLiteral("Provider B")};
     int listIndex = 0;
+    bool placeable = true;
     int iconId = Pictures::NotConnected;
     QString cumulative = QStringLiteral("0012:34:56");
     QString providerTotal = QStringLiteral("2500");
     QString telephoneTotal = QStringLiteral("1234");
     bool topMost = false;
     bool ip = false;
+    bool volume = false;
 
     QList<QPoint> popupMenuAt;
     int optionsOpened = 0;
@@ -88,5 +97,6 @@ public:
     int alarmExtended = 0;
     QList<QWidget*> enumIPOwners;
     QList<bool> getIPSet;
+    QList<bool> volumeSet;
     QList<Fill> fills;
 };

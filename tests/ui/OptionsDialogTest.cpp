@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "shell/ShellPresets.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -40,8 +41,8 @@ TEST_F(OptionsDialog, ArrowsStopAtBothEnds)
         int from;
         const char* arrow;
         int to;
-    } cases[] = {{0, "cmdArrow0", 0}, {0, "cmdArrow1", 1}, {7, "cmdArrow1", 7},
-                 {7, "cmdArrow0", 6}, {3, "cmdArrow0", 2}, {3, "cmdArrow1", 4}};
+    } cases[] = {{0, "cmdArrow0", 0}, {0, "cmdArrow1", 1}, {8, "cmdArrow1", 8}, {8, "cmdArrow0", 7},
+                 {7, "cmdArrow1", 8}, {3, "cmdArrow0", 2}, {3, "cmdArrow1", 4}};
     auto d = open();
     for (const auto& c : cases) {
         d->selectPage(c.from);
@@ -64,8 +65,11 @@ TEST_F(OptionsDialog, ChargePagesAreLockedWhileConnected)
         {true, {5}, "接続中は変更できません。", false, 1},
         {true, {4, 0}, "機能設定", true, 1},
         {true, {4, 6}, "機能設定", true, 1},
+        {true, {8}, "接続中は変更できません。", false, 1},
+        {true, {8, 7}, "機能設定", true, 1},
         {false, {4}, "機能設定", true, 0},
         {false, {5, 6}, "機能設定", true, 0},
+        {false, {8}, "機能設定", true, 0},
     };
     for (const auto& c : cases) {
         start();
@@ -124,6 +128,15 @@ TEST_F(OptionsDialog, ApplyIsEnabledByExactlyTheListedEvents)
         {"cmdErase", 0, [](frmOptions& d) { click(d, "cmdErase"); }, false},
         {"cmdLink", 0, [](frmOptions& d) { click(d, "cmdLink"); }, false},
         {"pageSwitch", 0, [](frmOptions& d) { d.selectPage(5); }, false},
+        {"volumeKey", 8, [](frmOptions& d) { QTest::keyClick(box(d, "txtVol0"), '5'); }, true},
+        {"volumeUnit", 8, [](frmOptions& d) { click(d, "optVolUnit1"); }, true},
+        {"volumeUnitSame", 8, [](frmOptions& d) { click(d, "optVolUnit0"); }, false},
+        {"volumeOver", 8, [](frmOptions& d) { click(d, "optVolOver1"); }, true},
+        {"volumeAction", 8, [](frmOptions& d) { click(d, "optVolAlarm2"); }, true},
+        {"volumeNight", 8, [](frmOptions& d) { click(d, "chkVolNight"); }, true},
+        {"volumeMonthEnd", 8, [](frmOptions& d) { click(d, "chkVolClose"); }, true},
+        {"volumeRecord", 8, [](frmOptions& d) { click(d, "chkVolRecord"); }, true},
+        {"volumePageSwitch", 0, [](frmOptions& d) { d.selectPage(8); }, false},
     };
     for (const auto& c : cases) {
         start();
@@ -316,6 +329,46 @@ TEST_F(OptionsDialog, StartPageRuleOnClickAndLeaveAndTheDefaultOnOk)
     click(*d, "cmdOK");
     EXPECT_EQ(md->ShellExec->BrowseAddress(),
               QStringLiteral("http://") + find<QComboBox>(*d, "Combo1")->itemText(0));
+}
+
+// The user empties the start page and leaves the box: by Tab, by OK or by
+// Apply, both of which take the focus first. Each stores the default page; a
+// click into the empty box offers "http://" to type after.
+TEST_F(OptionsDialog, AnEmptiedStartPageGetsTheDefaultOnLeavingOkAndApply)
+{
+    const struct {
+        const char* name;
+        const char* button; // nullptr: the focus moves on by Tab
+    } cases[] = {{"tab", nullptr}, {"ok", "cmdOK"}, {"apply", "cmdApply"}};
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        md->ShellExec->set_BrowseAddress(QStringLiteral("http://before.example/"));
+        auto d = open();
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        d->selectPage(1);
+        OptionsTextBox* start = box(*d, "txt1");
+        start->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(start->hasFocus());
+        start->clear();
+        QTest::mouseClick(start, Qt::LeftButton);
+        EXPECT_EQ(start->text(), QStringLiteral("http://"));
+        start->selectAll();
+        QTest::keyClick(start, Qt::Key_Delete); // a key in a box enables Apply
+        ASSERT_TRUE(start->text().isEmpty());
+        if (c.button) {
+            click(*d, c.button);
+        } else {
+            QTest::keyClick(start, Qt::Key_Tab);
+            EXPECT_FALSE(start->hasFocus());
+            click(*d, "cmdApply");
+        }
+        EXPECT_EQ(start->text(), ShellPresets::defaultStartPage());
+        EXPECT_EQ(md->ShellExec->BrowseAddress(), ShellPresets::defaultStartPage());
+        d->close();
+    }
 }
 
 TEST_F(OptionsDialog, PlanButtonsFillPresetsAndEnableTheirBoxes)
@@ -577,6 +630,139 @@ TEST_F(OptionsDialog, StartUpButtonRegistersTessaline)
     click(*d, "cmdLink");
     EXPECT_EQ(links, QStringList({"Tessaline"}));
     EXPECT_TRUE(fake.messageBox.shown.isEmpty());
+}
+
+TEST_F(OptionsDialog, VolumePageShowsThePlanAndOkWritesTheEditsBack)
+{
+    start("[CVPLAN]\r\nAllowMB=3500\r\nAllowGB=True\r\nOver=1\r\nBlockMB=500\r\n"
+          "BlockYen=550\r\nCapYen=2200\r\nAlarm1=70\r\nAlarm2=95\r\nDOpt=1\r\nNight=True\r\n");
+    auto d = open();
+    d->selectPage(8);
+    QStringList vol;
+    for (int i = 0; i < 6; ++i)
+        vol << box(*d, QStringLiteral("txtVol%1").arg(i))->text();
+    EXPECT_EQ(vol, QStringList({"3.5", "500", "550", "2200", "70", "95"}));
+    EXPECT_TRUE(checked(*d, "optVolUnit1"));
+    EXPECT_TRUE(checked(*d, "optVolOver1"));
+    EXPECT_TRUE(usable(box(*d, "txtVol2")));
+    EXPECT_TRUE(checked(*d, "optVolAlarm1"));
+    EXPECT_TRUE(checked(*d, "chkVolNight"));
+
+    box(*d, "txtVol0")->setText("20");
+    click(*d, "optVolOver0");
+    EXPECT_FALSE(usable(box(*d, "txtVol1"))) << "the block boxes count only per block";
+    box(*d, "txtVol5")->setText("100");
+    click(*d, "optVolAlarm2");
+    click(*d, "chkVolNight");
+    EXPECT_EQ(md->CostVOL->AllowMB(), 3500) << "nothing changes before OK";
+    click(*d, "cmdOK");
+    const c_CostVOL& plan = *md->CostVOL;
+    EXPECT_EQ(plan.AllowMB(), 20000);
+    EXPECT_TRUE(plan.AllowGB());
+    EXPECT_EQ(plan.OverMode(), c_CostVOL::SpeedCut);
+    EXPECT_EQ(plan.BlockMB(), 500);
+    EXPECT_EQ(plan.AlarmPercent(0), 70);
+    EXPECT_EQ(plan.AlarmPercent(1), 100);
+    EXPECT_EQ(plan.DialogOptions(), c_CostVOL::ForceDisconnect);
+    EXPECT_FALSE(plan.QuietAtNight());
+}
+
+TEST_F(OptionsDialog, VolumeUnitSwitchKeepsTheAllowance)
+{
+    const struct {
+        const char* typed;
+        const char* unit; // clicked in turn
+        const char* shown;
+        std::int32_t savedMB;
+    } cases[] = {
+        {"3000", "optVolUnit1", "3", 3000},    {"2500", "optVolUnit1", "2.5", 2500},
+        {"1", "optVolUnit1", "0.001", 1},      {"", "optVolUnit1", "0", 0},
+        {"3000", "optVolUnit0", "3000", 3000}, {"99999999", "optVolUnit1", "99999.999", 99999999},
+    };
+    for (const auto& c : cases) {
+        start();
+        auto d = open();
+        d->selectPage(8);
+        box(*d, "txtVol0")->setText(QString::fromUtf8(c.typed));
+        click(*d, c.unit);
+        EXPECT_EQ(box(*d, "txtVol0")->text(), QString::fromUtf8(c.shown)) << c.typed << c.unit;
+        click(*d, "cmdOK");
+        EXPECT_EQ(md->CostVOL->AllowMB(), c.savedMB) << c.typed << c.unit;
+        EXPECT_EQ(md->CostVOL->AllowGB(), QString(c.unit) == "optVolUnit1");
+    }
+}
+
+TEST_F(OptionsDialog, VolumeBoxesOutOfRangeComeBackAsThePlanTakesThem)
+{
+    start("[CVPLAN]\r\nOver=1\r\n");
+    auto d = open();
+    d->selectPage(8);
+    box(*d, "txtVol1")->setText("0"); // a block of nothing
+    box(*d, "txtVol5")->setText("0"); // one threshold off
+    click(*d, "cmdOK");
+    EXPECT_EQ(md->CostVOL->BlockMB(), 100);
+    EXPECT_EQ(md->CostVOL->AlarmPercent(1), 0);
+    EXPECT_EQ(box(*d, "txtVol1")->text(), QStringLiteral("100"));
+    EXPECT_EQ(box(*d, "txtVol5")->text(), QStringLiteral("0"));
+}
+
+TEST_F(OptionsDialog, VolumeClosingDayFollowsTheProvidersRules)
+{
+    const struct {
+        const char* typed;
+        const char* text;
+        bool monthEnd;
+        int beeps;
+        int messages;
+        std::int32_t savedDay;
+    } cases[] = {
+        {"28", "28", false, 0, 0, 28}, {"29", "", true, 0, 1, 0}, {"0", "", true, 0, 0, 0},
+        {"45", "", true, 1, 1, 0},     {"", "", true, 0, 0, 0},   {"５", "5", false, 0, 0, 5},
+    };
+    for (const auto& c : cases) {
+        start("[CVOL]\r\nCloseBL=False\r\nCloseDay=11\r\n");
+        auto d = open();
+        d->selectPage(8);
+        EXPECT_EQ(box(*d, "txtVolClose")->text(), QStringLiteral("10")) << "stored plus one";
+        typeAndLeave(*d, "txtVolClose", QString::fromUtf8(c.typed));
+        EXPECT_EQ(box(*d, "txtVolClose")->text(), QString::fromUtf8(c.text)) << c.typed;
+        EXPECT_EQ(checked(*d, "chkVolClose"), c.monthEnd) << c.typed;
+        EXPECT_EQ(find(*d, "fraVolClose")->isHidden(), c.monthEnd) << c.typed;
+        EXPECT_EQ(fake.sound.played.count(SoundService::Warning), c.beeps) << c.typed;
+        EXPECT_EQ(fake.messageBox.shown.size(), c.messages) << c.typed;
+        EXPECT_FALSE(md->Volume->CloseIsLastDay()) << "nothing changes before OK";
+        click(*d, "cmdOK");
+        EXPECT_EQ(md->Volume->CloseIsLastDay(), c.monthEnd) << c.typed;
+        EXPECT_EQ(md->Volume->CloseDay(), c.savedDay) << c.typed;
+        EXPECT_FALSE(md->Log->PRBCloseisLastDay() && !md->Log->TELCloseisLastDay())
+            << "the charges' closings are left alone";
+    }
+}
+
+TEST_F(OptionsDialog, VolumeMonthEndAndRecordSwitch)
+{
+    start("[CVOL]\r\nCloseBL=True\r\nCloseDay=21\r\nRecord=False\r\n");
+    auto d = open();
+    d->selectPage(8);
+    EXPECT_TRUE(checked(*d, "chkVolClose"));
+    EXPECT_EQ(box(*d, "txtVolClose")->text(), QString());
+    EXPECT_FALSE(checked(*d, "chkVolRecord"));
+    click(*d, "chkVolClose");
+    EXPECT_EQ(box(*d, "txtVolClose")->text(), QStringLiteral("20"));
+    EXPECT_TRUE(applyEnabled(*d));
+    click(*d, "chkVolRecord");
+    click(*d, "cmdCancel");
+    EXPECT_TRUE(md->Volume->CloseIsLastDay()) << "month end changes on OK only";
+    EXPECT_FALSE(md->Volume->RecordOn());
+
+    auto again = open();
+    again->selectPage(8);
+    click(*again, "chkVolClose");
+    click(*again, "chkVolRecord");
+    click(*again, "cmdOK");
+    EXPECT_FALSE(md->Volume->CloseIsLastDay());
+    EXPECT_EQ(md->Volume->CloseDay(), 20);
+    EXPECT_TRUE(md->Volume->RecordOn());
 }
 
 TEST_F(OptionsDialog, AnEmptyBoxOnApplyCountsAsZero)

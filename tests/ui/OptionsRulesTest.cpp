@@ -112,6 +112,26 @@ TEST(StartPageRule, AddsTheSchemeAndLowersOnlySchemeAndHost)
             << c.typed;
 }
 
+// Leaving the box: an empty one gets the default page, not a bare scheme.
+TEST(StartPageRule, LeavingAnEmptyBoxGivesTheDefaultPage)
+{
+    const QString def = QStringLiteral("http://home.example/");
+    const struct {
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"", "http://home.example/"},
+        {"   ", "http://home.example/"},
+        {"http://", "http://"},
+        {"WWW.Example.jp/A", "http://www.example.jp/A"},
+        {"  http://Example.jp/Docs/  ", "http://example.jp/Docs/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OptionsRules::startPageLeft(QString::fromUtf8(c.typed), def),
+                  QString::fromUtf8(c.expected))
+            << c.typed;
+}
+
 TEST(PlanPresets, FillTheBoxesOfEachPlan)
 {
     using Row = std::array<std::pair<int, bool>, 6>;
@@ -132,3 +152,31 @@ TEST(PlanPresets, FillTheBoxesOfEachPlan)
 }
 
 } // namespace
+
+TEST(AllowanceBox, ShowsMegabytesOrGigabytesAndReadsWholeMegabytesBack)
+{
+    const struct {
+        std::int32_t mb;
+        bool gb;
+        const char* text;
+    } shown[] = {{0, false, "0"},     {3000, false, "3000"},        {3000, true, "3"},
+                 {2500, true, "2.5"}, {1, true, "0.001"},           {1234567, true, "1234.567"},
+                 {0, true, "0"},      {99999999, true, "99999.999"}};
+    for (const auto& c : shown)
+        EXPECT_EQ(OptionsRules::allowanceText(c.mb, c.gb), QString::fromUtf8(c.text))
+            << c.mb << c.gb;
+
+    const struct {
+        const char* text;
+        bool gb;
+        std::int32_t mb;
+    } read[] = {{"3000", false, 3000}, {"3", true, 3000},
+                {"2.5", true, 2500},   {"0.0004", true, 0},
+                {"0.0006", true, 1},   {"", true, 0},
+                {"x", false, 0},       {"-5", true, 0},
+                {"１０", true, 10000}, {"99999999", true, 99999999},
+                {"10.6", false, 11}};
+    for (const auto& c : read)
+        EXPECT_EQ(OptionsRules::allowanceMB(QString::fromUtf8(c.text), c.gb), c.mb)
+            << c.text << c.gb;
+}

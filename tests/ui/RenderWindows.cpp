@@ -66,6 +66,27 @@ void normalView(Renderer& out)
     out.save(view, "normal-long");
 }
 
+// The charge frame switched to the data volume.
+void normalVolume(Renderer& out)
+{
+    FakeViewHost host;
+    host.entries = {"モバイル回線"};
+    host.iconId = Pictures::Connected;
+    host.volume = true;
+    frmNMain view(host);
+    view.ViewCtrlLeft("0001:23:45", "0000:42:10", "0123:45:06");
+    view.ViewCtrlVolume("12.3 MB", "1.20 MB", "1.23 GB", {});
+    view.ViewCtrlPanel(" 接続", "21:07", "2026/03/04");
+    view.cTmmResponce(" - 経過");
+    view.CvIcon();
+    out.save(view, "normal-volume");
+    // The widest figures, and what is left of an allowance in the frame's caption.
+    view.ViewCtrlVolume("999.9 MB", "999.9 MB", "18.4 EB", "999.9 MB");
+    out.save(view, "normal-volume-long");
+    view.ViewCtrlVolume("—", "—", "0.0 MB", {});
+    out.save(view, "normal-volume-unknown");
+}
+
 void easyView(Renderer& out)
 {
     FakeViewHost host;
@@ -126,6 +147,7 @@ int main(int argc, char** argv)
     }
     Renderer out(folder);
     normalView(out);
+    normalVolume(out);
     easyView(out);
     splashAndVersion(out);
     icons(out);

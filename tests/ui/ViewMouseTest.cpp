@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{Area::Panel, Qt::RightButton, Qt::RightButton, Action::IpMenu},
         PressCase{Area::Panel, Qt::MiddleButton, Qt::MiddleButton | Qt::RightButton,
                   Action::IpMenu},
-        PressCase{Area::Panel, Qt::LeftButton, Qt::LeftButton, Action::Drag}));
+        PressCase{Area::Panel, Qt::LeftButton, Qt::LeftButton, Action::Drag},
+        PressCase{Area::Charges, Qt::RightButton, Qt::RightButton, Action::SwitchCharges},
+        PressCase{Area::Charges, Qt::LeftButton, Qt::LeftButton | Qt::RightButton,
+                  Action::SwitchCharges},
+        PressCase{Area::Charges, Qt::LeftButton, Qt::LeftButton, Action::Drag},
+        PressCase{Area::Charges, Qt::MiddleButton, Qt::MiddleButton, Action::None}));
 
 QWidget* part(QWidget& view, const char* name)
 {
@@ -101,8 +106,9 @@ TEST_F(NormalViewMouse, LeftPressOnTheIconHidesTheView)
 
 TEST_F(NormalViewMouse, RightPressElsewhereOpensTheMainMenuAtThePointer)
 {
-    const char* parts[] = {"client",  "lbl0",    "lbl1", "lbl4", "lbl7", "lbl8",
-                           "lblOut0", "lblOut5", "fra0", "fra1", "fra2", "fra4"};
+    // The charge frame (fra1 and its labels) switches to the data volume instead.
+    const char* parts[] = {"client",  "lbl0",    "lbl1", "lbl7", "lbl8",
+                           "lblOut0", "lblOut2", "fra0", "fra2", "fra4"};
     for (const char* name : parts) {
         QWidget* w = part(view, name);
         QTest::mouseClick(w, Qt::RightButton, {}, QPoint(2, 3));
@@ -111,6 +117,47 @@ TEST_F(NormalViewMouse, RightPressElsewhereOpensTheMainMenuAtThePointer)
     }
     EXPECT_EQ(host.popupMenuAt.size(), int(std::size(parts)));
     EXPECT_FALSE(view.ipMenu()->isVisible());
+}
+
+TEST_F(NormalViewMouse, RightPressOnTheChargeFrameSwitchesToTheVolumeAndBack)
+{
+    const auto text = [this](const char* name) {
+        return qobject_cast<QLabel*>(part(view, name))->text();
+    };
+    view.ViewCtrlRight(QStringLiteral("120"), QStringLiteral("1800"), QStringLiteral("40"));
+    view.ViewCtrlVolume(QStringLiteral("12.3 MB"), QStringLiteral("1.20 MB"),
+                        QStringLiteral("1.23 GB"), {});
+    EXPECT_EQ(text("lblOut3"), "120"); // charges shown until switched
+    for (const char* name : {"fra1", "lbl5", "lbl4", "lbl6", "lblOut3", "lblOut4", "lblOut5"}) {
+        SCOPED_TRACE(name);
+        QTest::mouseClick(part(view, name), Qt::RightButton);
+        EXPECT_TRUE(view.chargesShowVolume());
+        EXPECT_EQ(text("lblOut3"), "12.3 MB");
+        EXPECT_EQ(text("lblOut4"), "1.20 MB");
+        EXPECT_EQ(text("lblOut5"), "1.23 GB");
+        EXPECT_EQ(text("lbl5"), QStringLiteral("今回↓："));
+        EXPECT_EQ(text("lbl6"), QStringLiteral("月累計："));
+        // Charges given meanwhile wait until the frame shows them again.
+        view.ViewCtrlRight(QStringLiteral("130"));
+        EXPECT_EQ(text("lblOut3"), "12.3 MB");
+        QTest::mouseClick(part(view, name), Qt::RightButton);
+        EXPECT_FALSE(view.chargesShowVolume());
+        EXPECT_EQ(text("lblOut3"), "130");
+        EXPECT_EQ(text("lblOut4"), "1800");
+        EXPECT_EQ(text("lbl4"), QStringLiteral("ﾌﾟﾛﾊﾞｲﾀﾞ："));
+    }
+    EXPECT_EQ(host.volumeSet.size(), 14); // the choice is handed on to be remembered
+    EXPECT_TRUE(host.volumeSet.first());
+    EXPECT_TRUE(host.popupMenuAt.isEmpty());
+}
+
+TEST(NormalViewVolume, AViewOpensAsTheRememberedChoiceSays)
+{
+    FakeViewHost host;
+    host.volume = true;
+    frmNMain view(host);
+    EXPECT_TRUE(view.chargesShowVolume());
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("lblOut3"))->text(), QStringLiteral("—"));
 }
 
 TEST_F(NormalViewMouse, LeftPressOnALabelNeitherHidesNorOpensMenus)

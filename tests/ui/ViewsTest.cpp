@@ -431,6 +431,29 @@ TEST(EasyView, SaveSubWritesItsOwnKeysAndNoSelection)
     EXPECT_EQ(host.store.GetIniString("DEF", "FormTop", "?"), QStringLiteral("?"));
 }
 
+// On Wayland the compositor places the view: the saved place is neither
+// applied nor overwritten by a place the program cannot know; the entry
+// selection is still saved.
+TYPED_TEST(BothViews, WhereTheCompositorPlacesTheViewItsSavedPlaceIsKept)
+{
+    FakeViewHost host;
+    host.placeable = false;
+    host.platform.profile.files.insert(
+        host.store.commonFile(),
+        QByteArray("[DEF]\nFormTop=1665\nFormLeft=3330\neFormTop=1665\neFormLeft=3330\n"));
+    {
+        TypeParam view(host);
+        EXPECT_EQ(view.pos(), QPoint(0, 0));
+        view.move(5, 7); // what such a platform reports is not the place on the screen
+        view.close();
+    }
+    for (const char* key : {"FormTop", "eFormTop"})
+        EXPECT_EQ(host.store.GetIniString("DEF", key, "?"), QStringLiteral("1665")) << key;
+    for (const char* key : {"FormLeft", "eFormLeft"})
+        EXPECT_EQ(host.store.GetIniString("DEF", key, "?"), QStringLiteral("3330")) << key;
+    EXPECT_NE(host.store.GetIniString("DEF", "Connect", "?"), QStringLiteral("?"));
+}
+
 TEST(Views, SavedPositionComesBack)
 {
     FakeViewHost host;

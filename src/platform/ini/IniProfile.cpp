@@ -13,6 +13,11 @@ IniProfile::IniProfile(Codepage codepage) : m_codepage(std::move(codepage)) {}
 IniProfile::~IniProfile()
 {
     flush();
+    // The last try has been made: what failed now failed for good.
+    for (auto it = m_failing.cbegin(); it != m_failing.cend(); ++it)
+        std::fprintf(stderr, "tessa: %s could not be saved: %s\n",
+                     QFile::encodeName(it.key()).constData(),
+                     it.value().reason.toLocal8Bit().constData());
 }
 
 QString IniProfile::valueFrom(const IniDocument& doc, const Codepage& cp, const QString& section,
@@ -128,21 +133,20 @@ std::vector<ProfileService::SaveFailure> IniProfile::flush()
         }
         file.stamp = saved;
         file.unsaved.clear();
-        m_reported.remove(path);
+        if (const auto failing = m_failing.constFind(path); failing != m_failing.cend()) {
+            std::fprintf(stderr, "tessa: %s saved at attempt %d (the attempt before failed: %s)\n",
+                         QFile::encodeName(path).constData(), failing->attempts + 1,
+                         failing->reason.toLocal8Bit().constData());
+            m_failing.erase(failing);
+        }
     }
-    report(failures);
-    return failures;
-}
-
-void IniProfile::report(const std::vector<SaveFailure>& failures)
-{
+    // Not told yet: a later flush, at the latest the one at the end, tries again.
     for (const SaveFailure& f : failures) {
-        if (m_reported.value(f.path) == f.reason)
-            continue; // told already
-        m_reported.insert(f.path, f.reason);
-        std::fprintf(stderr, "tessa: %s could not be saved: %s\n",
-                     QFile::encodeName(f.path).constData(), f.reason.toLocal8Bit().constData());
+        Failing& failing = m_failing[f.path];
+        failing.reason = f.reason;
+        ++failing.attempts;
     }
+    return failures;
 }
 
 std::optional<QString> IniProfile::saveProblem(const QString& path)

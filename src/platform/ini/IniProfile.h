@@ -23,7 +23,9 @@ public:
     static constexpr qsizetype kMaxFileBytes = 16 * 1024 * 1024;
 
     explicit IniProfile(Codepage codepage);
-    // Saves what is still unsaved.
+    // Saves what is still unsaved, then tells on standard error of each file
+    // that could not be saved in the end. A save that failed and then
+    // succeeded on a later attempt is told as saved, with the attempt it took.
     ~IniProfile() override;
     IniProfile(const IniProfile&) = delete;
     IniProfile& operator=(const IniProfile&) = delete;
@@ -61,13 +63,17 @@ private:
         bool refusedWrites = false; // writes were turned away for that reason
         std::vector<Write> unsaved;
     };
+    // The attempts to save a file that failed since its last good save.
+    struct Failing {
+        QString reason; // of the last one
+        int attempts = 0;
+    };
     File& current(const QString& path);
     void load(const QString& path, File& file);
-    void report(const std::vector<SaveFailure>& failures);
 
     Codepage m_codepage;
     std::map<QString, File> m_files;
-    QHash<QString, QString> m_reported; // path -> the failure last told on stderr
-    QObject m_turnEnd;                  // carries the save at the end of a turn
+    QHash<QString, Failing> m_failing; // told when the outcome is known
+    QObject m_turnEnd;                 // carries the save at the end of a turn
     bool m_saveQueued = false;
 };

@@ -7,7 +7,6 @@ QtTray::QtTray(QObject* parent, int pollMs) : TrayService(parent)
 {
     m_poll.setInterval(pollMs);
     connect(&m_poll, &QTimer::timeout, this, &QtTray::poll);
-    isAvailable();
 }
 
 QtTray::~QtTray() = default;

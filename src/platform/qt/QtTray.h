@@ -9,9 +9,11 @@
 
 class QSystemTrayIcon;
 
-// Tray icons through Qt, which speaks StatusNotifierItem or XEmbed, whichever
-// the desktop offers. From the moment it finds no tray it looks for one now
-// and then, since some panels start after the programs of the session.
+// Tray icons through Qt's own tray. From the moment it finds no tray it looks
+// for one now and then, since some panels start after the programs of the
+// session. Qt decides at its first look whether its icons go over D-Bus
+// (StatusNotifierItem) and keeps that answer for the run: DesktopTray asks
+// only while no StatusNotifierWatcher is on the bus, so these are XEmbed icons.
 class QtTray final : public TrayService {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "platform/registry/RegistryText.h"
 
 #include <QStringDecoder>
+#include <functional>
 
 namespace {
 
@@ -30,44 +31,51 @@ int hexDigit(QChar c)
     return -1;
 }
 
+using Values = QHash<QString, std::optional<QString>>;
+
+// Checks the lines a reader gives and reports each key as it comes; the values
+// of a key are kept only where the caller asks for them.
 class Parser {
 public:
-    Parser(RegistryFile::Format format, std::vector<Line> lines, qsizetype size)
-        : m_format(format), m_lines(std::move(lines)), m_size(size)
+    // onKey(begin, path) for each key's header; false stops the walk there.
+    using OnKey = std::function<bool(qsizetype, QString&&)>;
+
+    Parser(RegistryFile::Format format, RegistryText::LineReader& lines)
+        : m_format(format), m_lines(lines)
     {
     }
 
-    std::optional<Failure> run(std::vector<RegistryFile::Key>& keys)
+    // values: where the values of the keys go, or nullptr to check them only.
+    std::optional<Failure> run(const OnKey& onKey, Values* values)
     {
-        for (m_i = 1; m_i < m_lines.size(); ++m_i) {
-            const QString text = m_lines[m_i].text.trimmed();
+        bool inKey = false;
+        Line line;
+        while (m_lines.next(line)) {
+            const QString text = line.text.trimmed();
             if (text.isEmpty() || text.startsWith(u';'))
                 continue;
             if (text.startsWith(u'#') && m_format == RegistryFile::Format::WineUserReg)
                 continue; // #time=, #class=, #link, #arch=
             if (text.startsWith(u'[')) {
-                if (!keys.empty())
-                    keys.back().end = m_lines[m_i].begin;
-                RegistryFile::Key key;
-                key.begin = m_lines[m_i].begin;
-                if (auto f = header(text, key.path))
+                QString path;
+                if (auto f = header(text, path))
                     return f;
-                keys.push_back(std::move(key));
-            } else if ((text.startsWith(u'"') || text.startsWith(u'@')) && !keys.empty()) {
-                if (auto f = value(text, keys.back()))
+                inKey = true;
+                if (!onKey(line.begin, std::move(path)))
+                    return std::nullopt;
+            } else if ((text.startsWith(u'"') || text.startsWith(u'@')) && inKey) {
+                if (auto f = value(text, values))
                     return f;
             } else {
                 return fail(Failure::Form);
             }
         }
-        if (!keys.empty())
-            keys.back().end = m_size;
-        return std::nullopt;
+        return m_lines.failure();
     }
 
 private:
     bool wine() const { return m_format == RegistryFile::Format::WineUserReg; }
-    Failure fail(Failure::Kind kind) const { return {kind, int(m_i) + 1}; }
+    Failure fail(Failure::Kind kind) const { return {kind, m_lines.number()}; }
 
     std::optional<Failure> header(const QString& text, QString& path)
     {
@@ -158,7 +166,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Failure> value(const QString& text, RegistryFile::Key& key)
+    std::optional<Failure> value(const QString& text, Values* values)
     {
         QString name;
         qsizetype pos = 1;
@@ -184,7 +192,8 @@ private:
                 return fail(Failure::Form);
             result = s;
         } else if (!wine() && data.trimmed() == u"-") {
-            key.values.remove(name.toLower()); // the export deletes the value
+            if (values)
+                values->remove(name.toLower()); // the export deletes the value
             return std::nullopt;
         } else if (wine() && data.startsWith(u"str(")) {
             const qsizetype close = text.indexOf(u"):\"", pos);
@@ -213,7 +222,8 @@ private:
         } else {
             return fail(Failure::Form);
         }
-        key.values.insert(name.toLower(), result);
+        if (values)
+            values->insert(name.toLower(), result);
         return std::nullopt;
     }
 
@@ -233,11 +243,12 @@ private:
             return fail(Failure::Form);
         }
         QString list = data.mid(colon + 1).trimmed();
+        Line next;
         while (list.endsWith(u'\\')) {
             list.chop(1);
-            if (++m_i >= m_lines.size())
-                return Failure{Failure::CutShort, 0};
-            list += m_lines[m_i].text.trimmed();
+            if (!m_lines.next(next))
+                return m_lines.failure() ? *m_lines.failure() : Failure{Failure::CutShort, 0};
+            list += next.text.trimmed();
         }
         QByteArray bytes;
         if (!list.isEmpty()) {
@@ -272,9 +283,7 @@ private:
     }
 
     RegistryFile::Format m_format;
-    std::vector<Line> m_lines;
-    qsizetype m_size;
-    size_t m_i = 0;
+    RegistryText::LineReader& m_lines;
 };
 
 bool matchesOrUnder(const QString& path, const QString& key)
@@ -284,30 +293,47 @@ bool matchesOrUnder(const QString& path, const QString& key)
             path.startsWith(key, Qt::CaseInsensitive));
 }
 
+size_t pathHash(const QString& path)
+{
+    return qHash(path.toCaseFolded());
+}
+
+RegistryText::Encoding encodingOf(RegistryFile::Format format)
+{
+    switch (format) {
+    case RegistryFile::Format::RegEdit4:
+        return RegistryText::Encoding::Cp932;
+    case RegistryFile::Format::RegEdit5:
+        return RegistryText::Encoding::Utf16LE;
+    case RegistryFile::Format::WineUserReg:
+        break;
+    }
+    return RegistryText::Encoding::Utf8;
+}
+
 } // namespace
 
 std::optional<RegistryFile> RegistryFile::parse(const QByteArray& bytes, bool wineUserReg,
                                                 QString* error)
 {
     RegistryFile file;
-    Failure failure{Failure::Form, 1};
-    std::optional<std::vector<Line>> lines;
+    file.m_bytes = bytes;
     QString expected;
+    qsizetype from = 0;
     if (wineUserReg) {
         file.m_format = Format::WineUserReg;
         expected = kWineHeader;
-        lines = RegistryText::splitBytes(
-            bytes, QStringDecoder(QStringConverter::Utf8, QStringDecoder::Flag::Stateless),
-            &failure);
     } else if (bytes.startsWith("\xFF\xFE")) {
         file.m_format = Format::RegEdit5;
         expected = kRegEdit5Header;
-        lines = RegistryText::splitUtf16(bytes, &failure);
+        from = 2;
+        if (bytes.size() % 2 != 0) {
+            *error = Failure{Failure::CutShort, 0}.text();
+            return std::nullopt;
+        }
     } else if (bytes.startsWith("REGEDIT4")) {
         file.m_format = Format::RegEdit4;
         expected = kRegEdit4Header;
-        lines = RegistryText::splitBytes(
-            bytes, QStringDecoder("CP932", QStringDecoder::Flag::Stateless), &failure);
     } else {
         *error = bytes.startsWith("Windows Registry Editor") || bytes.startsWith("\xEF\xBB\xBF")
                      ? QStringLiteral("文字コードが正しくありません。Version 5.00 の形式は "
@@ -315,43 +341,81 @@ std::optional<RegistryFile> RegistryFile::parse(const QByteArray& bytes, bool wi
                      : QStringLiteral("レジストリのエクスポートファイルではありません。");
         return std::nullopt;
     }
-    if (!lines) {
-        *error = failure.text();
-        return std::nullopt;
+    RegistryText::LineReader lines(file.m_bytes, encodingOf(file.m_format), from,
+                                   file.m_bytes.size());
+    Line first;
+    if (!lines.next(first)) {
+        if (const auto f = lines.failure()) {
+            *error = f->text();
+            return std::nullopt;
+        }
     }
-    if (lines->empty() || lines->front().text.trimmed() != expected) {
+    if (first.text.trimmed() != expected) {
         *error = wineUserReg ? QStringLiteral("Wine のレジストリファイルではありません。")
                              : QStringLiteral("レジストリのエクスポートファイルではありません。");
         return std::nullopt;
     }
-    Parser parser(file.m_format, std::move(*lines), bytes.size());
-    if (const auto f = parser.run(file.m_keys)) {
+    std::vector<Place>& places = file.m_places;
+    const auto onKey = [&places](qsizetype begin, QString&& path) {
+        if (!places.empty())
+            places.back().end = begin;
+        places.push_back({begin, begin, pathHash(path)});
+        return true;
+    };
+    if (const auto f = Parser(file.m_format, lines).run(onKey, nullptr)) {
         *error = f->text();
         return std::nullopt;
     }
+    if (!places.empty())
+        places.back().end = file.m_bytes.size();
+    places.shrink_to_fit();
     return file;
 }
 
-const RegistryFile::Key* RegistryFile::find(const QString& path) const
+RegistryFile::Key RegistryFile::keyAt(const Place& place, bool values) const
 {
-    for (const Key& key : m_keys) {
-        if (key.path.compare(path, Qt::CaseInsensitive) == 0)
-            return &key;
-    }
-    return nullptr;
+    Key key;
+    RegistryText::LineReader lines(m_bytes, encodingOf(m_format), place.begin, place.end);
+    bool first = true;
+    const auto onKey = [&key, &first, values](qsizetype, QString&& path) {
+        if (!first)
+            return false;
+        key.path = std::move(path);
+        first = false;
+        return values;
+    };
+    // The file passed as a whole, so its parts do too.
+    (void)Parser(m_format, lines).run(onKey, values ? &key.values : nullptr);
+    return key;
 }
 
-QByteArray RegistryFile::without(const QByteArray& bytes, const QString& path) const
+std::optional<RegistryFile::Key> RegistryFile::find(const QString& path) const
+{
+    const size_t hash = pathHash(path);
+    for (const Place& place : m_places) {
+        if (place.hash != hash)
+            continue;
+        Key key = keyAt(place, false);
+        if (key.path.compare(path, Qt::CaseInsensitive) == 0)
+            return keyAt(place, true);
+    }
+    return std::nullopt;
+}
+
+QByteArray RegistryFile::without(const QString& path) const
 {
     QByteArray out;
-    out.reserve(bytes.size());
     qsizetype at = 0;
-    for (const Key& key : m_keys) {
-        if (!matchesOrUnder(key.path, path))
+    for (const Place& place : m_places) {
+        if (!matchesOrUnder(keyAt(place, false).path, path))
             continue;
-        out.append(bytes.mid(at, key.begin - at));
-        at = key.end;
+        if (out.isNull())
+            out.reserve(m_bytes.size());
+        out.append(QByteArrayView(m_bytes).sliced(at, place.begin - at));
+        at = place.end;
     }
-    out.append(bytes.mid(at));
+    if (at == 0)
+        return m_bytes;
+    out.append(QByteArrayView(m_bytes).sliced(at));
     return out;
 }

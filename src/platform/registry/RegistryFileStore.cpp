@@ -66,6 +66,9 @@ bool RegistryFileStore::load()
         m_error = QStringLiteral("ファイルがありません。");
         return false;
     }
+    // A rewrite that was killed left its temporary copy beside the file.
+    if (const QString target = QFileInfo(m_path).canonicalFilePath(); !target.isEmpty())
+        FileReplace::removeStaleTemporaries(target);
     const std::optional<QByteArray> bytes = readFile();
     if (!bytes)
         return false;
@@ -75,13 +78,14 @@ bool RegistryFileStore::load()
 
 bool RegistryFileStore::hasSection(const QString& app, const QString& section) const
 {
-    return m_file && m_file->find(keyPath(app, section));
+    return m_file && m_file->find(keyPath(app, section)).has_value();
 }
 
 std::optional<QString> RegistryFileStore::value(const QString& app, const QString& section,
                                                 const QString& key) const
 {
-    const RegistryFile::Key* k = m_file ? m_file->find(keyPath(app, section)) : nullptr;
+    const std::optional<RegistryFile::Key> k =
+        m_file ? m_file->find(keyPath(app, section)) : std::nullopt;
     if (!k)
         return std::nullopt;
     const auto v = k->values.constFind(key.toLower());
@@ -90,7 +94,9 @@ std::optional<QString> RegistryFileStore::value(const QString& app, const QStrin
 
 bool RegistryFileStore::deleteSection(const QString& app, const QString& section)
 {
-    // Read afresh: the file may have changed since it was loaded.
+    // Read afresh: the file may have changed since it was loaded. What load()
+    // read goes first, so that the file is held once and its new form once.
+    m_file.reset();
     const QString target = QFileInfo(m_path).canonicalFilePath();
     if (target.isEmpty())
         return true;
@@ -103,7 +109,7 @@ bool RegistryFileStore::deleteSection(const QString& app, const QString& section
         m_error = error;
         return false;
     }
-    const QByteArray after = file->without(*bytes, keyPath(app, section));
+    const QByteArray after = file->without(keyPath(app, section));
     if (after.size() == bytes->size())
         return true;
     if (const std::optional<QString> reason = FileReplace::replace(target, after, nullptr)) {

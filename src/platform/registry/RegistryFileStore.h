@@ -20,6 +20,8 @@ public:
     static RegistryFileStore regExport(const QString& path);
 
     QString location() const override { return m_path; }
+    // Also removes the temporaries of rewrites that were killed: those that no
+    // live writer holds locked.
     bool load() override;
     QString error() const override { return m_error; }
     bool hasSection(const QString& app, const QString& section) const override;

@@ -1,12 +1,20 @@
 #include "platform/registry/RegistryText.h"
 
+#include <cstring>
+
 namespace {
 
-QString stripCr(QString text)
+QStringDecoder decoderFor(RegistryText::Encoding encoding)
 {
-    if (text.endsWith(u'\r'))
-        text.chop(1);
-    return text;
+    switch (encoding) {
+    case RegistryText::Encoding::Cp932:
+        return QStringDecoder("CP932", QStringDecoder::Flag::Stateless);
+    case RegistryText::Encoding::Utf16LE:
+        return QStringDecoder(QStringConverter::Utf16LE, QStringDecoder::Flag::Stateless);
+    case RegistryText::Encoding::Utf8:
+        break;
+    }
+    return QStringDecoder(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
 }
 
 } // namespace
@@ -30,49 +38,40 @@ QString Failure::text() const
     return QStringLiteral("%1 行目の書式が正しくありません。").arg(line);
 }
 
-std::optional<std::vector<Line>> splitBytes(const QByteArray& bytes, QStringDecoder decoder,
-                                            Failure* failure)
+LineReader::LineReader(const QByteArray& bytes, Encoding encoding, qsizetype from, qsizetype to)
+    : m_bytes(bytes), m_utf16(encoding == Encoding::Utf16LE), m_decoder(decoderFor(encoding)),
+      m_at(from), m_to(to)
 {
-    std::vector<Line> lines;
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        qsizetype nl = bytes.indexOf('\n', at);
-        const qsizetype end = nl < 0 ? bytes.size() : nl + 1;
-        const QByteArray raw = bytes.mid(at, (nl < 0 ? bytes.size() : nl) - at);
-        QString text = decoder.decode(raw);
-        if (decoder.hasError()) {
-            *failure = {Failure::Encoding, int(lines.size()) + 1};
-            return std::nullopt;
-        }
-        lines.push_back({at, end, stripCr(std::move(text))});
-        at = end;
-    }
-    return lines;
 }
 
-std::optional<std::vector<Line>> splitUtf16(const QByteArray& bytes, Failure* failure)
+bool LineReader::next(Line& line)
 {
-    if (bytes.size() % 2 != 0) {
-        *failure = {Failure::CutShort, 0};
-        return std::nullopt;
+    if (m_failure || m_at >= m_to)
+        return false;
+    const char* data = m_bytes.constData();
+    qsizetype stop = m_at; // the line feed, or the end of the range
+    if (m_utf16) {
+        while (stop + 1 < m_to && !(data[stop] == '\n' && data[stop + 1] == '\0'))
+            stop += 2;
+        if (stop + 1 >= m_to)
+            stop = m_to;
+    } else {
+        const void* nl = std::memchr(data + m_at, '\n', size_t(m_to - m_at));
+        stop = nl ? static_cast<const char*>(nl) - data : m_to;
     }
-    QStringDecoder decoder(QStringConverter::Utf16LE, QStringDecoder::Flag::Stateless);
-    std::vector<Line> lines;
-    qsizetype at = 2;
-    while (at < bytes.size()) {
-        qsizetype end = at;
-        while (end < bytes.size() && !(bytes[end] == '\n' && bytes[end + 1] == '\0'))
-            end += 2;
-        const qsizetype next = end < bytes.size() ? end + 2 : end;
-        QString text = decoder.decode(bytes.mid(at, end - at));
-        if (decoder.hasError()) {
-            *failure = {Failure::Encoding, int(lines.size()) + 1};
-            return std::nullopt;
-        }
-        lines.push_back({at, next, stripCr(std::move(text))});
-        at = next;
+    const qsizetype end = stop < m_to ? stop + (m_utf16 ? 2 : 1) : m_to;
+    ++m_number;
+    line.text = m_decoder.decode(QByteArrayView(data + m_at, stop - m_at));
+    if (m_decoder.hasError()) {
+        m_failure = Failure{Failure::Encoding, m_number};
+        return false;
     }
-    return lines;
+    if (line.text.endsWith(u'\r'))
+        line.text.chop(1);
+    line.begin = m_at;
+    line.end = end;
+    m_at = end;
+    return true;
 }
 
 } // namespace RegistryText

@@ -1,6 +1,5 @@
 #include "platform/system/SystemClock.h"
 
-#include <QDateTime>
 #include <QThread>
 
 SystemClock::SystemClock()
@@ -10,10 +9,18 @@ SystemClock::SystemClock()
 
 DateTime SystemClock::now() const
 {
-    const QDateTime t = QDateTime::currentDateTime();
-    const QDate d = t.date();
-    const QTime h = t.time();
-    return DateTime::fromCivil(d.year(), d.month(), d.day(), h.hour(), h.minute(), h.second());
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    if (t.tv_sec != m_second) {
+        // A change of the machine's time zone shows from the next second on.
+        ::tzset();
+        std::tm local{};
+        ::localtime_r(&t.tv_sec, &local);
+        m_local = DateTime::fromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                      local.tm_hour, local.tm_min, local.tm_sec);
+        m_second = t.tv_sec;
+    }
+    return m_local;
 }
 
 std::int64_t SystemClock::tickMs() const

@@ -5,7 +5,7 @@
 #include "platform/qt/DesktopSound.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/QtMessageBox.h"
-#include "platform/qt/QtTray.h"
+#include "platform/system/DesktopTray.h"
 #include "platform/system/LocalInstanceChannel.h"
 #include "platform/system/PosixSockets.h"
 #include "platform/system/PosixUserInfo.h"
@@ -17,7 +17,7 @@ SystemPlatform::SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<Dia
     : m_clock(std::move(clock)), m_messageBox(std::make_unique<QtMessageBox>()),
       m_sound(std::make_unique<DesktopSound>()), m_user(std::make_unique<PosixUserInfo>()),
       m_profile(std::make_unique<IniProfile>(Codepage::fromEnvironment())),
-      m_dialUp(std::move(dialUp)), m_tray(std::make_unique<QtTray>()),
+      m_dialUp(std::move(dialUp)), m_tray(std::make_unique<DesktopTray>()),
       m_sockets(std::make_unique<PosixSockets>()),
       m_instance(std::make_unique<LocalInstanceChannel>(settingsFolder)),
       m_urls(std::make_unique<DesktopUrlOpener>()),

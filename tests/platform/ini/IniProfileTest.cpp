@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,6 +182,113 @@ TEST_F(IniProfileTest, AFullDiskLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_FALSE(ok);
     EXPECT_EQ(content(), "[A]\r\nx=1\r\n");
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(',').toStdString();
+}
+
+namespace {
+
+// A folder whose disk can be filled up and freed again: a tmpfs of 16 KiB of
+// its own when run as root, filled by a filler file; otherwise a file-size
+// limit makes the writes fail as a full disk would.
+class SmallDisk {
+public:
+    SmallDisk()
+        : m_mounted(::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(path()).constData(),
+                                                "tmpfs", 0, "size=16k") == 0)
+    {
+    }
+    ~SmallDisk()
+    {
+        free();
+        if (m_mounted)
+            ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    QString path() const { return m_dir.path(); }
+    void fill()
+    {
+        if (!m_mounted) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            ::sigaction(SIGXFSZ, &ignore, &m_oldAction);
+            ::getrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            rlimit tight = m_oldLimit;
+            tight.rlim_cur = 1024; // room for what standard error gets, not for the file
+            ::setrlimit(RLIMIT_FSIZE, &tight);
+            m_limited = true;
+            return;
+        }
+        QFile filler(path() + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    void free()
+    {
+        if (m_limited) {
+            ::setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            ::sigaction(SIGXFSZ, &m_oldAction, nullptr);
+            m_limited = false;
+        }
+        QFile::remove(path() + "/filler");
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted;
+    bool m_limited = false;
+    rlimit m_oldLimit{};
+    struct sigaction m_oldAction {};
+};
+
+} // namespace
+
+// The save at the end fails on a full disk and a later attempt succeeds:
+// standard error says it was saved in the end, and nothing about a failure
+// that was mended. When every attempt fails, that is said once, at the end.
+TEST(IniProfileFullDisk, StandardErrorTellsTheFinalOutcomeOfTheSave)
+{
+    for (const bool freedInTime : {true, false}) {
+        SCOPED_TRACE(freedInTime ? "freed before the last attempt" : "full to the end");
+        SmallDisk disk;
+        const QString path = disk.path() + "/tsDef.ini";
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[A]\r\nx=1\r\n");
+        }
+        disk.fill();
+        auto profile = std::make_unique<IniProfile>(Codepage("UTF-8"));
+        ASSERT_TRUE(profile->write(path, "A", "y", QString(6000, u'z')));
+        testing::internal::CaptureStderr();
+        const auto failures = profile->flush();
+        const std::string atTheFailure = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(failures.size(), 1u);
+        const std::string reason = failures[0].reason.toStdString();
+        EXPECT_EQ(atTheFailure, "") << "told before the outcome is known";
+        if (freedInTime)
+            disk.free();
+        testing::internal::CaptureStderr();
+        profile.reset(); // the program's end: the last attempt
+        const std::string atTheEnd = testing::internal::GetCapturedStderr();
+        disk.free();
+        const std::string file = QFile::encodeName(path).toStdString();
+        if (freedInTime) {
+            EXPECT_EQ(atTheEnd, "tessa: " + file +
+                                    " saved at attempt 2 (the attempt before failed: " + reason +
+                                    ")\n");
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "[A]\r\nx=1\r\ny=" + QByteArray(6000, 'z') + "\r\n");
+        } else {
+            EXPECT_EQ(atTheEnd, "tessa: " + file + " could not be saved: " + reason + "\n");
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "[A]\r\nx=1\r\n");
+        }
+    }
 }
 
 TEST_F(IniProfileTest, ReplacingKeepsPermissionsAndWritesThroughLinks)

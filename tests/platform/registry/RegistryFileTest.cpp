@@ -10,7 +10,7 @@ const QString kHkcuTessa = QStringLiteral("HKEY_CURRENT_USER\\") + kTessa;
 
 std::optional<QString> valueOf(const RegistryFile& file, const QString& key, const QString& name)
 {
-    const RegistryFile::Key* k = file.find(key);
+    const std::optional<RegistryFile::Key> k = file.find(key);
     if (!k || !k->values.contains(name.toLower()))
         return QStringLiteral("<missing>");
     return k->values.value(name.toLower());
@@ -28,7 +28,7 @@ TEST(RegistryFile, WineUserRegByItsEscapes)
     EXPECT_EQ(valueOf(*file, "Software\\Wine\\Fonts", "Name"), QStringLiteral("表示 \"q\""));
     EXPECT_EQ(valueOf(*file, "Software\\Wine\\Fonts", "LogPixels"), "96");
     EXPECT_EQ(valueOf(*file, "Software\\Zeta", ""), "end");
-    EXPECT_EQ(file->find("Software\\VB and VBA Program Settings\\vx3"), nullptr);
+    EXPECT_FALSE(file->find("Software\\VB and VBA Program Settings\\vx3"));
 }
 
 TEST(RegistryFile, Regedit4InCp932WhereTrailBytesLookLikeBackslashes)
@@ -86,7 +86,7 @@ TEST_P(CutOut, TheSectionGoesAndEveryOtherByteStays)
     ASSERT_GT(bytes.size(), without.size());
     const auto file = RegistryFile::parse(bytes, c.wine, &error);
     ASSERT_TRUE(file) << error.toStdString();
-    EXPECT_EQ(file->without(bytes, c.wine ? kTessa : kHkcuTessa.toLower()), without);
+    EXPECT_EQ(file->without(c.wine ? kTessa : kHkcuTessa.toLower()), without);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,7 +182,7 @@ TEST(RegistryFile, EveryCutAndChangedByteIsParsedOrRefusedWithoutACrash)
             QString error;
             const QByteArray cut = bytes.left(n);
             if (const auto f = RegistryFile::parse(cut, wine, &error))
-                (void)f->without(cut, "HKEY_CURRENT_USER\\Software");
+                (void)f->without("HKEY_CURRENT_USER\\Software");
             else
                 ++refused;
             for (const char b : {'\\', '"', '[', ']', '\n', '\0', '\x83', '\xFF'}) {

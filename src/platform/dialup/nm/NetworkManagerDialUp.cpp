@@ -33,7 +33,8 @@ constexpr std::uint32_t kActivated = 2;
 constexpr std::uint32_t kDeviceIpConfig = 70;
 // NMMetered: the user marked the link as metered.
 constexpr int kMeteredYes = 1;
-// A hang-up NetworkManager refused for a reason other than access rights.
+// A hang-up NetworkManager refused for a reason other than access rights, or
+// one asked for while the daemon restarts.
 constexpr std::int32_t kRefused = 668;
 // How long a hang-up waits for NetworkManager's answer.
 constexpr int kHangUpTimeoutMs = 3000;
@@ -54,16 +55,6 @@ QStringList pathList(const QVariant& value)
 QString pathOf(const QVariant& value)
 {
     return value.value<QDBusObjectPath>().path();
-}
-
-QVariant replyValue(const QDBusMessage& reply)
-{
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    const QVariant first = reply.arguments().constFirst();
-    return first.metaType() == QMetaType::fromType<QDBusVariant>()
-               ? first.value<QDBusVariant>().variant()
-               : first;
 }
 
 } // namespace
@@ -124,11 +115,17 @@ void NetworkManagerDialUp::watch(const QDBusPendingCall& call,
 {
     auto* watcher = new QDBusPendingCallWatcher(call, this);
     const std::uint64_t generation = m_generation;
+    ++m_pending;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, generation, done = std::move(done)](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
-                if (generation == m_generation)
-                    done(w->reply());
+                if (generation != m_generation)
+                    return;
+                // Calls the answer leads to are made before this one counts
+                // as answered, so the count reaches 0 only once all is read.
+                done(w->reply());
+                --m_pending;
+                adoptIfRead();
             });
 }
 
@@ -166,14 +163,20 @@ void NetworkManagerDialUp::readProfiles(int attempt)
 
 void NetworkManagerDialUp::readActive(int attempt)
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, kManagerPath, kProperties, "Get");
-    get.setArguments({kManager, QStringLiteral("ActiveConnections")});
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(kService, kManagerPath, kProperties, "GetAll");
+    get.setArguments({kManager});
     watch(m_bus.asyncCall(get), [this, attempt](const QDBusMessage& reply) {
-        const QVariant value = replyValue(reply);
-        if (value.isValid())
-            setActiveList(pathList(value));
-        else
+        const QVariantMap properties =
+            reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                ? qdbus_cast<QVariantMap>(reply.arguments().constFirst())
+                : QVariantMap();
+        if (!properties.contains(QStringLiteral("ActiveConnections"))) {
             retry(attempt, &NetworkManagerDialUp::readActive);
+            return;
+        }
+        m_starting = properties.value(QStringLiteral("Startup")).toBool();
+        setActiveList(pathList(properties.value(QStringLiteral("ActiveConnections"))));
     });
 }
 
@@ -183,27 +186,76 @@ void NetworkManagerDialUp::retry(int attempt, void (NetworkManagerDialUp::*read)
     constexpr int kPauseMs = 250;
     if (attempt + 1 >= kAttempts)
         return;
+    ++m_pending; // the daemon's picture is not read whole before the retry
     QTimer::singleShot(kPauseMs, this, [this, read, attempt, generation = m_generation] {
-        if (generation == m_generation) // not for a daemon that has gone since
-            (this->*read)(attempt + 1);
+        if (generation != m_generation) // not for a daemon that has gone since
+            return;
+        (this->*read)(attempt + 1);
+        --m_pending;
     });
 }
 
 void NetworkManagerDialUp::serviceVanished()
 {
+    // A daemon that leaves again before its picture was read whole leaves
+    // the one kept from before.
+    if (!m_kept)
+        keepPicture();
     clear();
 }
 
 void NetworkManagerDialUp::clear()
 {
     ++m_generation;
+    m_pending = 0;
+    m_starting = false;
     const bool had = !m_profiles.empty() || !m_active.empty();
     m_profiles.clear();
     m_active.clear();
     m_deviceStates.clear();
+    m_deviceNames.clear();
     m_deviceInterfaces.clear();
     if (had)
         entriesChanged();
+}
+
+void NetworkManagerDialUp::keepPicture()
+{
+    KeptPicture kept;
+    kept.entries = m_entries;
+    for (const auto& [path, active] : m_active) {
+        if (!counted(active))
+            continue;
+        const auto name = m_deviceNames.find(active.device);
+        kept.connections.push_back({{m_profiles.at(active.profile), active.handle},
+                                    stateNow(active),
+                                    active.uuid,
+                                    name == m_deviceNames.end() ? QString() : name->second});
+    }
+    m_kept = std::move(kept);
+}
+
+void NetworkManagerDialUp::adoptIfRead()
+{
+    if (!m_kept || m_pending > 0 || m_starting)
+        return;
+    std::vector<Kept>& kept = m_kept->connections;
+    for (auto& [path, active] : m_active) {
+        if (!counted(active) || active.uuid.isEmpty())
+            continue;
+        const auto name = m_deviceNames.find(active.device);
+        const QString device = name == m_deviceNames.end() ? QString() : name->second;
+        // A kept connection whose device was not read yet is taken to be on
+        // the same one.
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) {
+            return k.uuid == active.uuid && (k.device.isEmpty() || k.device == device);
+        });
+        if (same != kept.end()) {
+            active.handle = same->connection.handle;
+            kept.erase(same);
+        }
+    }
+    m_kept.reset();
 }
 
 void NetworkManagerDialUp::fetchProfile(const QString& path)
@@ -256,6 +308,9 @@ void NetworkManagerDialUp::updateDevice(const QString& path, const QVariantMap& 
     const auto state = properties.find(QStringLiteral("State"));
     if (state != properties.end())
         m_deviceStates[path] = state->toUInt();
+    const auto name = properties.find(QStringLiteral("Interface"));
+    if (name != properties.end())
+        m_deviceNames[path] = name->toString();
     // The interface that carries the device's IP traffic: the one counted.
     const auto ipInterface = properties.find(QStringLiteral("IpInterface"));
     if (ipInterface != properties.end())
@@ -283,10 +338,13 @@ void NetworkManagerDialUp::updateActive(const QString& path, const QVariantMap& 
         active.state = properties.value(QStringLiteral("State")).toUInt();
     if (properties.contains(QStringLiteral("Connection")))
         active.profile = pathOf(properties.value(QStringLiteral("Connection")));
+    if (properties.contains(QStringLiteral("Uuid")))
+        active.uuid = properties.value(QStringLiteral("Uuid")).toString();
     if (properties.contains(QStringLiteral("Devices"))) {
         const QStringList devices = pathList(properties.value(QStringLiteral("Devices")));
         active.device = devices.isEmpty() ? QString() : devices.constFirst();
-        if (!active.device.isEmpty() && m_deviceStates.find(active.device) == m_deviceStates.end())
+        // Its state may be known from a signal already, its name only so.
+        if (!active.device.isEmpty() && m_deviceNames.find(active.device) == m_deviceNames.end())
             fetchDevice(active.device);
     }
 }
@@ -298,6 +356,10 @@ void NetworkManagerDialUp::propertiesChanged(const QString& interface, const QVa
     if (interface == kManager && path == kManagerPath) {
         if (changed.contains(QStringLiteral("ActiveConnections")))
             setActiveList(pathList(changed.value(QStringLiteral("ActiveConnections"))));
+        if (changed.contains(QStringLiteral("Startup"))) {
+            m_starting = changed.value(QStringLiteral("Startup")).toBool();
+            adoptIfRead();
+        }
     } else if (interface == kActive) {
         updateActive(path, changed);
     } else if (interface == kDevice) {
@@ -371,15 +433,34 @@ bool NetworkManagerDialUp::counted(const Active& active) const
            m_profiles.find(active.profile) != m_profiles.end();
 }
 
+std::int32_t NetworkManagerDialUp::stateNow(const Active& active) const
+{
+    const auto device = m_deviceStates.find(active.device);
+    return stateOf(active.state, device == m_deviceStates.end() ? 0 : device->second);
+}
+
+const NetworkManagerDialUp::Kept* NetworkManagerDialUp::findKept(DialUpHandle handle) const
+{
+    const auto it = std::find_if(
+        m_kept->connections.begin(), m_kept->connections.end(),
+        [handle](const Kept& kept) { return handle != 0 && kept.connection.handle == handle; });
+    return it == m_kept->connections.end() ? nullptr : &*it;
+}
+
 std::int32_t NetworkManagerDialUp::listEntries(QStringList& names)
 {
-    names = m_entries;
+    names = m_kept ? m_kept->entries : m_entries;
     return DialUpCode::kSuccess;
 }
 
 std::int32_t NetworkManagerDialUp::enumConnections(std::vector<DialUpConnection>& connections)
 {
     connections.clear();
+    if (m_kept) {
+        for (const Kept& kept : m_kept->connections)
+            connections.push_back(kept.connection);
+        return DialUpCode::kSuccess;
+    }
     for (const auto& [path, active] : m_active) {
         if (counted(active))
             connections.push_back({m_profiles.at(active.profile), active.handle});
@@ -400,17 +481,33 @@ const NetworkManagerDialUp::Active* NetworkManagerDialUp::findCounted(DialUpHand
 
 std::int32_t NetworkManagerDialUp::readStatus(DialUpHandle handle, DialUpStatus& status)
 {
+    if (m_kept) {
+        const Kept* kept = findKept(handle);
+        if (kept == nullptr)
+            return DialUpCode::kInvalidHandle;
+        status.state = kept->state;
+        status.error = 0;
+        return DialUpCode::kSuccess;
+    }
     const Active* active = findCounted(handle);
     if (active == nullptr)
         return DialUpCode::kInvalidHandle;
-    const auto device = m_deviceStates.find(active->device);
-    status.state = stateOf(active->state, device == m_deviceStates.end() ? 0 : device->second);
+    status.state = stateNow(*active);
     status.error = 0;
     return DialUpCode::kSuccess;
 }
 
 std::int32_t NetworkManagerDialUp::hangUp(DialUpHandle handle)
 {
+    if (m_kept) {
+        // Nobody to ask: the connection's path of the returning daemon is
+        // not known yet.
+        if (findKept(handle) == nullptr)
+            return DialUpCode::kInvalidHandle;
+        m_refusalCode = kRefused;
+        m_refusalText = QStringLiteral("NetworkManager: restarting");
+        return m_refusalCode;
+    }
     const auto it = std::find_if(m_active.begin(), m_active.end(), [handle](const auto& item) {
         return handle != 0 && item.second.handle == handle;
     });

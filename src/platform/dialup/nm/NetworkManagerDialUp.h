@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QDBusMessage;
 class QDBusObjectPath;
@@ -30,8 +31,19 @@ class QDBusServiceWatcher;
 // The picture is kept from NetworkManager's signals alone (property changes,
 // device and connection state changes, the profile list's signals, the
 // daemon's name changing owner); the questions of a tick read it and make no
-// call on the bus. Without NetworkManager on the bus it lists nothing and waits
-// for it to appear. Main thread only.
+// call on the bus. Without NetworkManager on the bus from the start it lists
+// nothing and waits for it to appear. Main thread only.
+//
+// A restart of the daemon is not a hang-up. When it leaves the bus, the
+// entries and connections last seen are kept and answered as they were (a
+// hang-up of one is refused meanwhile). When it is back, its picture is read
+// whole, waiting out its start-up (the manager's Startup property); then a
+// connection of the same profile (uuid) on the same device (interface name;
+// any, when the kept one's was not read yet) is the kept one and keeps its
+// handle, so the controller sees one unbroken connection. A kept connection
+// with no such match ends at that first whole answer: the controller cannot
+// be told of an end in the past, so the time the daemon was away is counted
+// to it, up to that answer.
 class NetworkManagerDialUp final : public QObject, public DialUpService {
     Q_OBJECT
 public:
@@ -71,10 +83,27 @@ private:
         std::uint32_t state = 0;
         QString device;
         DialUpHandle handle = 0;
+        QString uuid;
+    };
+    // A connection counted when the daemon went away.
+    struct Kept {
+        DialUpConnection connection;
+        std::int32_t state = 0;
+        QString uuid;
+        QString device; // interface name
+    };
+    // What the ticks were told before the daemon went away.
+    struct KeptPicture {
+        QStringList entries;
+        std::vector<Kept> connections;
     };
 
     void subscribe();
     void clear();
+    void keepPicture();
+    // Once the returned daemon's picture is read whole, the kept connections
+    // found again hand on their handles and the kept picture goes.
+    void adoptIfRead();
     // The profile list and the active connections, read when the daemon
     // appears. A daemon may own its name a moment before its objects answer,
     // so a failed read is tried again a few times.
@@ -90,6 +119,8 @@ private:
     void updateActive(const QString& path, const QVariantMap& properties);
     void entriesChanged();
     const Active* findCounted(DialUpHandle handle) const;
+    const Kept* findKept(DialUpHandle handle) const; // only while a picture is kept
+    std::int32_t stateNow(const Active& active) const;
     bool counted(const Active& active) const;
 
     QDBusConnection m_bus;
@@ -99,6 +130,11 @@ private:
     std::map<QString, QString> m_profiles; // object path → id, listed profiles only
     std::map<QString, Active> m_active;    // object path → what is known of it
     std::map<QString, std::uint32_t> m_deviceStates;
+    std::map<QString, QString> m_deviceNames; // object path → interface name
+    // Calls and retries of this generation not yet answered.
+    int m_pending = 0;
+    bool m_starting = false; // the daemon says it is still starting up
+    std::optional<KeptPicture> m_kept;
     std::map<QString, QByteArray> m_deviceInterfaces; // device path → IpInterface
     InterfaceCounterFiles m_counterFiles;
     QStringList m_entries;

@@ -3,6 +3,8 @@
 #include "monitor/Ras_.h"
 #include "support/MockNetworkManager.h"
 
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -46,6 +48,27 @@ public:
             parts << QStringLiteral("%1=%2").arg(c.entryName).arg(code == 0 ? status.state : -code);
         }
         return parts.join(u' ');
+    }
+
+    // The handle of the only connection, 0 when there is none or more.
+    static DialUpHandle handleOf(DialUpService& line)
+    {
+        std::vector<DialUpConnection> list;
+        line.enumConnections(list);
+        return list.size() == 1 ? list.front().handle : 0;
+    }
+
+    // Stops the daemon and lets the layer take in that it has gone.
+    bool stopDaemon()
+    {
+        QDBusServiceWatcher watcher(QStringLiteral("org.freedesktop.NetworkManager"),
+                                    QDBusConnection::sessionBus(),
+                                    QDBusServiceWatcher::WatchForUnregistration);
+        bool gone = false;
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered,
+                         [&gone] { gone = true; });
+        nm.stop();
+        return settle([&gone] { return gone; });
     }
 
     MockNetworkManager nm;
@@ -185,13 +208,155 @@ TEST_F(NetworkManagerDialUpTest, TheDaemonAppearsLaterAndVanishesDuringAConnecti
         << connections(line).toStdString();
     EXPECT_EQ(entries(line), QStringList{QStringLiteral("Mobile")});
 
-    nm.stop();
-    EXPECT_TRUE(settle([&] { return connections(line).isEmpty() && entries(line).isEmpty(); }));
+    // While it is away, what it last showed stays.
+    ASSERT_TRUE(stopDaemon());
+    EXPECT_EQ(connections(line), QStringLiteral("Mobile=8192"));
+    EXPECT_EQ(entries(line), QStringList{QStringLiteral("Mobile")});
 
-    // A restarted daemon is read afresh.
+    // A daemon back without the connection or the profile is read afresh.
     ASSERT_TRUE(nm.start());
+    EXPECT_TRUE(settle([&] { return connections(line).isEmpty() && entries(line).isEmpty(); }));
     nm.addProfile(QStringLiteral("DSL"), QStringLiteral("pppoe"));
     EXPECT_TRUE(settle([&] { return entries(line) == QStringList{QStringLiteral("DSL")}; }));
+}
+
+// A restart of the daemon during a connection: the connection is the same one
+// (same handle) where the daemon, once read whole, has the same profile active
+// on the same device again; otherwise it ended, and a connection of the
+// profile elsewhere is a new one. Until then the layer answers what it saw
+// last: dialling, link established (4).
+TEST_F(NetworkManagerDialUpTest, ARestartKeepsAConnectionThatIsActiveAgainOnItsDevice)
+{
+    using Preset = MockNetworkManager::Preset;
+    enum class After { Same, New, Gone };
+    struct Case {
+        const char* what;
+        QList<Preset::Active> back; // the connections of the daemon that returns
+        bool startup;               // it returns still starting up, without them
+        After after;
+    };
+    const Preset::Profile mobile{QStringLiteral("Mobile"), QStringLiteral("gsm"),
+                                 QStringLiteral("0f5c9a7e-2d3b-4c1a-8e6f-5a4b3c2d1e0f")};
+    const Preset::Profile other{QStringLiteral("Other"), QStringLiteral("gsm"),
+                                QStringLiteral("7d1e2f3a-4b5c-4d6e-8f70-8192a3b4c5d6")};
+    const QList<Preset::Device> devices{{QStringLiteral("ttyUSB0"), kIpConfig},
+                                        {QStringLiteral("ttyUSB1"), kIpConfig}};
+    const Case cases[] = {
+        {"same profile, same device",
+         {{QStringLiteral("b"), 0, QStringLiteral("ttyUSB0"), kActivated}},
+         false,
+         After::Same},
+        {"found again once started up",
+         {{QStringLiteral("b"), 0, QStringLiteral("ttyUSB0"), kActivated}},
+         true,
+         After::Same},
+        {"not active again", {}, false, After::Gone},
+        {"another profile on the device",
+         {{QStringLiteral("b"), 1, QStringLiteral("ttyUSB0"), kActivated}},
+         false,
+         After::Gone},
+        {"same profile, other device",
+         {{QStringLiteral("b"), 0, QStringLiteral("ttyUSB1"), kActivated}},
+         false,
+         After::New},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(
+            nm.start(Preset{{mobile, other},
+                            devices,
+                            {{QStringLiteral("a"), 0, QStringLiteral("ttyUSB0"), kActivating}},
+                            false}));
+        NetworkManagerDialUp line(QDBusConnection::sessionBus());
+        ASSERT_TRUE(settle([&] { return connections(line) == u"Mobile=4"; }))
+            << connections(line).toStdString();
+        const DialUpHandle before = handleOf(line);
+        // The device's name must be known before the daemon goes: the reply to
+        // its read is delivered ahead of the answer to a later blocking call.
+        ASSERT_TRUE(nm.waitForLog(QStringLiteral("GetAll ") +
+                                  MockNetworkManager::devicePath(QStringLiteral("ttyUSB0"))));
+        QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.NetworkManager"),
+                                           QStringLiteral("/org/freedesktop/NetworkManager"),
+                                           QStringLiteral("org.freedesktop.DBus.Properties"),
+                                           QStringLiteral("GetAll"))
+            << QStringLiteral("org.freedesktop.NetworkManager"));
+        QCoreApplication::processEvents();
+
+        ASSERT_TRUE(stopDaemon());
+        EXPECT_EQ(connections(line), QStringLiteral("Mobile=4"));
+        EXPECT_EQ(handleOf(line), before);
+
+        if (c.startup) {
+            ASSERT_TRUE(nm.start(Preset{{mobile, other}, devices, {}, true}));
+            // Its connections come back while it starts up.
+            const Preset::Active& a = c.back.front();
+            const QString active = nm.activate(
+                QStringLiteral("/org/freedesktop/NetworkManager/Settings/%1").arg(a.profile),
+                a.name, a.state);
+            nm.setActiveDevice(active, MockNetworkManager::devicePath(a.device));
+            ASSERT_TRUE(nm.waitForLog(QStringLiteral("GetAll ") + active));
+            EXPECT_EQ(connections(line), QStringLiteral("Mobile=4"));
+            nm.setStartup(false);
+        } else {
+            ASSERT_TRUE(nm.start(Preset{{mobile, other}, devices, c.back, false}));
+        }
+        switch (c.after) {
+        case After::Same:
+            EXPECT_TRUE(settle([&] { return connections(line) == u"Mobile=8192"; }))
+                << connections(line).toStdString();
+            EXPECT_EQ(handleOf(line), before);
+            break;
+        case After::New:
+            EXPECT_TRUE(settle([&] { return connections(line) == u"Mobile=8192"; }))
+                << connections(line).toStdString();
+            EXPECT_NE(handleOf(line), before);
+            EXPECT_NE(handleOf(line), 0u);
+            break;
+        case After::Gone:
+            EXPECT_TRUE(settle([&] { return !connections(line).startsWith(u"Mobile"); }))
+                << connections(line).toStdString();
+            DialUpStatus status;
+            EXPECT_EQ(line.readStatus(before, status), DialUpCode::kInvalidHandle);
+            break;
+        }
+        EXPECT_EQ(entries(line), (QStringList{QStringLiteral("Mobile"), QStringLiteral("Other")}));
+        nm.stop();
+    }
+}
+
+// Restarts that follow each other faster than the daemon is read keep the
+// picture of the last daemon read whole; a hang-up meanwhile is refused.
+TEST_F(NetworkManagerDialUpTest, QuickRestartsKeepTheLastPictureReadWhole)
+{
+    using Preset = MockNetworkManager::Preset;
+    const Preset::Profile dsl{QStringLiteral("DSL"), QStringLiteral("pppoe"),
+                              QStringLiteral("3c2b1a09-8f7e-4d6c-9b5a-493827161504")};
+    const Preset::Device ppp{QStringLiteral("ppp0"), kDeviceActivated};
+    ASSERT_TRUE(
+        nm.start(Preset{{dsl}, {ppp}, {{QStringLiteral("a"), 0, ppp.name, kActivated}}, false}));
+    NetworkManagerDialUp line(QDBusConnection::sessionBus());
+    ASSERT_TRUE(settle([&] { return connections(line) == u"DSL=8192"; }));
+    const DialUpHandle before = handleOf(line);
+
+    // Back in start-up with nothing, gone again, back with the connection.
+    ASSERT_TRUE(stopDaemon());
+    ASSERT_TRUE(nm.start(Preset{{dsl}, {ppp}, {}, true}));
+    ASSERT_TRUE(nm.waitForLog(QStringLiteral("GetAll /org/freedesktop/NetworkManager ")));
+    const std::int32_t refused = line.hangUp(before);
+    EXPECT_NE(refused, DialUpCode::kSuccess);
+    EXPECT_NE(refused, DialUpCode::kInvalidHandle);
+    EXPECT_EQ(line.errorText(refused), QStringLiteral("NetworkManager: restarting"));
+    ASSERT_TRUE(stopDaemon());
+    EXPECT_EQ(connections(line), QStringLiteral("DSL=8192"));
+    ASSERT_TRUE(
+        nm.start(Preset{{dsl}, {ppp}, {{QStringLiteral("c"), 0, ppp.name, kActivated}}, false}));
+    ASSERT_TRUE(nm.waitForLog(QStringLiteral("GetAll ") +
+                              MockNetworkManager::activePath(QStringLiteral("c"))));
+    EXPECT_TRUE(
+        settle([&] { return nm.deactivationCalls().isEmpty() && line.hangUp(before) == 0; }));
+    EXPECT_EQ(nm.deactivationCalls(),
+              QStringList{MockNetworkManager::activePath(QStringLiteral("c"))});
 }
 
 TEST_F(NetworkManagerDialUpTest, ProfilesAddedRenamedOrRemovedWhileRunning)
@@ -212,6 +377,39 @@ TEST_F(NetworkManagerDialUpTest, ProfilesAddedRenamedOrRemovedWhileRunning)
     // A connection is reported under the profile's present name.
     nm.activate(mobile, QStringLiteral("4"), kActivated);
     EXPECT_TRUE(settle([&] { return connections(line) == u"Mobile 2=8192"; }));
+}
+
+// The counters are those of the device's IP interface, learnt with the device
+// and from its changes; the loopback interface stands in for a modem's, as
+// every network namespace has one.
+TEST_F(NetworkManagerDialUpTest, CountersAreReadFromTheDevicesIpInterface)
+{
+    ASSERT_TRUE(nm.start());
+    const QString profile = nm.addProfile(QStringLiteral("Mobile"), QStringLiteral("gsm"));
+    const QString modem = nm.addDevice(QStringLiteral("ttyUSB0"), kDeviceActivated);
+    nm.setDeviceInterface(modem, QStringLiteral("lo"));
+    NetworkManagerDialUp line(QDBusConnection::sessionBus());
+    ASSERT_TRUE(settle([&] { return entries(line) == QStringList{QStringLiteral("Mobile")}; }));
+    const QString active = nm.activate(profile, QStringLiteral("7"), kActivated);
+    nm.setActiveDevice(active, modem);
+    ASSERT_TRUE(settle([&] { return connections(line) == u"Mobile=8192"; }))
+        << connections(line).toStdString();
+    std::vector<DialUpConnection> list;
+    line.enumConnections(list);
+    ASSERT_EQ(list.size(), 1u);
+    const DialUpHandle handle = list.front().handle;
+    LinkCounters counters;
+    const auto readable = [&] { return line.readCounters(handle, counters); };
+    ASSERT_TRUE(settle(readable));
+    EXPECT_NE(counters.link, 0u);
+
+    nm.setDeviceInterface(modem, QStringLiteral("tessa-none0")); // no such interface
+    EXPECT_TRUE(settle([&] { return !readable(); }));
+    nm.setDeviceInterface(modem, QStringLiteral("lo"));
+    EXPECT_TRUE(settle(readable));
+    EXPECT_FALSE(line.readCounters(handle + 1, counters)); // no such connection
+    nm.deactivate(active);
+    EXPECT_TRUE(settle([&] { return !readable(); }));
 }
 
 TEST(NetworkManagerStates, MapOntoTheControllersStates)

@@ -9,12 +9,16 @@
 #include "support/MockNetworkManager.h"
 #include "support/TessaProcess.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -83,10 +87,15 @@ TEST_F(NetworkManagerLine, AutoListsBothAndCountsEachConnectionOnce)
     const QString nmName = QString::fromUtf8(shared) + QStringLiteral(" (NM)");
     const QString pppdName = QString::fromUtf8(shared) + QStringLiteral(" (pppd)");
     QStringList names;
+    // The profiles and the active connections are read one after the other.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             line.listEntries(names);
-            return names.contains(nmName);
+            std::vector<DialUpConnection> found;
+            line.enumConnections(found);
+            return names.contains(nmName) &&
+                   std::any_of(found.begin(), found.end(),
+                               [&](const DialUpConnection& c) { return c.entryName == nmName; });
         },
         10000))
         << names.join(u',').toStdString();
@@ -162,6 +171,79 @@ TEST_F(NetworkManagerLine, TheProgramCountsChargesAndLogsBothKinds)
     // Each connection charged its first telephone unit at once.
     EXPECT_GE(E2eFiles::saved(ini, "CTEL", "Sum").toInt(), 20)
         << E2eFiles::saved(ini, "CTEL", "Sum").constData();
+}
+
+// NetworkManager restarted five times during one connection, as a package
+// upgrade does: each time the connection comes back under a new object path,
+// of the same profile on the same device. It is one connection, counted,
+// charged and logged once, and its time runs on through the gaps.
+TEST_F(NetworkManagerLine, RestartsOfTheDaemonLeaveOneConnection)
+{
+    using Preset = MockNetworkManager::Preset;
+    const Preset::Profile mobile{QStringLiteral("Mobile"), QStringLiteral("gsm"),
+                                 QStringLiteral("5b8e8a2c-4b1e-4a55-9d61-2a0c9f1e7d01")};
+    const Preset::Device modem{QStringLiteral("ttyUSB0"), kDeviceActivated};
+    nm.stop();
+    ASSERT_TRUE(nm.start(Preset{{mobile}, {modem}, {}, false}));
+    const QString ini = home.filePath(QStringLiteral("tsDef.ini"));
+    E2eFiles::write(ini, "[DEF]\r\nSplash=False\r\n[FOPT]\r\nLog=True\r\n[CTIME]\r\nCount=0\r\n");
+    TessaProcess tessa(home.path(), {QStringLiteral("--dialup=nm")},
+                       {QStringLiteral("TESSA_NM_BUS=session")});
+    ASSERT_TRUE(tessa.waitUntilReady());
+    ASSERT_TRUE(nm.waitForLog(QStringLiteral("GetSettings")));
+
+    // Each run of the daemon holds the connection under a path of its own,
+    // and is stopped once the program has read it twice (its second reading
+    // comes a second after the daemon's arrival, time enough for its
+    // controller to have seen the connection).
+    QElapsedTimer length;
+    QDateTime up;
+    for (int run = 0; run <= 5; ++run) {
+        const QString name = QStringLiteral("c%1").arg(run);
+        nm.stop();
+        ASSERT_TRUE(
+            nm.start(Preset{{mobile}, {modem}, {{name, 0, modem.name, kActivated}}, false}));
+        if (run == 0) {
+            length.start();
+            up = QDateTime::currentDateTime();
+        }
+        ASSERT_TRUE(
+            nm.waitForLog(QStringLiteral("GetAll ") + MockNetworkManager::activePath(name), 2))
+            << name.toStdString();
+    }
+    nm.deactivate(MockNetworkManager::activePath(QStringLiteral("c5")));
+    const qint64 lengthMs = length.elapsed();
+
+    const QString log = home.filePath(QStringLiteral("MyLog.log"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return E2eFiles::read(log).count("\r\n") >= 1; }, 10000));
+    tessa.signal(SIGTERM);
+    ASSERT_TRUE(tessa.waitForExit());
+    EXPECT_EQ(tessa.exitCode(), 0);
+    const QByteArray lines = E2eFiles::read(log);
+    EXPECT_EQ(lines.count("\r\n"), 1) << lines.constData();
+    EXPECT_EQ(E2eFiles::saved(ini, "CTIME", "Count"), "1");
+    // The first telephone unit (10 yen by day and by night) once.
+    EXPECT_EQ(E2eFiles::saved(ini, "CTEL", "Sum"), "10");
+
+    // Counting began when the connection was first seen, a tick or an entry
+    // listing after it appeared.
+    const QRegularExpressionMatch start =
+        QRegularExpression(QStringLiteral("\\[ (\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d) \\]"))
+            .match(QString::fromLatin1(lines));
+    ASSERT_TRUE(start.hasMatch()) << lines.constData();
+    const QDateTime seen =
+        QDateTime::fromString(start.captured(1), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    const qint64 lateMs = up.msecsTo(seen);
+    EXPECT_GE(lateMs, -1000);
+    EXPECT_LE(lateMs, 3000);
+    // Its whole time from then on is counted, the daemon's absences included.
+    const QByteArray sum = E2eFiles::saved(ini, "CTIME", "Sum");
+    const QTime counted =
+        QTime::fromString(QString::fromLatin1(sum.mid(11)), QStringLiteral("HH:mm:ss"));
+    ASSERT_TRUE(counted.isValid()) << sum.constData();
+    const qint64 expectedMs = lengthMs - lateMs;
+    EXPECT_NEAR(counted.msecsSinceStartOfDay(), expectedMs, 2000)
+        << sum.constData() << " for " << lengthMs << " ms up, seen " << lateMs << " ms late";
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+#include "accounting/VolumeText.h"
+
+#include "accounting/VolumeCounter.h"
+#include "accounting/c_Volume.h"
+
+#include <array>
+
+namespace VolumeText {
+
+namespace {
+
+// value / unit rounded half up, without overflowing near the largest value.
+std::uint64_t rounded(std::uint64_t value, std::uint64_t unit)
+{
+    return value / unit + (value % unit >= unit - unit / 2 ? 1 : 0);
+}
+
+QString withPoint(std::uint64_t scaled, int decimals, const char* unit)
+{
+    QString text = QString::number(scaled);
+    if (decimals > 0) {
+        text = text.rightJustified(decimals + 1, u'0');
+        text.insert(text.size() - decimals, u'.');
+    }
+    return text + u' ' + QLatin1String(unit);
+}
+
+std::uint64_t monthTotal(const c_Volume& volume)
+{
+    return VolumeCounter::saturatingAdd(volume.RecvMonth(), volume.SentMonth());
+}
+
+} // namespace
+
+QString bytes(std::uint64_t value)
+{
+    constexpr std::uint64_t kMega = 1'000'000;
+    // Tenths of a megabyte up to 999.9 MB.
+    const std::uint64_t tenths = rounded(value, kMega / 10);
+    if (tenths < 10'000)
+        return withPoint(tenths, 1, "MB");
+    const std::array<const char*, 4> units{"GB", "TB", "PB", "EB"};
+    std::uint64_t unit = 1'000'000'000;
+    for (const char* name : units) {
+        // Three significant digits: hundredths, tenths or wholes of the unit.
+        if (const std::uint64_t h = rounded(value, unit / 100); h < 1000)
+            return withPoint(h, 2, name);
+        if (const std::uint64_t t = rounded(value, unit / 10); t < 1000)
+            return withPoint(t, 1, name);
+        if (const std::uint64_t w = rounded(value, unit); w < 1000 || name == units.back())
+            return withPoint(w, 0, name);
+        unit *= 1000;
+    }
+    return {};
+}
+
+Figures figures(const c_Volume& volume, std::int64_t allowanceBytes)
+{
+    Figures f;
+    const bool running = volume.Counting();
+    const bool known = running ? volume.NowKnown() : volume.PrevKnown();
+    f.received = known ? bytes(running ? volume.RecvNow() : volume.RecvPrev()) : kUnknown;
+    f.sent = known ? bytes(running ? volume.SentNow() : volume.SentPrev()) : kUnknown;
+    const std::uint64_t month = monthTotal(volume);
+    f.month = bytes(month);
+    if (allowanceBytes > 0) {
+        const auto allowance = static_cast<std::uint64_t>(allowanceBytes);
+        f.left = bytes(month < allowance ? allowance - month : 0);
+    }
+    return f;
+}
+
+QString tip(const c_Volume& volume, std::int64_t allowanceBytes)
+{
+    if (!volume.NowKnown())
+        return {};
+    const std::uint64_t month = monthTotal(volume);
+    QString text = QStringLiteral(" ↓") + bytes(volume.RecvNow()) + QStringLiteral(" ↑") +
+                   bytes(volume.SentNow()) + QStringLiteral(" 月") + bytes(month);
+    if (allowanceBytes > 0) {
+        const long double share =
+            static_cast<long double>(month) * 100 / static_cast<long double>(allowanceBytes);
+        text += QStringLiteral(" (%1%)").arg(static_cast<qulonglong>(share));
+    }
+    return text;
+}
+
+} // namespace VolumeText

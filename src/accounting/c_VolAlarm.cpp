@@ -1,0 +1,99 @@
+#include "accounting/c_VolAlarm.h"
+
+#include "accounting/AlarmDialogActions.h"
+#include "accounting/InfoPopups.h"
+#include "accounting/c_CostTEL.h"
+#include "accounting/c_CostVOL.h"
+
+#include <algorithm>
+
+// The answers of the alarm dialog. Past the allowance there is nothing to
+// extend: "時間延長" only closes the dialog and the line stays up; no answer
+// within the count-down disconnects, as the connection-time alarm's does.
+class c_VolAlarm::DialogActions final : public AlarmDialogActions {
+public:
+    explicit DialogActions(c_VolAlarm& alarm) : m_alarm(alarm) {}
+    void disconnectPressed() override { m_alarm.m_disconnectAll(); }
+    void extendPressed() override {}
+    void timedOut() override { m_alarm.m_disconnectAll(); }
+
+private:
+    c_VolAlarm& m_alarm;
+};
+
+c_VolAlarm::c_VolAlarm(c_CostVOL& plan, c_CostTEL& tel, InfoPopups& popups,
+                       std::function<void()> disconnectAll)
+    : m_plan(plan), m_tel(tel), m_popups(popups), m_disconnectAll(std::move(disconnectAll)),
+      m_dialogActions(std::make_shared<DialogActions>(*this))
+{
+    if (!m_disconnectAll)
+        m_disconnectAll = [] {};
+}
+
+QString c_VolAlarm::alarmText(std::int32_t percent)
+{
+    return QStringLiteral("通信量が上限の") + QString::number(percent) +
+           QStringLiteral("%に達しました！");
+}
+
+void c_VolAlarm::Check(std::uint64_t monthBytes, DateTime monthSince, bool connected)
+{
+    const std::int64_t allowance = m_plan.AllowanceBytes();
+    if (allowance == 0)
+        return; // no allowance, no alarm
+    const Seen seen{
+        monthBytes, monthSince, allowance, {m_plan.AlarmPercent(0), m_plan.AlarmPercent(1)}};
+    if (seen == m_seen && !m_waiting && !m_sinceText.isEmpty())
+        return;
+    if (monthSince != m_seen.since || m_sinceText.isEmpty())
+        m_sinceText = monthSince.toDateText();
+    m_seen = seen;
+    m_waiting = false;
+    // The highest threshold reached and not yet raised this month is told;
+    // lower ones reached at the same check go with it.
+    std::int32_t highest = 0;
+    bool reached[c_CostVOL::kThresholds] = {};
+    for (int i = 0; i < c_CostVOL::kThresholds; ++i) {
+        const std::int32_t percent = m_plan.AlarmPercent(i);
+        // The allowance is whole megabytes, so its hundredth is exact.
+        const auto threshold = static_cast<std::uint64_t>(allowance / 100 * percent);
+        if (percent == 0 || monthBytes < threshold || m_plan.Raised(i) == m_sinceText)
+            continue;
+        reached[i] = true;
+        highest = std::max(highest, percent);
+    }
+    if (highest == 0)
+        return;
+    if (m_plan.QuietAtNight() && m_tel.IsTELEHOTime(false)) {
+        m_waiting = true; // told at the first check after the night band
+        return;
+    }
+    // Marked before the alarm acts: hanging up lets pending events run, and a
+    // check made meanwhile must not raise it again.
+    for (int i = 0; i < c_CostVOL::kThresholds; ++i) {
+        if (reached[i])
+            m_plan.set_Raised(i, m_sinceText);
+    }
+    raise(highest, connected);
+}
+
+void c_VolAlarm::raise(std::int32_t percent, bool connected)
+{
+    m_alarmText = alarmText(percent);
+    // Without a line there is nothing to ask about or to hang up.
+    const std::int32_t action = connected ? m_plan.DialogOptions() : c_CostVOL::NoticeOnly;
+    switch (action) {
+    case c_CostVOL::DialogCanDisconnect:
+        m_popups.showAlarmDialog(m_alarmText + QStringLiteral("\r\n切断しますか？"), kDialogSeconds,
+                                 m_dialogActions);
+        break;
+    case c_CostVOL::ForceDisconnect:
+        m_disconnectAll();
+        m_popups.showNotice(m_alarmText + QStringLiteral("\r\n強制切断されました。"),
+                            kNoticeSeconds);
+        break;
+    default:
+        m_popups.showNotice(m_alarmText, kNoticeSeconds);
+        break;
+    }
+}

@@ -1,0 +1,84 @@
+#include "accounting/VolumeText.h"
+
+#include "accounting/c_Volume.h"
+#include "core/AppOptions.h"
+#include "core/SettingsStore.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeProfile.h"
+
+#include <gtest/gtest.h>
+
+TEST(VolumeText, DecimalUnitsWithThreeFigures)
+{
+    const struct {
+        std::uint64_t bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0.0 MB"},
+        {49'999, "0.0 MB"},
+        {50'000, "0.1 MB"},
+        {12'345'678, "12.3 MB"},
+        {999'949'999, "999.9 MB"},
+        {999'950'000, "1.00 GB"}, // would round to 1000.0 MB
+        {1'234'567'890, "1.23 GB"},
+        {1'235'000'000, "1.24 GB"}, // halves round up
+        {9'995'000'000, "10.0 GB"},
+        {45'678'000'000, "45.7 GB"},
+        {123'456'789'012, "123 GB"},
+        {999'499'999'999, "999 GB"},
+        {999'500'000'000, "1.00 TB"},
+        {10'000'000'000'000, "10.0 TB"},    // a 10 TB month
+        {9'007'199'254'740'993, "9.01 PB"}, // past 2^53
+        {UINT64_MAX, "18.4 EB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VolumeText::bytes(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+}
+
+namespace {
+
+struct Env {
+    FakeClock clock{DateTime::fromCivil(2026, 1, 5, 12)};
+    FakeProfile profile;
+    AppOptionsRecord options;
+    SettingsStore store{profile, QStringLiteral("/opt/tessa/"), QStringLiteral("taro"),
+                        options.UserDEF};
+    c_Volume volume{store, options, clock, profile, [](const QString&, int) { return 0; }};
+};
+
+} // namespace
+
+TEST(VolumeText, TheViewShowsThisConnectionThenThePreviousAndADashWhenUnknown)
+{
+    Env env;
+    env.profile.write(QStringLiteral("/opt/tessa/tsDef.ini"), QStringLiteral("CVOL"),
+                      QStringLiteral("RecvMonth"), QStringLiteral("1000000000"));
+    env.volume.GetVolumeSetting();
+    VolumeText::Figures f = VolumeText::figures(env.volume, 0);
+    EXPECT_EQ(f.received, QStringLiteral("—")); // no connection yet
+    EXPECT_EQ(f.month, "1.00 GB");
+    EXPECT_TRUE(f.left.isEmpty());
+
+    env.volume.StartCount(LinkCounters{100, 100, 1});
+    env.volume.QueryCount(LinkCounters{500'000'100, 20'000'100, 1});
+    f = VolumeText::figures(env.volume, 5'000'000'000);
+    EXPECT_EQ(f.received, "500.0 MB");
+    EXPECT_EQ(f.sent, "20.0 MB");
+    EXPECT_EQ(f.month, "1.52 GB");
+    EXPECT_EQ(f.left, "3.48 GB");
+    EXPECT_EQ(VolumeText::tip(env.volume, 5'000'000'000),
+              QStringLiteral(" ↓500.0 MB ↑20.0 MB 月1.52 GB (30%)"));
+    EXPECT_EQ(VolumeText::tip(env.volume, 0), QStringLiteral(" ↓500.0 MB ↑20.0 MB 月1.52 GB"));
+    EXPECT_EQ(VolumeText::figures(env.volume, 1'000'000'000).left, "0.0 MB"); // past it
+
+    env.volume.EndCount();
+    f = VolumeText::figures(env.volume, 0);
+    EXPECT_EQ(f.received, "500.0 MB"); // the previous connection
+    EXPECT_TRUE(VolumeText::tip(env.volume, 0).isEmpty());
+
+    env.volume.StartCount(std::nullopt);
+    f = VolumeText::figures(env.volume, 0);
+    EXPECT_EQ(f.received, QStringLiteral("—"));
+    EXPECT_EQ(f.sent, QStringLiteral("—"));
+    EXPECT_TRUE(VolumeText::tip(env.volume, 0).isEmpty()); // the time alone
+}
