@@ -47,6 +47,7 @@ QByteArray StatusReport::json() const
         {QStringLiteral("provider_yen"), qint64(monthProviderYen)},
         {QStringLiteral("received_bytes"), bytesValue(monthReceivedBytes)},
         {QStringLiteral("sent_bytes"), bytesValue(monthSentBytes)},
+        {QStringLiteral("volume_yen"), qint64(monthVolumeYen)},
     };
     const QJsonObject o{
         {QStringLiteral("entry"), entry},
@@ -56,6 +57,7 @@ QByteArray StatusReport::json() const
         {QStringLiteral("month"), monthly},
         {QStringLiteral("allowance_bytes"), bytesValue(allowanceBytes)},
         {QStringLiteral("allowance_left_bytes"), bytesValue(allowanceLeftBytes)},
+        {QStringLiteral("allowance_left_per_day_bytes"), bytesValue(allowanceLeftPerDayBytes)},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
@@ -83,8 +85,10 @@ std::optional<StatusReport> StatusReport::fromJson(const QByteArray& line)
     r.monthProviderYen = m.value(QStringLiteral("provider_yen")).toInteger();
     r.monthReceivedBytes = bytesOf(m.value(QStringLiteral("received_bytes")));
     r.monthSentBytes = bytesOf(m.value(QStringLiteral("sent_bytes")));
+    r.monthVolumeYen = m.value(QStringLiteral("volume_yen")).toInteger();
     r.allowanceBytes = bytesOf(o.value(QStringLiteral("allowance_bytes")));
     r.allowanceLeftBytes = bytesOf(o.value(QStringLiteral("allowance_left_bytes")));
+    r.allowanceLeftPerDayBytes = bytesOf(o.value(QStringLiteral("allowance_left_per_day_bytes")));
     return r;
 }
 
@@ -104,7 +108,8 @@ QString StatusReport::text() const
                     yen(monthTelephoneYen), yen(monthProviderYen), volume(monthReceivedBytes),
                     volume(monthSentBytes));
     if (allowanceBytes)
-        out += QStringLiteral("通信量の残り: %1（%2 のうち）\n")
-                   .arg(volume(allowanceLeftBytes), volume(allowanceBytes));
+        out += QStringLiteral("通信量の残り: %1（%2 のうち）  残り1日あたり %3  超過料金 %4\n")
+                   .arg(volume(allowanceLeftBytes), volume(allowanceBytes),
+                        volume(allowanceLeftPerDayBytes), yen(monthVolumeYen));
     return out;
 }

@@ -24,8 +24,11 @@ struct StatusReport {
     std::int64_t monthProviderYen = 0;
     std::optional<std::uint64_t> monthReceivedBytes;
     std::optional<std::uint64_t> monthSentBytes;
+    std::int64_t monthVolumeYen = 0;                 // the volume plan's charge past the allowance
     std::optional<std::uint64_t> allowanceBytes;     // none without a volume plan
     std::optional<std::uint64_t> allowanceLeftBytes; // none without a plan or a known volume
+    // What is left shared over the volume month's remaining days, today included.
+    std::optional<std::uint64_t> allowanceLeftPerDayBytes;
 
     QByteArray json() const;
     static std::optional<StatusReport> fromJson(const QByteArray& line);

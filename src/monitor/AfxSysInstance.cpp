@@ -1,17 +1,16 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/AccountingRun.h"
+#include "accounting/VolumeCounter.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
+#include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
 #include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "core/Md_Tsl.h"
-#include "core/SettingsStore.h"
 #include "core/vx3defmd.h"
 #include "history/BillingPeriod.h"
-#include "history/HistoryParse.h"
-#include "history/HistorySettings.h"
 #include "history/StatusReport.h"
 #include "log/c_Log.h"
 #include "platform/Clock.h"
@@ -64,9 +63,23 @@ StatusReport AfxSys::statusReport() const
             r.sentBytes = m_md.Volume->SentNow();
         }
     }
+    const std::int64_t allowance = volumeAllowanceBytes();
+    if (allowance > 0)
+        r.allowanceBytes = static_cast<std::uint64_t>(allowance);
     if (m_md.Volume) { // the volume month holds the running connection too
-        r.monthReceivedBytes = m_md.Volume->RecvMonth();
-        r.monthSentBytes = m_md.Volume->SentMonth();
+        const c_Volume& volume = *m_md.Volume;
+        r.monthReceivedBytes = volume.RecvMonth();
+        r.monthSentBytes = volume.SentMonth();
+        const std::uint64_t used =
+            VolumeCounter::saturatingAdd(*r.monthReceivedBytes, *r.monthSentBytes);
+        if (m_md.CostVOL) {
+            const c_CostVOL& plan = *m_md.CostVOL;
+            r.monthVolumeYen = plan.VOL_Cost(used);
+            r.allowanceLeftPerDayBytes =
+                plan.LeftPerDay(used, now(), volume.CloseIsLastDay(), volume.CloseDay());
+        }
+        if (r.allowanceBytes)
+            r.allowanceLeftBytes = used >= *r.allowanceBytes ? 0 : *r.allowanceBytes - used;
     }
     const c_Log& log = *m_md.Log;
     const BillingPeriod period = log.TimeSumCloseFlag()
@@ -77,14 +90,5 @@ StatusReport AfxSys::statusReport() const
     r.monthCount = m_md.Time->Acc_Count();
     r.monthTelephoneYen = m_md.CostTEL->TEL_SumCost();
     r.monthProviderYen = m_md.CostPRB->PRB_SumCost();
-    const QString plan = m_md.Store->GetIniString(QString::fromUtf16(HistorySettings::kPlanSection),
-                                                  QStringLiteral("AllowMB"), QString());
-    if (const auto mb = HistoryParse::decimal(QStringView(plan).trimmed());
-        mb && *mb > 0 && *mb < (1ULL << 40))
-        r.allowanceBytes = *mb * 1000 * 1000;
-    if (r.allowanceBytes && r.monthReceivedBytes && r.monthSentBytes) {
-        const std::uint64_t used = *r.monthReceivedBytes + *r.monthSentBytes;
-        r.allowanceLeftBytes = used >= *r.allowanceBytes ? 0 : *r.allowanceBytes - used;
-    }
     return r;
 }

@@ -162,9 +162,15 @@ TEST(History, StatusJsonOfARunningTessaWhileConnected)
     EXPECT_EQ(month.value("provider_yen").toInteger(), 0);
     EXPECT_EQ(month.value("received_bytes").toInteger(), 3000000);
     EXPECT_EQ(month.value("sent_bytes").toInteger(), 1000000);
+    EXPECT_EQ(month.value("volume_yen").toInteger(), 0); // the speed is cut past the allowance
     EXPECT_EQ(status.value("allowance_bytes").toInteger(), 10000000);
     EXPECT_EQ(status.value("allowance_left_bytes").toInteger(), 6000000);
-    EXPECT_EQ(status.size(), 6) << "no field beyond the documented ones";
+    // The volume month ends with the calendar month: today and the days after it.
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(status.value("allowance_left_per_day_bytes").toInteger(),
+              6000000 / (today.daysInMonth() - today.day() + 1));
+    EXPECT_EQ(status.size(), 7) << "no field beyond the documented ones";
+    EXPECT_EQ(month.size(), 8) << "no field beyond the documented ones";
 
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
