@@ -1,5 +1,6 @@
 #include "history/HistoryFormat.h"
 
+#include "accounting/VolumeText.h"
 #include "core/ValueText.h"
 
 namespace HistoryFormat {
@@ -21,12 +22,7 @@ QString count(std::optional<std::int64_t> n)
 
 QString volume(std::optional<std::uint64_t> bytes)
 {
-    if (!bytes)
-        return kUnknown;
-    const double b = static_cast<double>(*bytes);
-    if (*bytes < 1000ULL * 1000 * 1000)
-        return QString::number(b / 1e6, 'f', 1) + QStringLiteral(" MB");
-    return QString::number(b / 1e9, 'f', 2) + QStringLiteral(" GB");
+    return bytes ? VolumeText::bytes(*bytes) : kUnknown;
 }
 
 QString month(int yyyymm, bool inProgress)

@@ -15,7 +15,8 @@ inline const QString kUnknown = QStringLiteral("—");
 QString time(std::optional<std::int64_t> seconds);
 QString yen(std::optional<std::int64_t> yen);
 QString count(std::optional<std::int64_t> n);
-// "850.3 MB" below a gigabyte (10^9 bytes), "1.25 GB" from there on.
+// As the normal view writes volumes: "850.3 MB" below a gigabyte (10^9
+// bytes), three significant digits from there on ("1.25 GB", "123 GB").
 QString volume(std::optional<std::uint64_t> bytes);
 // "2024/05", with "（集計中）" for the month in progress.
 QString month(int yyyymm, bool inProgress = false);
