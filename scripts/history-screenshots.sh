@@ -54,8 +54,8 @@ printf '[CVOL]\r\nRecvMonth=%d\r\nSentMonth=%d\r\nSince=%s\r\n[CVPLAN]\r\nAllowM
     $((today * 70000000)) $((today * 11000000)) "$(date +%Y/%m/01)" >> "$home/tsDef.ini"
 printf 'entry プロバイダA\n' > "$home/line.txt"
 
-XDG_RUNTIME_DIR="$home/run" TESSA_HOME="$home" QT_QPA_PLATFORM=xcb \
-    build/tessa --dialup="sim:$home/line.txt" &
+XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
+    build/tessa --home="$home" --dialup="sim:$home/line.txt" &
 tessa=$!
 
 waitFor() { # the first visible window whose name matches

@@ -244,6 +244,13 @@ TEST(CommandLine, HomeNamesTheApplicationDirectory)
     const CommandLine::Outcome empty = CommandLine::parse({"tessa", "--home="});
     EXPECT_EQ(empty.action, Action::UsageError);
     EXPECT_EQ(empty.message, "--home needs a folder");
+    // --history reads the folder it names; an empty one is refused there too.
+    const CommandLine::Outcome history = CommandLine::parse({"tessa", "--history", "--home=/h"});
+    EXPECT_EQ(history.action, Action::History);
+    EXPECT_EQ(history.home, "/h");
+    const CommandLine::Outcome none = CommandLine::parse({"tessa", "--status", "--home="});
+    EXPECT_EQ(none.action, Action::UsageError);
+    EXPECT_EQ(none.message, "--home needs a folder");
 }
 
 TEST(CommandLine, HelpLinesFitATerminal)

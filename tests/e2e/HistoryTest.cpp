@@ -103,6 +103,13 @@ TEST(History, JsonWithoutADisplayWritesNothing)
     EXPECT_EQ(rows[3].toObject().value("entry").toString(), QStringLiteral("会社, 本社"));
     EXPECT_EQ(rows[5].toObject().value("entry").toString(), QStringLiteral("二行の\r\n名前"));
 
+    // --home names the folder in place of TESSA_HOME.
+    QTemporaryDir elsewhere;
+    const OneRun named =
+        runOnce(elsewhere.path(), {"--history", "--json", "--home=" + home.path()}, env);
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.out, months.out);
+
     EXPECT_EQ(runOnce(home.path(), {"--history", "--status"}, env).status, 2);
     EXPECT_EQ(runOnce(home.path(), {"--history", "--csv", "--json"}, env).status, 2);
     EXPECT_EQ(filesIn(home.path()), before); // no lock, no settings, nothing changed
