@@ -1,5 +1,6 @@
 #include "history/HistorySettings.h"
 
+#include "accounting/c_CostVOL.h"
 #include "core/AppOptions.h"
 #include "core/SettingsStore.h"
 #include "history/HistoryParse.h"
@@ -32,11 +33,10 @@ BillingPeriod periodOf(const SettingsStore& store, const QString& section, const
                          store.getWhole(section, resetDay, 0) - 1);
 }
 
-std::optional<std::uint64_t> bytes(const SettingsStore& store, const QString& key)
+std::optional<std::uint64_t> bytes(const SettingsStore& store, int id)
 {
-    const QString v =
-        store.GetIniString(QString::fromUtf16(HistorySettings::kVolumeSection), key, QString())
-            .trimmed();
+    const Keys::Section& vol = Keys::Cvol::kSection;
+    const QString v = store.GetIniString(name(vol.name), keyOf(vol, id), QString()).trimmed();
     return HistoryParse::decimal(QStringView(v));
 }
 
@@ -61,14 +61,15 @@ HistorySettings HistorySettings::read(const SettingsStore& store, const AppOptio
     s.timePeriod = store.getFlag(clogName, keyOf(clog, Keys::Clog::TimeWithTel), true)
                        ? s.telephonePeriod
                        : s.providerPeriod;
-    const QString vol = QString::fromUtf16(kVolumeSection);
-    s.volumePeriod = periodOf(store, vol, QStringLiteral("CloseBL"), QStringLiteral("CloseDay"));
+    const Keys::Section& vol = Keys::Cvol::kSection;
+    s.volumePeriod = periodOf(store, name(vol.name), keyOf(vol, Keys::Cvol::MonthEnd),
+                              keyOf(vol, Keys::Cvol::ResetDay));
 
-    const QString plan =
-        store.GetIniString(QString::fromUtf16(kPlanSection), QStringLiteral("AllowMB"), QString())
-            .trimmed();
-    if (const auto mb = HistoryParse::decimal(QStringView(plan)); mb && *mb < (1ULL << 40))
-        s.allowanceBytes = *mb * 1000 * 1000;
+    // The allowance as the volume plan takes it: a value out of its range is none.
+    const Keys::Section& plan = Keys::Cvplan::kSection;
+    const std::int32_t mb = store.getWhole(name(plan.name), keyOf(plan, Keys::Cvplan::AllowMB), 0);
+    if (mb > 0 && mb <= c_CostVOL::kMaxAllowMB)
+        s.allowanceBytes = static_cast<std::uint64_t>(mb) * c_CostVOL::kBytesPerMB;
 
     MonthRecord& m = s.current;
     m.month = s.timePeriod.month(now);
@@ -82,7 +83,7 @@ HistorySettings HistorySettings::read(const SettingsStore& store, const AppOptio
     m.telephoneYen = std::max(0, store.getWhole(name(tel.name), keyOf(tel, Keys::Ctel::Sum), 0));
     const Keys::Section& prb = Keys::Cprb::kSection;
     m.providerYen = std::max(0, store.getWhole(name(prb.name), keyOf(prb, Keys::Cprb::Sum), 0));
-    m.receivedBytes = bytes(store, QStringLiteral("RecvMonth"));
-    m.sentBytes = bytes(store, QStringLiteral("SentMonth"));
+    m.receivedBytes = bytes(store, Keys::Cvol::RecvMonth);
+    m.sentBytes = bytes(store, Keys::Cvol::SentMonth);
     return s;
 }

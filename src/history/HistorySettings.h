@@ -29,10 +29,6 @@ struct HistorySettings {
     MonthRecord current;              // the month in progress, as last saved
     DateTime now;
 
-    // The settings section and keys of the volume, read by name.
-    static constexpr char16_t kVolumeSection[] = u"CVOL";
-    static constexpr char16_t kPlanSection[] = u"CVPLAN";
-
     static HistorySettings read(const SettingsStore& store, const AppOptionsRecord& options,
                                 Codepage codepage, DateTime now);
 };
