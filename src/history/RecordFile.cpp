@@ -2,6 +2,7 @@
 
 #include "history/CsvText.h"
 #include "history/HistoryParse.h"
+#include "log/ConnRecord.h"
 
 #include <cstdio>
 #include <limits>
@@ -70,9 +71,7 @@ bool fill(const std::vector<QByteArray>& f, ConnectionRecord& c)
 
 QString pathBeside(const QString& logPath)
 {
-    const qsizetype slash = logPath.lastIndexOf(u'/');
-    const qsizetype dot = logPath.lastIndexOf(u'.');
-    return (dot > slash + 1 ? logPath.left(dot) : logPath) + QStringLiteral(".csv");
+    return ConnRecord::path(logPath); // where the connection log's writer puts it
 }
 
 ConnectionsRead parse(const QByteArray& content)

@@ -97,6 +97,7 @@ TEST(RecordFile, PathBesideTheLog)
     EXPECT_EQ(RecordFile::pathBeside("/a/MyLog.log"), "/a/MyLog.csv");
     EXPECT_EQ(RecordFile::pathBeside("/a/conn.log.TXT"), "/a/conn.log.csv");
     EXPECT_EQ(RecordFile::pathBeside("/a.b/log"), "/a.b/log.csv");
+    EXPECT_EQ(RecordFile::pathBeside("/a/.log"), "/a/.csv"); // as the log's writer names it
 }
 
 TEST(HistoryData, LogLinesFillTheTimeBeforeTheRecordFile)
