@@ -12,7 +12,8 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSA_TESTS=OFF -DTESSA_BENCH=OFF \
         -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+        -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >&2
 fi
 cmake --build "$build" -j"$(nproc)" >&2
 (cd "$build" && cpack >&2)

@@ -52,7 +52,7 @@ menu 0
 shot menu
 xdotool key Escape
 sleep 1
-menu 4 # 表示切り替え
+menu 6 # 表示切り替え (履歴表示 and 機能設定表示 lie between)
 shot easy-view
 menu 3 # バージョン情報
 sleep 1

@@ -2,17 +2,23 @@
 #include "core/CommandLine.h"
 #include "core/MdMain.h"
 #include "core/Md_Tsl.h"
+#include "core/MessageRoutines.h"
+#include "history/HistoryCommand.h"
 #include "monitor/AfxSys.h"
 #include "net/frmEnumIP.h"
 #include "platform/DialUpService.h"
 #include "platform/DisplayChoice.h"
+#include "platform/MessageBoxService.h"
 #include "platform/dialup/DialUpFactory.h"
 #include "platform/files/AppDirectory.h"
 #include "platform/qt/QtFileChooser.h"
+#include "platform/system/LocalInstanceChannel.h"
 #include "platform/system/SystemClock.h"
 #include "platform/system/SystemPlatform.h"
 #include "platform/system/TerminationWatcher.h"
 #include "shell/md_Link.h"
+#include "ui/HistorySource.h"
+#include "ui/HistoryWindow.h"
 #include "ui/OptionsContext.h"
 #include "ui/Pictures.h"
 #include "ui/frmAbout.h"
@@ -66,6 +72,15 @@ AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
     w.showEnumIP = [&md, open = QPointer<frmEnumIP>()](QWidget* owner) mutable {
         frmEnumIP::showFor(open, owner, md.platform.sockets, md.MessageBoxes);
     };
+    // Owned by nobody; it reads the files when it opens and deletes itself when closed.
+    w.showHistory = [&md, &files] {
+        const frmHistory::Context context{[&md] { return HistorySource::live(md); }, files};
+        if (const auto problem =
+                HistoryWindow::show(context, QCoreApplication::applicationDirPath()))
+            vx3defmd::ApiMsgBox(md.MessageBoxes,
+                                QStringLiteral("履歴を表示できません。\r\n") + *problem,
+                                MessageBoxService::Stop);
+    };
     w.icon = &Pictures::icon;
     return w;
 }
@@ -77,11 +92,23 @@ int main(int argc, char* argv[])
     // Before the display, the settings or the single-instance lock: --help and
     // --version work anywhere, and a usage error leaves nothing behind.
     const CommandLine::Outcome command = CommandLine::parse(CommandLine::fromArgv(argc, argv));
-    if (command.action != CommandLine::Action::Run)
-        return CommandLine::finish(command);
     // --home is TESSA_HOME by another way: everything that reads the one reads the other.
     if (!command.home.isEmpty())
         qputenv("TESSA_HOME", QFile::encodeName(command.home));
+    if (command.action == CommandLine::Action::History ||
+        command.action == CommandLine::Action::Status) {
+        // Answers for scripts: no display, no lock, nothing written.
+        QCoreApplication app(argc, argv);
+        if (command.action == CommandLine::Action::Status) {
+            LocalInstanceChannel channel{QString()};
+            return HistoryCommand::status(command.format == CommandLine::Format::Json, channel);
+        }
+        return HistoryCommand::history(
+            command.format, command.connections,
+            AppDirectory::locateFromEnvironment(QCoreApplication::applicationDirPath(), false));
+    }
+    if (command.action != CommandLine::Action::Run)
+        return CommandLine::finish(command);
 
     const QByteArray qpa =
         DisplayChoice::platformFor(DisplayChoice::fromEnvironment(command.platformOption));

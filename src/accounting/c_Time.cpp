@@ -49,6 +49,11 @@ QString c_Time::QueryTickQuery(QString& MsgString)
     return ValueText::timeText(m_clock.now() - m_accStart);
 }
 
+std::int64_t c_Time::NowSeconds() const
+{
+    return m_accChk ? std::max<std::int64_t>(0, m_clock.now() - m_accStart) : 0;
+}
+
 QString c_Time::EndQueryTick()
 {
     m_accFinish = m_clock.now();

@@ -31,6 +31,8 @@ public:
     std::int64_t OldSeconds() const { return m_oldSeconds; }
     QString strAcc_Sum() const;
     std::int64_t AccSumSeconds() const { return m_accSum; }
+    // The time of the connection being counted so far; 0 when none is.
+    std::int64_t NowSeconds() const;
     double RestLimit() const { return m_restLimit; }
     void setRestLimit(double hours) { m_restLimit = hours; }
 

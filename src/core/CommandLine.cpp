@@ -17,6 +17,11 @@ const QString kVersion = QStringLiteral("version");
 const QString kDemo = QStringLiteral("demo");
 const QString kDialUp = QStringLiteral("dialup");
 const QString kHome = QStringLiteral("home");
+const QString kHistory = QStringLiteral("history");
+const QString kStatus = QStringLiteral("status");
+const QString kCsv = QStringLiteral("csv");
+const QString kJson = QStringLiteral("json");
+const QString kConnections = QStringLiteral("connections");
 
 // What Tessa itself takes, as shown by --help.
 QList<QCommandLineOption> ownOptions()
@@ -38,7 +43,47 @@ QList<QCommandLineOption> ownOptions()
          QStringLiteral("The application directory (settings, log, monthly history), in place "
                         "of TESSA_HOME; the start-at-log-on entry passes it this way."),
          QStringLiteral("DIR")},
+        {kHistory, QStringLiteral("Print the monthly history (with --connections the connection "
+                                  "records) and exit, without a display and without writing.")},
+        {kConnections, QStringLiteral("With --history: the connection records.")},
+        {kStatus, QStringLiteral("Print the running Tessa's state and exit; exit status 3 when "
+                                 "none runs.")},
+        {kCsv, QStringLiteral("With --history: CSV (RFC 4180, UTF-8).")},
+        {kJson, QStringLiteral("With --history or --status: one JSON object.")},
     };
+}
+
+// --history and --status with their modifiers; false and a message for a
+// combination that means nothing.
+bool readReport(const QCommandLineParser& parser, CommandLine::Outcome& outcome)
+{
+    const bool history = parser.isSet(kHistory);
+    const bool status = parser.isSet(kStatus);
+    const auto fail = [&outcome](const QString& message) {
+        outcome.action = CommandLine::Action::UsageError;
+        outcome.message = message;
+        return false;
+    };
+    if (history && status)
+        return fail(QStringLiteral("--history and --status cannot be used together"));
+    if (status && parser.isSet(kCsv))
+        return fail(QStringLiteral("--status prints text or --json"));
+    if (!history && (parser.isSet(kCsv) || parser.isSet(kConnections)))
+        return fail(QStringLiteral("--csv and --connections go with --history"));
+    if (!history && !status && parser.isSet(kJson))
+        return fail(QStringLiteral("--json goes with --history or --status"));
+    if (parser.isSet(kCsv) && parser.isSet(kJson))
+        return fail(QStringLiteral("--csv and --json cannot be used together"));
+    if ((history || status) && (parser.isSet(kDemo) || parser.isSet(kDialUp)))
+        return fail(QStringLiteral("--%1 watches no line").arg(history ? kHistory : kStatus));
+    if (!history && !status)
+        return true;
+    outcome.action = history ? CommandLine::Action::History : CommandLine::Action::Status;
+    outcome.format = parser.isSet(kCsv)    ? CommandLine::Format::Csv
+                     : parser.isSet(kJson) ? CommandLine::Format::Json
+                                           : CommandLine::Format::Text;
+    outcome.connections = parser.isSet(kConnections);
+    return true;
 }
 
 // The environment variables Tessa reads, as shown by --help.
@@ -130,11 +175,6 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
                               .arg(parser.positionalArguments().constFirst());
         return outcome;
     }
-    if (parser.isSet(kDemo) && parser.isSet(kDialUp)) {
-        outcome.action = Action::UsageError;
-        outcome.message = QStringLiteral("--demo and --dialup cannot be used together");
-        return outcome;
-    }
     if (parser.isSet(kHome)) {
         outcome.home = parser.value(kHome);
         if (outcome.home.isEmpty()) {
@@ -142,6 +182,13 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
             outcome.message = QStringLiteral("--home needs a folder");
             return outcome;
         }
+    }
+    if (!readReport(parser, outcome) || outcome.action != Action::Run)
+        return outcome;
+    if (parser.isSet(kDemo) && parser.isSet(kDialUp)) {
+        outcome.action = Action::UsageError;
+        outcome.message = QStringLiteral("--demo and --dialup cannot be used together");
+        return outcome;
     }
     outcome.platformOption = parser.isSet(QStringLiteral("platform"));
     if (parser.isSet(kDemo))
@@ -167,6 +214,8 @@ QString CommandLine::helpText()
 {
     QString out = QStringLiteral(
         "Usage: tessa [--demo | --dialup=LINE]\n"
+        "       tessa --history [--csv | --json] [--connections]\n"
+        "       tessa --status [--json]\n"
         "Watches the dial-up (PPP) connections of this computer from the tray: counts\n"
         "their time, estimates the telephone and provider charges, raises a\n"
         "connection-time alarm and logs every connection. A second start brings the\n"
@@ -185,7 +234,8 @@ QString CommandLine::helpText()
                           "\nEnvironment:\n");
     for (const auto& [name, text] : kEnvironment)
         appendEntry(out, QString::fromLatin1(name), QString::fromUtf8(text));
-    out += QStringLiteral("\nExit status: 0, or 2 for a usage error (nothing is written then).\n"
+    out += QStringLiteral("\nExit status: 0, or 2 for a usage error (nothing is written then),\n"
+                          "or 3 when --status finds no running Tessa.\n"
                           "See tessa(1) for the files it keeps.\n");
     return out;
 }
@@ -207,6 +257,8 @@ int CommandLine::finish(const Outcome& outcome)
     case Action::UsageError:
         return usageError(outcome.message);
     case Action::Run:
+    case Action::History:
+    case Action::Status:
         break;
     }
     return 0;

@@ -10,9 +10,11 @@
 // --version answer and end the program, an unknown option or an unexpected
 // argument is a usage error (exit status 2), and so is a line to watch that
 // cannot be (--demo with --dialup, a --dialup word DialUpChoice does not know).
+// --history and --status print and end without starting the program.
 class CommandLine {
 public:
-    enum class Action { Run, Help, Version, UsageError };
+    enum class Action { Run, Help, Version, UsageError, History, Status };
+    enum class Format { Text, Csv, Json }; // of --history and --status
 
     struct Outcome {
         Action action = Action::Run;
@@ -21,9 +23,11 @@ public:
         // command line names no line.
         std::optional<DialUpChoice> dialUp;
         // The application directory --home names, which takes the place of
-        // TESSA_HOME; empty when not given.
+        // TESSA_HOME; empty when not given. --history reads the history there.
         QString home;
         bool platformOption = false; // Qt's -platform: the user chose the window system
+        Format format = Format::Text;
+        bool connections = false; // --history prints the connection records
     };
 
     static Outcome parse(const QStringList& arguments);

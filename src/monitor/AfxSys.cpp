@@ -36,6 +36,7 @@ AfxSys::~AfxSys() = default;
 void AfxSys::Form_Load()
 {
     m_channel.listen([this](const QString& command) { return LinkExecute(command); });
+    m_channel.answer([this](const QString& question) { return Answer(question); });
     m_ConnectIndex = m_md.Store->getWhole(
         SettingsKeys::Def::kSection.name,
         SettingsFields::keyName(SettingsKeys::Def::kSection, SettingsKeys::Def::SelectedEntry), 0);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class InstanceChannel;
 class MdMain;
@@ -20,6 +21,7 @@ class QComboBox;
 class QPoint;
 class QWidget;
 class ViewForm;
+struct StatusReport;
 
 // The hidden controller: polls the dial-up entries every half second, drives the
 // accounting through the life of a connection, feeds the current view and the
@@ -34,6 +36,7 @@ public:
         std::function<void(QWidget* owner)> showOptions; // modal
         std::function<void(QWidget* owner)> showVersion; // modal
         std::function<void(QWidget* owner)> showEnumIP;  // modeless
+        std::function<void()> showHistory;               // modeless, owned by nobody
         std::function<QIcon(int id)> icon;
     };
     enum class CloseReason { WindowClose, ProgramUnload, SystemShutdown };
@@ -54,6 +57,10 @@ public:
     void tmrEntry_Timer();
     void FunctionSetUp();
     bool LinkExecute(const QString& command);
+    // The answer to a question on the single-instance channel: "status" gives
+    // the live state as one line of JSON.
+    std::optional<QByteArray> Answer(const QString& question) const;
+    StatusReport statusReport() const;
     // True when the close goes ahead; everything is then saved and finished()
     // emitted. The program's own close first asks, for each connected entry,
     // whether to hang up; the ticks go on while it asks.
@@ -66,6 +73,7 @@ public:
     void quit();
     void ViewOpt();
     void ViewVerDialog();
+    void ViewHistory();
     void FuncInTray();
     // Prepares the pop-up menu and opens it with its right edge at globalPos.
     void showPopupMenu(const QPoint& globalPos);

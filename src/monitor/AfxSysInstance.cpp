@@ -1,12 +1,21 @@
 #include "monitor/AfxSys.h"
 
+#include "accounting/AccountingRun.h"
+#include "accounting/c_CostPRB.h"
+#include "accounting/c_CostTEL.h"
+#include "accounting/c_Time.h"
+#include "accounting/c_Volume.h"
 #include "core/MdMain.h"
 #include "core/Md_Tsl.h"
 #include "core/vx3defmd.h"
+#include "history/BillingPeriod.h"
+#include "history/StatusReport.h"
+#include "log/c_Log.h"
 #include "platform/Clock.h"
 #include "platform/InstanceChannel.h"
 #include "ui/ViewForm.h"
 
+#include <QComboBox>
 #include <QWidget>
 
 bool AfxSys::Form_Initialize()
@@ -29,4 +38,52 @@ bool AfxSys::LinkExecute(const QString& command)
         m_view->window()->activateWindow();
     }
     return true;
+}
+
+std::optional<QByteArray> AfxSys::Answer(const QString& question) const
+{
+    if (question != QStringLiteral("status"))
+        return std::nullopt;
+    return statusReport().json();
+}
+
+StatusReport AfxSys::statusReport() const
+{
+    StatusReport r;
+    r.entry = m_combo->currentText();
+    r.connected = m_state.Connected && m_run && m_run->counting();
+    if (r.connected) {
+        r.seconds = m_md.Time->NowSeconds();
+        r.telephoneYen = m_md.CostTEL->TEL_Cost();
+        r.providerYen = m_md.CostPRB->PRB_Cost();
+        if (m_md.Volume && m_md.Volume->NowKnown()) {
+            r.receivedBytes = m_md.Volume->RecvNow();
+            r.sentBytes = m_md.Volume->SentNow();
+        }
+    }
+    if (m_md.Volume) { // the volume month holds the running connection too
+        const c_Volume& volume = *m_md.Volume;
+        const VolumeText::Plan plan = volumePlan();
+        r.monthReceivedBytes = volume.RecvMonth();
+        r.monthSentBytes = volume.SentMonth();
+        if (m_md.CostVOL) {
+            r.monthVolumeYen = plan.chargeYen;
+            r.allowanceLeftPerDayBytes = plan.leftPerDay;
+        }
+        if (plan.allowanceBytes > 0) {
+            const std::uint64_t used = volume.MonthBytes();
+            r.allowanceBytes = static_cast<std::uint64_t>(plan.allowanceBytes);
+            r.allowanceLeftBytes = used >= *r.allowanceBytes ? 0 : *r.allowanceBytes - used;
+        }
+    }
+    const c_Log& log = *m_md.Log;
+    const BillingPeriod period = log.TimeSumCloseFlag()
+                                     ? BillingPeriod(log.TELCloseisLastDay(), log.TELCloseDay())
+                                     : BillingPeriod(log.PRBCloseisLastDay(), log.PRBCloseDay());
+    r.month = period.month(now());
+    r.monthSeconds = m_md.Time->AccSumSeconds();
+    r.monthCount = m_md.Time->Acc_Count();
+    r.monthTelephoneYen = m_md.CostTEL->TEL_SumCost();
+    r.monthProviderYen = m_md.CostPRB->PRB_SumCost();
+    return r;
 }

@@ -15,6 +15,7 @@ void AfxSys::connectMenu()
 {
     m_menu->setAvailable(bool(m_windows.showOptions), bool(m_windows.showVersion),
                          bool(m_md.ShellExec));
+    m_menu->setHistoryAvailable(bool(m_windows.showHistory));
     connect(m_menu, &PopupMenu::browserChosen, this, [this](int i) {
         m_md.ShellExec->ShellAppExec(i, QStringLiteral("http"), m_md.ShellExec->BrowseAddress(),
                                      false);
@@ -28,6 +29,7 @@ void AfxSys::connectMenu()
     connect(m_menu, &PopupMenu::switchViewChosen, this, &AfxSys::switchView);
     connect(m_menu, &PopupMenu::optionsChosen, this, &AfxSys::ViewOpt);
     connect(m_menu, &PopupMenu::versionChosen, this, &AfxSys::ViewVerDialog);
+    connect(m_menu, &PopupMenu::historyChosen, this, &AfxSys::ViewHistory);
     connect(m_menu, &PopupMenu::quitChosen, this, &AfxSys::quit);
 }
 
@@ -81,6 +83,13 @@ void AfxSys::ViewVerDialog()
 {
     if (m_windows.showVersion)
         m_windows.showVersion(nullptr); // as the options dialog
+}
+
+void AfxSys::ViewHistory()
+{
+    // Modeless and owned by no view, as the options dialog: the ticks go on.
+    if (m_windows.showHistory)
+        m_windows.showHistory();
 }
 
 void AfxSys::FuncInTray()

@@ -21,6 +21,7 @@ PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique
     m->addSeparator();
     mnuFuncSwitch =
         m->addAction(QStringLiteral("表示切り替え"), this, &PopupMenu::switchViewChosen);
+    mnuFuncHistory = m->addAction(QStringLiteral("履歴表示"), this, &PopupMenu::historyChosen);
     mnuFuncOptions = m->addAction(QStringLiteral("機能設定表示"), this, &PopupMenu::optionsChosen);
     mnuFuncVersion =
         m->addAction(QStringLiteral("バージョン情報"), this, &PopupMenu::versionChosen);
@@ -43,6 +44,11 @@ void PopupMenu::setAvailable(bool options, bool version, bool shell)
     mnuFuncVersion->setEnabled(version);
     mnuSh->menuAction()->setEnabled(shell);
     mnuSh2->menuAction()->setEnabled(shell);
+}
+
+void PopupMenu::setHistoryAvailable(bool history)
+{
+    mnuFuncHistory->setEnabled(history);
 }
 
 void PopupMenu::popupAt(const QPoint& globalPos)

@@ -19,12 +19,14 @@ public:
     void popupAt(const QPoint& globalPos);
     // Items whose windows do not exist yet stay disabled.
     void setAvailable(bool options, bool version, bool shell);
+    void setHistoryAvailable(bool history);
 
     QMenu* menu() { return m_menu.get(); }
     QAction* mnuConClose = nullptr;
     QAction* mnuInTray = nullptr;
     QAction* mnuWTop = nullptr;
     QAction* mnuFuncSwitch = nullptr;
+    QAction* mnuFuncHistory = nullptr;
     QAction* mnuFuncOptions = nullptr;
     QAction* mnuFuncVersion = nullptr;
     QAction* mnuAppEnd = nullptr;
@@ -39,6 +41,7 @@ signals:
     void mailerChosen(int index);
     void topMostToggled(bool checked);
     void switchViewChosen();
+    void historyChosen();
     void optionsChosen();
     void versionChosen();
     void quitChosen();

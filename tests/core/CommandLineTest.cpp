@@ -95,6 +95,81 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt,
                   "--dialup: sim: needs a script file"}));
 
+// --history and --status: what they print, and the combinations that mean nothing.
+TEST(CommandLine, HistoryAndStatusOptions)
+{
+    using Format = CommandLine::Format;
+    struct Case {
+        QStringList arguments;
+        Action action;
+        Format format;
+        bool connections;
+        const char* message;
+    } const cases[] = {
+        {{"tessa", "--history"}, Action::History, Format::Text, false, ""},
+        {{"tessa", "--history", "--csv"}, Action::History, Format::Csv, false, ""},
+        {{"tessa", "--json", "--history", "--connections"},
+         Action::History,
+         Format::Json,
+         true,
+         ""},
+        {{"tessa", "--status"}, Action::Status, Format::Text, false, ""},
+        {{"tessa", "--status", "--json"}, Action::Status, Format::Json, false, ""},
+        {{"tessa", "--history", "--status"},
+         Action::UsageError,
+         Format::Text,
+         false,
+         "--history and --status cannot be used together"},
+        {{"tessa", "--history", "--csv", "--json"},
+         Action::UsageError,
+         Format::Text,
+         false,
+         "--csv and --json cannot be used together"},
+        {{"tessa", "--status", "--csv"},
+         Action::UsageError,
+         Format::Text,
+         false,
+         "--status prints text or --json"},
+        {{"tessa", "--status", "--connections"},
+         Action::UsageError,
+         Format::Text,
+         false,
+         "--csv and --connections go with --history"},
+        {{"tessa", "--csv"},
+         Action::UsageError,
+         Format::Text,
+         false,
+         "--csv and --connections go with --history"},
+        {{"tessa", "--json"},
+         Action::UsageError,
+         Format::Text,
+         false,
+         "--json goes with --history or --status"},
+        {{"tessa", "--history", "--demo"},
+         Action::UsageError,
+         Format::Text,
+         false,
+         "--history watches no line"},
+        {{"tessa", "--status", "--dialup=nm"},
+         Action::UsageError,
+         Format::Text,
+         false,
+         "--status watches no line"},
+        {{"tessa", "--history", "--help"}, Action::Help, Format::Text, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CommandLine::Outcome outcome = CommandLine::parse(c.arguments);
+        EXPECT_EQ(outcome.action, c.action);
+        if (c.action == Action::UsageError) {
+            EXPECT_EQ(outcome.message, QString::fromUtf8(c.message));
+            continue;
+        }
+        EXPECT_EQ(outcome.format, c.format);
+        EXPECT_EQ(outcome.connections, c.connections);
+    }
+}
+
 TEST(CommandLine, VersionText)
 {
     EXPECT_EQ(CommandLine::versionText(), QStringLiteral("tessa 1.0.0"));
@@ -169,6 +244,13 @@ TEST(CommandLine, HomeNamesTheApplicationDirectory)
     const CommandLine::Outcome empty = CommandLine::parse({"tessa", "--home="});
     EXPECT_EQ(empty.action, Action::UsageError);
     EXPECT_EQ(empty.message, "--home needs a folder");
+    // --history reads the folder it names; an empty one is refused there too.
+    const CommandLine::Outcome history = CommandLine::parse({"tessa", "--history", "--home=/h"});
+    EXPECT_EQ(history.action, Action::History);
+    EXPECT_EQ(history.home, "/h");
+    const CommandLine::Outcome none = CommandLine::parse({"tessa", "--status", "--home="});
+    EXPECT_EQ(none.action, Action::UsageError);
+    EXPECT_EQ(none.message, "--home needs a folder");
 }
 
 TEST(CommandLine, HelpLinesFitATerminal)

@@ -125,8 +125,8 @@ TEST(Tray, IconTipClicksAndMenuOverStatusNotifierItem)
     SniStandIn::MenuItem menu = host.menu(item);
     for (const char* label :
          {"切断", "タスクトレイへ", "ブラウザ起動", "通常起動", "設定場所を開く", "メーラー起動",
-          "メールを書く", "常に手前", "表示切り替え", "機能設定表示", "バージョン情報", "終了",
-          "このメニューを閉じる"})
+          "メールを書く", "常に手前", "表示切り替え", "履歴表示", "機能設定表示", "バージョン情報",
+          "終了", "このメニューを閉じる"})
         ASSERT_NE(menu.find(label), nullptr) << label;
     EXPECT_TRUE(menu.find("切断")->visible());
     EXPECT_TRUE(menu.find("タスクトレイへ")->visible());
@@ -163,7 +163,9 @@ TEST(Tray, IconTipClicksAndMenuOverStatusNotifierItem)
         10000))
         << "the view was not switched";
 
-    // "機能設定表示" and "バージョン情報" open their windows.
+    // "履歴表示", "機能設定表示" and "バージョン情報" open their windows.
+    host.click(item, menu.find("履歴表示")->id);
+    EXPECT_TRUE(xdo.answer("履歴", "Escape")) << "no history window";
     host.click(item, menu.find("機能設定表示")->id);
     EXPECT_TRUE(xdo.answer("機能設定", "Escape")) << "no settings window";
     host.click(item, menu.find("バージョン情報")->id);

@@ -14,11 +14,19 @@ public:
         sent.append(command);
         return sendAccepted;
     }
+    void answer(Responder r) override { responder = std::move(r); }
+    std::optional<QByteArray> ask(const QString& question, int) override
+    {
+        asked.append(question);
+        return responder ? responder(question) : std::nullopt;
+    }
     // Delivers a command as a second instance would.
     bool deliver(const QString& command) { return handler && handler(command); }
 
     bool taken = false;
     bool sendAccepted = true;
     QStringList sent;
+    QStringList asked;
     Handler handler;
+    Responder responder;
 };

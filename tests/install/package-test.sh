@@ -40,7 +40,12 @@ expected=(
     ./usr/share/doc/tessa/copyright
     ./usr/share/doc/tessa/docs/desktop-connected.png
     ./usr/share/doc/tessa/docs/easy-view.png
+    ./usr/share/doc/tessa/docs/history-connections.png
+    ./usr/share/doc/tessa/docs/history-months.png
+    ./usr/share/doc/tessa/docs/history-this-month.png
+    ./usr/share/doc/tessa/docs/history-volume.png
     ./usr/share/doc/tessa/docs/normal-view.png
+    "./usr/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")/tessa/tessa-history.so"
     ./usr/share/icons/hicolor/scalable/apps/tessa.svg
     ./usr/share/man/man1/tessa.1.gz
     "./usr/share/metainfo/$appstream_id.metainfo.xml"

@@ -115,6 +115,12 @@ QByteArray TessaProcess::stderrText()
     return m_stderr;
 }
 
+QByteArray TessaProcess::stdoutText()
+{
+    m_stdout += m_process.readAllStandardOutput();
+    return m_stdout;
+}
+
 bool TessaProcess::waitForStderr(const QByteArray& text, int timeoutMs, int times)
 {
     QElapsedTimer timer;

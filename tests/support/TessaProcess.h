@@ -28,6 +28,8 @@ public:
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     // All it has written to its standard error so far.
     QByteArray stderrText();
+    // All it has written to its standard output so far.
+    QByteArray stdoutText();
     // Waits until its standard error holds the text (at least that many
     // times); false on time-out or end.
     bool waitForStderr(const QByteArray& text, int timeoutMs = 15000, int times = 1);
@@ -40,4 +42,5 @@ private:
     QProcess m_process;
     QString m_socket;
     QByteArray m_stderr;
+    QByteArray m_stdout;
 };

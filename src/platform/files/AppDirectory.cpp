@@ -29,7 +29,7 @@ bool under(const QString& path, QStringView root)
 namespace AppDirectory {
 
 QString locate(const QString& executableDir, const QString& tessaHome, const QString& xdgConfigHome,
-               const QString& home)
+               const QString& home, bool create)
 {
     QString dir;
     if (!tessaHome.isEmpty())
@@ -40,7 +40,8 @@ QString locate(const QString& executableDir, const QString& tessaHome, const QSt
         dir = xdgConfigHome + QStringLiteral("/tessa");
     else
         dir = home + QStringLiteral("/.config/tessa");
-    QDir().mkpath(dir);
+    if (create)
+        QDir().mkpath(dir);
     return withSlash(QDir::cleanPath(dir));
 }
 
@@ -58,10 +59,10 @@ bool isInstalled(const QString& executableDir)
     return QFileInfo(QDir(dir).filePath(QStringLiteral(TESSA_DOC_FROM_BIN))).isDir();
 }
 
-QString locateFromEnvironment(const QString& executableDir)
+QString locateFromEnvironment(const QString& executableDir, bool create)
 {
     return locate(executableDir, qEnvironmentVariable("TESSA_HOME"),
-                  qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+                  qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath(), create);
 }
 
 } // namespace AppDirectory

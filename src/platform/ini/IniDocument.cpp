@@ -108,6 +108,29 @@ std::optional<QByteArray> IniDocument::value(const QString& section, const QStri
     return std::nullopt;
 }
 
+std::vector<IniDocument::Entry> IniDocument::entries() const
+{
+    std::vector<Entry> out;
+    qsizetype header = -1;
+    QString section;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (auto name = sectionName(m_lines[i])) {
+            header = static_cast<qsizetype>(i);
+            section = std::move(*name);
+            continue;
+        }
+        const QByteArray& text = m_lines[i].text;
+        const qsizetype at = text.indexOf('=');
+        if (at < 0)
+            continue;
+        const QByteArray name = trimBlanks(text.left(at));
+        if (name.isEmpty())
+            continue;
+        out.push_back({header, section, m_codepage.decode(name), trimBlanks(text.mid(at + 1))});
+    }
+    return out;
+}
+
 bool IniDocument::isStorableName(const QString& name, bool section) const
 {
     const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };

@@ -25,6 +25,18 @@ public:
     bool setValue(const QString& section, const QString& key, const QByteArray& value);
     QByteArray content() const;
 
+    // A key line as a reader of the whole file sees it.
+    struct Entry {
+        qsizetype header; // the line of its section's header; -1 before the first
+        QString section;
+        QString key;
+        QByteArray value; // blanks around it removed
+    };
+    // Every key line in file order, in one pass. value() answers with the
+    // first section of a name and the first key of a name in it; a reader
+    // that wants the same answer skips later headers and keys of a name seen.
+    std::vector<Entry> entries() const;
+
 private:
     struct Line {
         QByteArray text; // without its line end

@@ -167,26 +167,51 @@ void LocalInstanceChannel::serve(int fd)
             return;
         }
         const QString command = QString::fromUtf8(socket->readLine(kMaxCommand)).trimmed();
-        const bool accepted = m_handler && m_handler(command);
-        socket->write(accepted ? "ok\n" : "refused\n");
+        socket->write(reply(command));
         socket->disconnectFromServer();
     });
 }
 
-bool LocalInstanceChannel::send(const QString& command, int timeoutMs)
+QByteArray LocalInstanceChannel::reply(const QString& line) const
+{
+    if (line.startsWith(u'?')) {
+        const std::optional<QByteArray> answer =
+            m_responder ? m_responder(line.mid(1)) : std::nullopt;
+        if (!answer || answer->size() > kMaxAnswer || answer->contains('\n') ||
+            answer->contains('\r'))
+            return "refused\n";
+        return "ok " + *answer + '\n';
+    }
+    return m_handler && m_handler(line) ? "ok\n" : "refused\n";
+}
+
+std::optional<QByteArray> LocalInstanceChannel::exchange(const QString& line, int timeoutMs)
 {
     if (!folderIsPrivate())
-        return false; // whoever listens there is not this user's instance
+        return std::nullopt; // whoever listens there is not this user's instance
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(command.toUtf8() + '\n');
+        return std::nullopt;
+    socket.write(line.toUtf8() + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+        return std::nullopt;
     while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
+        if (socket.bytesAvailable() > kMaxAnswer + 8 || !socket.waitForReadyRead(timeoutMs))
+            return std::nullopt;
     }
-    return socket.readLine().trimmed() == "ok";
+    return socket.readLine(kMaxAnswer + 8).trimmed();
+}
+
+bool LocalInstanceChannel::send(const QString& command, int timeoutMs)
+{
+    return exchange(command, timeoutMs) == QByteArray("ok");
+}
+
+std::optional<QByteArray> LocalInstanceChannel::ask(const QString& question, int timeoutMs)
+{
+    const std::optional<QByteArray> line = exchange(u'?' + question, timeoutMs);
+    if (!line || !line->startsWith("ok "))
+        return std::nullopt;
+    return line->mid(3);
 }

@@ -15,6 +15,8 @@
 // Peers of another user are refused; locks left by a crashed instance are taken
 // over. A socket folder someone else could enter is not used: the instance
 // then starts without the hand-over, still alone in its settings folder.
+// A line that begins with "?" is a question: the answer is "ok " and the
+// responder's line, or "refused".
 class LocalInstanceChannel : public QObject, public InstanceChannel {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
     static constexpr int kAcceptRetryMs = 1000;
     // At most this many connections are served at once.
     static constexpr int kMaxConnections = 8;
+    // No answer to a question is longer.
+    static constexpr qsizetype kMaxAnswer = 16 * 1024;
 
     explicit LocalInstanceChannel(const QString& settingsFolder,
                                   const QString& socketFolder = defaultFolder(),
@@ -35,6 +39,8 @@ public:
     bool claim() override;
     void listen(Handler handler) override;
     bool send(const QString& command, int timeoutMs) override;
+    void answer(Responder responder) override { m_responder = std::move(responder); }
+    std::optional<QByteArray> ask(const QString& question, int timeoutMs) override;
 
 private:
     void acceptPending();
@@ -42,6 +48,10 @@ private:
     bool makePrivateFolder() const;
     bool folderIsPrivate() const;
     QString socketPath() const;
+    // The reply line to a command or a question ("?" before its text).
+    QByteArray reply(const QString& line) const;
+    // Sends the line and waits for the one-line reply; nothing on a failure.
+    std::optional<QByteArray> exchange(const QString& line, int timeoutMs);
 
     QString m_settingsFolder;
     QString m_folder;
@@ -52,4 +62,5 @@ private:
     // is left, where a sanitizer cannot check a pointer's dynamic type.
     QSocketNotifier m_notifier{QSocketNotifier::Read};
     Handler m_handler;
+    Responder m_responder;
 };

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -238,4 +239,103 @@ TEST(LocalInstanceChannel, IdleAndHalfSentConnectionsAreClosed)
         ::close(fd);
     }
     EXPECT_TRUE(sendFromAnotherStart(folder, "exec"));
+}
+
+namespace {
+
+// Asks from another thread while this one serves the first instance.
+std::optional<QByteArray> askFromAnotherStart(const QString& folder, const QString& question)
+{
+    std::atomic<bool> done = false;
+    std::optional<QByteArray> answer;
+    std::thread client([&] {
+        LocalInstanceChannel second(QString(), folder);
+        answer = second.ask(question, 3000);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    client.join();
+    return answer;
+}
+
+} // namespace
+
+// A question gets one line back; commands and questions do not mix.
+TEST(LocalInstanceChannel, QuestionsAreAnsweredWithOneLine)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("tessa");
+    LocalInstanceChannel first(tmp.path(), folder);
+    ASSERT_TRUE(first.claim());
+    QStringList commands;
+    first.listen([&](const QString& c) {
+        commands << c;
+        return true;
+    });
+    EXPECT_FALSE(askFromAnotherStart(folder, "status")) << "no responder yet";
+    first.answer([](const QString& q) -> std::optional<QByteArray> {
+        if (q == "status")
+            return QByteArray("{\"entry\":\"デモ回線\"}");
+        if (q == "two lines")
+            return QByteArray("a\nb");
+        if (q == "long")
+            return QByteArray(LocalInstanceChannel::kMaxAnswer + 1, 'x');
+        return std::nullopt;
+    });
+    EXPECT_EQ(askFromAnotherStart(folder, "status"), QByteArray("{\"entry\":\"デモ回線\"}"));
+    EXPECT_FALSE(askFromAnotherStart(folder, "unknown"));
+    EXPECT_FALSE(askFromAnotherStart(folder, "two lines"));
+    EXPECT_FALSE(askFromAnotherStart(folder, "long"));
+    EXPECT_TRUE(sendFromAnotherStart(folder, "exec"));
+    EXPECT_EQ(commands, QStringList{"exec"}); // questions never reach the command handler
+}
+
+TEST(LocalInstanceChannel, NoOneListeningMeansNoAnswer)
+{
+    QTemporaryDir tmp;
+    LocalInstanceChannel lonely(tmp.path(), tmp.filePath("tessa"));
+    EXPECT_FALSE(lonely.ask("status", 200));
+}
+
+// The peer check, not only the private folder, keeps another user out: the
+// folder and socket are opened to everyone here, and the other user still
+// gets nothing.
+TEST(LocalInstanceChannel, APeerOfAnotherUserGetsNoAnswer)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    QTemporaryDir tmp;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    const QString folder = tmp.filePath("tessa");
+    LocalInstanceChannel first(tmp.path(), folder);
+    ASSERT_TRUE(first.claim());
+    first.listen([](const QString&) { return true; });
+    first.answer([](const QString&) { return std::optional<QByteArray>("secret"); });
+    const QString socket = folder + "/instance.sock";
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(socket).constData(), 0777), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = connectTo(socket);
+        if (fd < 0)
+            ::_exit(3);
+        const char question[] = "?status\n";
+        if (::write(fd, question, sizeof question - 1) < 0)
+            ::_exit(4);
+        char buf[64];
+        const ssize_t n = ::read(fd, buf, sizeof buf); // the end of the connection, or an answer
+        ::_exit(n > 0 ? 1 : 0);
+    }
+    int status = 0;
+    QElapsedTimer t;
+    t.start();
+    while (::waitpid(child, &status, WNOHANG) == 0 && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2-4: the test could not act";
 }

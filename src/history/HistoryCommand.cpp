@@ -1,0 +1,92 @@
+#include "history/HistoryCommand.h"
+
+#include "core/AppOptions.h"
+#include "core/SettingsStore.h"
+#include "history/HistoryData.h"
+#include "history/HistoryExport.h"
+#include "history/HistorySettings.h"
+#include "history/RecordFile.h"
+#include "history/StatusReport.h"
+#include "platform/InstanceChannel.h"
+#include "platform/ini/IniProfile.h"
+#include "platform/system/PosixUserInfo.h"
+#include "platform/system/SystemClock.h"
+
+#include <cstdio>
+
+namespace HistoryCommand {
+
+namespace {
+
+constexpr int kAskMs = 2000;
+
+void write(std::FILE* stream, const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// The connections as CSV, written a piece at a time: the whole text of
+// 100,000 records would be as large again as the file they came from.
+void writeRecords(const std::vector<ConnectionRecord>& connections)
+{
+    constexpr qsizetype kPiece = 256 * 1024;
+    QByteArray piece = QByteArray(RecordFile::kHeader) + "\r\n";
+    piece.reserve(kPiece + 1024);
+    for (const ConnectionRecord& c : connections) {
+        RecordFile::appendRecord(piece, c);
+        if (piece.size() >= kPiece) {
+            std::fwrite(piece.constData(), 1, static_cast<size_t>(piece.size()), stdout);
+            piece.resize(0);
+        }
+    }
+    write(stdout, piece);
+}
+
+} // namespace
+
+int history(Format format, bool connections, const QString& appDir)
+{
+    IniProfile profile(Codepage::fromEnvironment());
+    AppOptionsRecord options;
+    SettingsStore store(profile, appDir, PosixUserInfo().loginName(), options.UserDEF);
+    options.load(store);
+    const HistorySettings settings =
+        HistorySettings::read(store, options, profile.codepage(), SystemClock().now());
+    const HistoryData data = HistoryData::load(settings, connections);
+    for (const QString& problem : data.problems)
+        write(stderr, "tessa: " + problem.toUtf8() + '\n');
+    switch (format) {
+    case Format::Csv:
+        if (connections)
+            writeRecords(data.connections);
+        else
+            write(stdout, HistoryExport::monthsCsv(data.months));
+        break;
+    case Format::Json:
+        write(stdout, connections ? HistoryExport::connectionsJson(data.connections)
+                                  : HistoryExport::monthsJson(data.months));
+        break;
+    case Format::Text:
+        write(stdout, (connections ? HistoryExport::connectionsText(data.connections)
+                                   : HistoryExport::monthsText(data.months))
+                          .toUtf8());
+        break;
+    }
+    return 0;
+}
+
+int status(bool json, InstanceChannel& channel)
+{
+    const std::optional<QByteArray> answer = channel.ask(QStringLiteral("status"), kAskMs);
+    const std::optional<StatusReport> report =
+        answer ? StatusReport::fromJson(*answer) : std::nullopt;
+    if (!report) {
+        write(stderr, "tessa: no running Tessa answered\n");
+        return kNoInstance;
+    }
+    write(stdout, json ? *answer + '\n' : report->text().toUtf8());
+    return 0;
+}
+
+} // namespace HistoryCommand

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/CommandLine.h"
+
+#include <QString>
+
+class InstanceChannel;
+
+// The command-line answers of `tessa --history` and `tessa --status`: they
+// print to standard output and end, without a display, a lock or a write.
+namespace HistoryCommand {
+
+using Format = CommandLine::Format;
+
+// Exit status of --status when no Tessa of this user runs.
+inline constexpr int kNoInstance = 3;
+
+// The months (or, with connections, the connection records) of the history
+// kept in appDir; problems with the files go to standard error. Returns 0.
+int history(Format format, bool connections, const QString& appDir);
+// Asks the running Tessa for its state through the single-instance channel;
+// 0, or kNoInstance with one line on standard error when none answers.
+int status(bool json, InstanceChannel& channel);
+
+} // namespace HistoryCommand

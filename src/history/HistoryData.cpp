@@ -1,0 +1,98 @@
+#include "history/HistoryData.h"
+
+#include "history/ConnLogLines.h"
+#include "history/HistorySettings.h"
+#include "history/MonthlyHistoryFile.h"
+#include "history/RecordFile.h"
+#include "platform/files/SmallFile.h"
+#include "platform/ini/IniProfile.h"
+
+#include <algorithm>
+
+namespace {
+
+// The file's bytes; empty when it is missing or refused (then told).
+QByteArray readFile(const QString& path, qsizetype maxBytes, QStringList& problems)
+{
+    SmallFile::Content c = SmallFile::readWhole(path, maxBytes);
+    if (!c.refusal.isEmpty())
+        problems.append(QStringLiteral("%1 を読み込めません（%2）").arg(path, c.refusal));
+    return std::move(c.data);
+}
+
+void tellSkipped(QStringList& problems, const QString& name, int lines)
+{
+    if (lines > 0)
+        problems.append(QStringLiteral("%1: 読めない行 %2 行を飛ばしました").arg(name).arg(lines));
+}
+
+} // namespace
+
+HistoryData HistoryData::load(const HistorySettings& settings, bool connections)
+{
+    HistoryData d;
+    const QByteArray mnLog = readFile(settings.mnLogPath, IniProfile::kMaxFileBytes, d.problems);
+    d.addMonths(mnLog, settings, settings.mnLogPath);
+    if (!connections)
+        return d;
+    const QByteArray records = readFile(settings.recordPath, kMaxConnectionFileBytes, d.problems);
+    const QByteArray log = readFile(settings.logPath, kMaxConnectionFileBytes, d.problems);
+    d.addConnections(records, log, settings, settings.recordPath, settings.logPath);
+    return d;
+}
+
+void HistoryData::addMonths(const QByteArray& mnLog, const HistorySettings& settings,
+                            const QString& name)
+{
+    MonthlyHistoryFile::Result r = MonthlyHistoryFile::parse(mnLog, settings.codepage);
+    if (r.oddValues > 0)
+        problems.append(
+            QStringLiteral("%1: 読めない値 %2 個を飛ばしました").arg(name).arg(r.oddValues));
+    if (r.oddSections > 0)
+        problems.append(
+            QStringLiteral("%1: 月でない節 %2 個を飛ばしました").arg(name).arg(r.oddSections));
+    months = std::move(r.months);
+    months.push_back(settings.current);
+}
+
+void HistoryData::addConnections(const QByteArray& records, const QByteArray& log,
+                                 const HistorySettings& settings, const QString& recordName,
+                                 const QString& logName)
+{
+    ConnectionsRead fromRecords = RecordFile::parse(records);
+    tellSkipped(problems, recordName, fromRecords.skippedLines);
+    ConnectionsRead fromLog = ConnLogLines::parse(log, settings.codepage);
+    tellSkipped(problems, logName, fromLog.skippedLines);
+
+    // The log covers the time before the record file began; later lines of it
+    // are the same connections again.
+    std::optional<DateTime> firstRecord;
+    for (const ConnectionRecord& c : fromRecords.connections)
+        if (!firstRecord || c.start < *firstRecord)
+            firstRecord = c.start;
+    std::vector<ConnectionRecord> before;
+    before.reserve(fromLog.connections.size());
+    for (ConnectionRecord& c : fromLog.connections)
+        if (!firstRecord || c.start < *firstRecord)
+            before.push_back(std::move(c));
+    connections = std::move(fromRecords.connections);
+    if (!before.empty())
+        connections.insert(connections.begin(), std::make_move_iterator(before.begin()),
+                           std::make_move_iterator(before.end()));
+    const auto byStart = [](const ConnectionRecord& a, const ConnectionRecord& b) {
+        return a.start < b.start;
+    };
+    // Appended as they ended, the records are mostly in order already.
+    if (!std::is_sorted(connections.begin(), connections.end(), byStart))
+        std::stable_sort(connections.begin(), connections.end(), byStart);
+    // The month of consecutive starts on the same day is the same.
+    std::int64_t day = -1;
+    int month = 0;
+    for (ConnectionRecord& c : connections) {
+        if (c.start.dayNumber() != day) {
+            day = c.start.dayNumber();
+            month = settings.timePeriod.month(c.start);
+        }
+        c.month = month;
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/DateTime.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// One billing month of the monthly history, or the month still in progress.
+// A figure the history does not hold is unknown (empty), never zero.
+struct MonthRecord {
+    int month = 0; // yyyymm, the name of the month's section
+    bool inProgress = false;
+    std::optional<std::int64_t> seconds;
+    std::optional<std::int64_t> count;
+    std::optional<std::int64_t> telephoneYen;
+    std::optional<std::int64_t> providerYen;
+    std::optional<std::uint64_t> receivedBytes;
+    std::optional<std::uint64_t> sentBytes;
+
+    friend bool operator==(const MonthRecord&, const MonthRecord&) = default;
+};
+
+// One finished connection, from the connection record file or, for the time
+// before that file, from a line of the connection log (which knows neither the
+// entry, nor the volume, nor the charges).
+struct ConnectionRecord {
+    DateTime start;
+    DateTime end;
+    std::int64_t seconds = 0;
+    QString entry;
+    std::optional<std::uint64_t> receivedBytes;
+    std::optional<std::uint64_t> sentBytes;
+    std::optional<std::int64_t> telephoneYen;
+    std::optional<std::int64_t> providerYen;
+    int month = 0; // yyyymm of the billing month it belongs to; set by the loader
+
+    friend bool operator==(const ConnectionRecord&, const ConnectionRecord&) = default;
+};
+
+// What reading one file gave.
+struct ConnectionsRead {
+    std::vector<ConnectionRecord> connections;
+    int skippedLines = 0; // lines (records) that did not parse
+};

@@ -1,0 +1,212 @@
+#include "support/E2eFiles.h"
+#include "support/RequiredTools.h"
+#include "support/TessaProcess.h"
+#include "support/VirtualDisplay.h"
+#include "support/XdoTool.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    return E2eFiles::read(QStringLiteral(TESSA_HISTORY_DATA "/") + QString::fromLatin1(name));
+}
+
+// Every file under the folder (but the test's machine folder) with its bytes.
+std::map<QString, QByteArray> filesIn(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.contains(QStringLiteral("/.machine/")))
+            files[path] = E2eFiles::read(path);
+    }
+    return files;
+}
+
+// Runs tessa once with the arguments and waits for its end.
+struct OneRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+OneRun runOnce(const QString& home, const QStringList& args, const QStringList& env = {})
+{
+    TessaProcess tessa(home, args, env);
+    OneRun r;
+    if (!tessa.waitForExit(15000))
+        return r;
+    r.status = tessa.exitCode();
+    r.out = tessa.stdoutText();
+    r.err = tessa.stderrText();
+    return r;
+}
+
+} // namespace
+
+// No display, no lock, no write: the history of a folder printed as JSON.
+TEST(History, JsonWithoutADisplayWritesNothing)
+{
+    QTemporaryDir home;
+    E2eFiles::write(home.filePath("MnLog.ini"), fixture("MnLog-cp932.ini"));
+    E2eFiles::write(home.filePath("MyLog.log"), fixture("MyLog-broken.log"));
+    E2eFiles::write(home.filePath("MyLog.csv"), fixture("MyLog.csv"));
+    const auto before = filesIn(home.path());
+    // A program that wanted the display would end here: xcb without one.
+    const QStringList env{"TESSA_CODEPAGE=CP932", "QT_QPA_PLATFORM=xcb",
+                          "DISPLAY=", "WAYLAND_DISPLAY="};
+
+    const OneRun months = runOnce(home.path(), {"--history", "--json"}, env);
+    ASSERT_EQ(months.status, 0) << months.err.constData();
+    const QByteArray thisMonth = QDate::currentDate().toString("yyyy-MM").toLatin1();
+    EXPECT_EQ(months.out,
+              "{\"months\":["
+              "{\"month\":\"1999-12\",\"in_progress\":false,\"seconds\":45296,\"count\":7,"
+              "\"telephone_yen\":1230,\"provider_yen\":2000,\"received_bytes\":null,"
+              "\"sent_bytes\":null},"
+              "{\"month\":\"2000-01\",\"in_progress\":false,\"seconds\":360001,\"count\":null,"
+              "\"telephone_yen\":560,\"provider_yen\":null,\"received_bytes\":123456789,"
+              "\"sent_bytes\":9876543},"
+              "{\"month\":\"2000-02\",\"in_progress\":false,\"seconds\":null,\"count\":null,"
+              "\"telephone_yen\":null,\"provider_yen\":800,\"received_bytes\":null,"
+              "\"sent_bytes\":null},"
+              "{\"month\":\"" +
+                  thisMonth +
+                  "\",\"in_progress\":true,\"seconds\":0,\"count\":0,"
+                  "\"telephone_yen\":0,\"provider_yen\":0,\"received_bytes\":null,"
+                  "\"sent_bytes\":null}]}\n");
+    EXPECT_TRUE(months.err.contains("MnLog.ini: 読めない値 2 個を飛ばしました"))
+        << months.err.constData();
+
+    const OneRun connections = runOnce(home.path(), {"--history", "--json", "--connections"}, env);
+    ASSERT_EQ(connections.status, 0);
+    const QJsonArray rows =
+        QJsonDocument::fromJson(connections.out).object().value("connections").toArray();
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_TRUE(rows[0].toObject().value("entry").isNull()); // a line of the log
+    EXPECT_EQ(rows[3].toObject().value("entry").toString(), QStringLiteral("会社, 本社"));
+    EXPECT_EQ(rows[5].toObject().value("entry").toString(), QStringLiteral("二行の\r\n名前"));
+
+    // --home names the folder in place of TESSA_HOME.
+    QTemporaryDir elsewhere;
+    const OneRun named =
+        runOnce(elsewhere.path(), {"--history", "--json", "--home=" + home.path()}, env);
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.out, months.out);
+
+    EXPECT_EQ(runOnce(home.path(), {"--history", "--status"}, env).status, 2);
+    EXPECT_EQ(runOnce(home.path(), {"--history", "--csv", "--json"}, env).status, 2);
+    EXPECT_EQ(filesIn(home.path()), before); // no lock, no settings, nothing changed
+
+    // A home that does not exist is not made.
+    const QString nowhere = home.filePath("nowhere");
+    const OneRun none = runOnce(nowhere, {"--history", "--csv"}, env);
+    EXPECT_EQ(none.status, 0);
+    EXPECT_TRUE(none.out.startsWith("month,in_progress,seconds,"));
+    EXPECT_FALSE(QFileInfo::exists(nowhere + "/tsDef.ini"));
+    EXPECT_FALSE(QFileInfo::exists(nowhere + "/.tessa.lock"));
+}
+
+// The live state of a Tessa on a scripted line, field by field.
+TEST(History, StatusJsonOfARunningTessaWhileConnected)
+{
+    QTemporaryDir home;
+    E2eFiles::write(home.filePath("tsDef.ini"), "[DEF]\r\nSplash=True\r\n"
+                                                "[CPRB]\r\nMode=3\r\nAddMin=3\r\nAddCost=20\r\n"
+                                                "[CVPLAN]\r\nAllowMB=10\r\n");
+    E2eFiles::write(home.filePath("line.txt"), "entry 回線A\n"
+                                               "at 1 8192 回線A rx=0 tx=0\n"
+                                               "at 3 8192 回線A rx=0 tx=0\n"
+                                               "at 4 8192 回線A rx=3000000 tx=1000000\n");
+    EXPECT_EQ(runOnce(home.path(), {"--status", "--json"}).status, 3) << "nothing runs yet";
+
+    TessaProcess tessa(home.path(), {"--dialup=sim:" + home.filePath("line.txt")});
+    ASSERT_TRUE(tessa.waitUntilReady());
+    // Connected from 1 s on, the counters at 0 until 3 s; they stop growing at 4 s.
+    QJsonObject status;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000) {
+        const OneRun r = runOnce(home.path(), {"--status", "--json"});
+        ASSERT_EQ(r.status, 0) << r.err.constData();
+        ASSERT_TRUE(r.out.endsWith('\n'));
+        ASSERT_EQ(r.out.count('\n'), 1) << "one object on one line";
+        status = QJsonDocument::fromJson(r.out).object();
+        if (status.value("connection").toObject().value("received_bytes").toInteger() == 3000000)
+            break;
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(status.value("entry").toString(), QStringLiteral("回線A"));
+    EXPECT_EQ(status.value("state").toString(), "connected");
+    const QJsonObject now = status.value("connection").toObject();
+    EXPECT_GE(now.value("seconds").toInteger(), 1);
+    EXPECT_LE(now.value("seconds").toInteger(), 15);
+    EXPECT_EQ(now.value("telephone_yen").toInteger(), 10); // the first unit, at once
+    EXPECT_EQ(now.value("provider_yen").toInteger(), 20);  // metered: the first unit
+    EXPECT_EQ(now.value("received_bytes").toInteger(), 3000000);
+    EXPECT_EQ(now.value("sent_bytes").toInteger(), 1000000);
+    const QJsonObject month = status.value("month").toObject();
+    EXPECT_EQ(month.value("month").toString(), QDate::currentDate().toString("yyyy-MM"));
+    EXPECT_EQ(month.value("seconds").toInteger(), 0); // no connection has finished
+    EXPECT_EQ(month.value("count").toInteger(), 1);
+    EXPECT_EQ(month.value("telephone_yen").toInteger(), 0);
+    EXPECT_EQ(month.value("provider_yen").toInteger(), 0);
+    EXPECT_EQ(month.value("received_bytes").toInteger(), 3000000);
+    EXPECT_EQ(month.value("sent_bytes").toInteger(), 1000000);
+    EXPECT_EQ(month.value("volume_yen").toInteger(), 0); // the speed is cut past the allowance
+    EXPECT_EQ(status.value("allowance_bytes").toInteger(), 10000000);
+    EXPECT_EQ(status.value("allowance_left_bytes").toInteger(), 6000000);
+    // The volume month ends with the calendar month: today and the days after it.
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(status.value("allowance_left_per_day_bytes").toInteger(),
+              6000000 / (today.daysInMonth() - today.day() + 1));
+    EXPECT_EQ(status.size(), 7) << "no field beyond the documented ones";
+    EXPECT_EQ(month.size(), 8) << "no field beyond the documented ones";
+
+    tessa.signal(SIGTERM);
+    ASSERT_TRUE(tessa.waitForExit());
+}
+
+// The menu of the view opens the history window; the watching goes on.
+TEST(History, TheMenuOpensTheWindow)
+{
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty());
+    QTemporaryDir home;
+    E2eFiles::write(home.filePath("tsDef.ini"), "[DEF]\r\nSplash=True\r\n");
+    E2eFiles::write(home.filePath("line.txt"), "entry A\n");
+    E2eFiles::write(home.filePath("MyLog.csv"), fixture("MyLog.csv"));
+    TessaProcess tessa(home.path(), {"--dialup=sim:" + home.filePath("line.txt")},
+                       {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name()});
+    ASSERT_TRUE(tessa.waitUntilReady());
+    const XdoTool xdo(display.name());
+    const QString view = xdo.waitForWindow({"--class", "tessa"});
+    ASSERT_FALSE(view.isEmpty());
+    // 履歴表示 is fifth from the bottom of the view's menu.
+    ASSERT_TRUE(xdo.chooseFromMenu(view, 170, 48, {"Up", "Up", "Up", "Up", "Up", "Return"}));
+    const QString window = xdo.waitForWindow({"--name", "^履歴$"});
+    ASSERT_FALSE(window.isEmpty()) << "the history window did not open";
+    EXPECT_GE(xdo.size(window).width(), 600);
+    ASSERT_TRUE(xdo.keys(window, {"Escape"}));
+    EXPECT_TRUE(xdo.waitUntilGone(window));
+    ASSERT_EQ(runOnce(home.path(), {"--status"}).status, 0) << "the watching goes on";
+    tessa.signal(SIGTERM);
+    ASSERT_TRUE(tessa.waitForExit());
+}

@@ -1,0 +1,153 @@
+#include "HistoryFixture.h"
+#include "history/ConnectionFilter.h"
+#include "history/ConnectionsModel.h"
+#include "history/CsvText.h"
+#include "history/HistoryData.h"
+#include "history/HistoryExport.h"
+#include "history/MonthsModel.h"
+#include "history/RecordFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList row(const QAbstractItemModel& m, int r)
+{
+    QStringList cells;
+    for (int c = 0; c < m.columnCount(); ++c)
+        cells << m.index(r, c).data().toString();
+    return cells;
+}
+
+HistoryData fixture()
+{
+    HistorySettings s = HistoryFixture::settings();
+    s.current.seconds = 5400;
+    s.current.count = 3;
+    s.current.telephoneYen = 90;
+    s.current.providerYen = 0;
+    s.current.receivedBytes = 1500000000ULL;
+    return HistoryData::load(s);
+}
+
+} // namespace
+
+TEST(MonthsModel, ShowsTheFiguresInTheViewsFormats)
+{
+    MonthsModel model;
+    model.setMonths(fixture().months);
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(row(model, 0),
+              (QStringList{"1999/12", "0012:34:56", "7", "1230円", "2000円", "—", "—"}));
+    EXPECT_EQ(row(model, 1),
+              (QStringList{"2000/01", "0100:00:01", "—", "560円", "—", "123.5 MB", "9.9 MB"}));
+    EXPECT_EQ(row(model, 2), (QStringList{"2000/02", "—", "—", "—", "800円", "—", "—"}));
+    EXPECT_EQ(row(model, 3),
+              (QStringList{"2000/02（集計中）", "0001:30:00", "3", "90円", "0円", "1.50 GB", "—"}));
+    EXPECT_EQ(model.index(1, MonthsModel::Received).data(MonthsModel::kValueRole).toDouble(),
+              123456789.0);
+    EXPECT_FALSE(model.index(1, MonthsModel::Count).data(MonthsModel::kValueRole).isValid());
+    EXPECT_EQ(model.headerData(MonthsModel::Provider, Qt::Horizontal).toString(),
+              QStringLiteral("プロバイダ料金"));
+}
+
+TEST(ConnectionsModel, ShowsTheConnectionsAndFiltersAndSortsThem)
+{
+    ConnectionsModel model;
+    model.setConnections(fixture().connections);
+    ASSERT_EQ(model.rowCount(), 6);
+    EXPECT_EQ(row(model, 0), (QStringList{"2000/01/05 21:15:03", "2000/01/05 22:01:45",
+                                          "0000:46:42", "—", "—", "—", "—", "—"}));
+    EXPECT_EQ(row(model, 2),
+              (QStringList{"2000/02/10 08:00:00", "2000/02/10 09:00:00", "0001:00:00",
+                           "プロバイダA", "1.0 MB", "0.3 MB", "120円", "200円"}));
+    EXPECT_EQ(model.index(5, ConnectionsModel::Entry).data().toString(), "二行の 名前");
+
+    ConnectionFilter filter(model);
+    filter.setMonth(200001);
+    EXPECT_EQ(filter.rowCount(), 2);
+    filter.setMonth(200002);
+    ASSERT_EQ(filter.rowCount(), 4);
+    filter.sort(ConnectionsModel::Time, Qt::DescendingOrder);
+    QStringList times;
+    for (int r = 0; r < filter.rowCount(); ++r)
+        times << filter.index(r, ConnectionsModel::Time).data().toString();
+    EXPECT_EQ(times, (QStringList{"0001:00:00", "0000:10:00", "0000:05:30", "0000:01:00"}));
+    // Unknown volumes come first going up.
+    filter.sort(ConnectionsModel::Received, Qt::AscendingOrder);
+    EXPECT_EQ(filter.index(0, ConnectionsModel::Entry).data().toString(), "会社, 本社");
+    filter.setMonth(0);
+    EXPECT_EQ(filter.rowCount(), 6);
+}
+
+TEST(HistoryExport, MonthsCsvHoldsThePlainNumbers)
+{
+    const QByteArray csv = HistoryExport::monthsCsv(fixture().months);
+    EXPECT_EQ(csv, QByteArray("month,in_progress,seconds,count,telephone_yen,provider_yen,"
+                              "received_bytes,sent_bytes\r\n"
+                              "1999-12,0,45296,7,1230,2000,,\r\n"
+                              "2000-01,0,360001,,560,,123456789,9876543\r\n"
+                              "2000-02,0,,,,800,,\r\n"
+                              "2000-02,1,5400,3,90,0,1500000000,\r\n"));
+}
+
+TEST(HistoryExport, CsvReadBackEqualsTheModel)
+{
+    const HistoryData d = fixture();
+    ConnectionsModel connections;
+    connections.setConnections(d.connections);
+    const QByteArray saved =
+        HistoryExport::kByteOrderMark + HistoryExport::connectionsCsv(connections.connections());
+    ConnectionsRead back = RecordFile::parse(saved);
+    EXPECT_EQ(back.skippedLines, 0);
+    ASSERT_EQ(back.connections.size(), connections.connections().size());
+    for (std::size_t i = 0; i < back.connections.size(); ++i) {
+        ConnectionRecord expected = connections.connections()[i];
+        expected.month = 0; // the file does not hold it
+        EXPECT_EQ(back.connections[i], expected) << i;
+    }
+
+    MonthsModel months;
+    months.setMonths(d.months);
+    const QByteArray monthsCsv = HistoryExport::monthsCsv(months.months());
+    CsvText::Reader reader(monthsCsv);
+    std::vector<QByteArray> fields;
+    ASSERT_TRUE(reader.next(fields)); // the header
+    int r = 0;
+    while (reader.next(fields)) {
+        ASSERT_EQ(fields.size(), 8u);
+        ASSERT_LT(r, months.rowCount());
+        EXPECT_EQ(fields[0], HistoryExport::monthId(months.months()[std::size_t(r)].month));
+        for (int c = MonthsModel::Time; c < MonthsModel::ColumnCount; ++c) {
+            const QVariant v = months.index(r, c).data(MonthsModel::kValueRole);
+            const QByteArray& f = fields[std::size_t(c) + 1];
+            if (!v.isValid())
+                EXPECT_TRUE(f.isEmpty()) << r << "," << c;
+            else
+                EXPECT_EQ(f.toDouble(), v.toDouble()) << r << "," << c;
+        }
+        ++r;
+    }
+    EXPECT_EQ(r, months.rowCount());
+}
+
+TEST(HistoryExport, JsonNamesAndNulls)
+{
+    std::vector<ConnectionRecord> one(1);
+    one[0].start = DateTime::fromCivil(2000, 2, 11, 12);
+    one[0].end = DateTime::fromCivil(2000, 2, 11, 12, 5, 30);
+    one[0].seconds = 330;
+    one[0].entry = QStringLiteral("会社 \"本社\"\n");
+    one[0].telephoneYen = 10;
+    EXPECT_EQ(
+        HistoryExport::connectionsJson(one),
+        QByteArray("{\"connections\":[{\"start\":\"2000-02-11 12:00:00\",\"end\":"
+                   "\"2000-02-11 12:05:30\",\"seconds\":330,\"entry\":\"会社 \\\"本社\\\"\\n\","
+                   "\"received_bytes\":null,\"sent_bytes\":null,\"telephone_yen\":10,"
+                   "\"provider_yen\":null}]}\n"));
+    std::vector<MonthRecord> month{{202405, true, 60, 1, std::nullopt, 0, 5, std::nullopt}};
+    EXPECT_EQ(HistoryExport::monthsJson(month),
+              QByteArray("{\"months\":[{\"month\":\"2024-05\",\"in_progress\":true,\"seconds\":60,"
+                         "\"count\":1,\"telephone_yen\":null,\"provider_yen\":0,"
+                         "\"received_bytes\":5,\"sent_bytes\":null}]}\n"));
+}

@@ -1,0 +1,71 @@
+#include "history/HistorySettings.h"
+#include "core/AppOptions.h"
+#include "core/SettingsStore.h"
+#include "fakes/FakeProfile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An in-memory settings file with the given values in it.
+struct Stored {
+    FakeProfile profile;
+    bool userDef = false;
+    SettingsStore store{profile, QStringLiteral("/opt/tessa"), QStringLiteral("taro"), userDef};
+
+    HistorySettings read()
+    {
+        return HistorySettings::read(store, AppOptionsRecord{}, Codepage("UTF-8"),
+                                     DateTime::fromCivil(2026, 1, 25, 12));
+    }
+};
+
+} // namespace
+
+// The window's allowance is the one the volume plan runs on: decimal
+// megabytes, and a value the plan refuses is no plan at all.
+TEST(HistorySettings, TheAllowanceAsTheVolumePlanTakesIt)
+{
+    const struct {
+        const char* stored;
+        std::uint64_t bytes;
+    } cases[] = {
+        {"3000", 3'000'000'000ULL},
+        {"1", 1'000'000ULL},
+        {"99999999", 99'999'999'000'000ULL}, // the largest the options take
+        {"100000000", 0},
+        {"0", 0},
+        {"-5", 0},
+        {"3 GB", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Stored s;
+        s.store.PutIniString(QStringLiteral("CVPLAN"), QStringLiteral("AllowMB"),
+                             QString::fromLatin1(c.stored));
+        EXPECT_EQ(s.read().allowanceBytes, c.bytes);
+    }
+}
+
+// The volume month and its bytes come from the counter's section; the stored
+// day is the one after the closing day.
+TEST(HistorySettings, TheVolumeMonthFromTheCounter)
+{
+    Stored s;
+    const QString vol = QStringLiteral("CVOL");
+    s.store.PutIniString(vol, QStringLiteral("CloseBL"), QStringLiteral("False"));
+    s.store.PutIniString(vol, QStringLiteral("CloseDay"), QStringLiteral("21"));
+    s.store.PutIniString(vol, QStringLiteral("RecvMonth"), QStringLiteral("123456789012"));
+    s.store.PutIniString(vol, QStringLiteral("SentMonth"), QStringLiteral("x"));
+    const HistorySettings h = s.read();
+    EXPECT_EQ(h.volumePeriod.start(h.now), DateTime::fromCivil(2026, 1, 21));
+    EXPECT_EQ(h.volumePeriod.end(h.now), DateTime::fromCivil(2026, 2, 21));
+    EXPECT_EQ(h.current.receivedBytes, 123456789012ULL);
+    EXPECT_EQ(h.current.sentBytes, std::nullopt);
+
+    Stored none; // nothing stored: the calendar month, no volume known
+    const HistorySettings n = none.read();
+    EXPECT_EQ(n.volumePeriod.start(n.now), DateTime::fromCivil(2026, 1, 1));
+    EXPECT_EQ(n.current.receivedBytes, std::nullopt);
+}
