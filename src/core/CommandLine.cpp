@@ -213,8 +213,8 @@ QStringList CommandLine::fromArgv(int argc, const char* const* argv)
 QString CommandLine::helpText()
 {
     QString out = QStringLiteral(
-        "Usage: tessa [--demo | --dialup=LINE]\n"
-        "       tessa --history [--csv | --json] [--connections]\n"
+        "Usage: tessa [--demo | --dialup=LINE] [--home=DIR]\n"
+        "       tessa --history [--csv | --json] [--connections] [--home=DIR]\n"
         "       tessa --status [--json]\n"
         "Watches the dial-up (PPP) connections of this computer from the tray: counts\n"
         "their time, estimates the telephone and provider charges, raises a\n"
