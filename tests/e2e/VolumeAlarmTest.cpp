@@ -21,8 +21,11 @@ struct AlarmRun {
 class VolumeAlarm : public ::testing::TestWithParam<AlarmRun> {};
 
 // A plan of 10 MB. On the scripted line the connection's counters reach
-// 9 MB (80 % of the allowance at 8 MB) about eight seconds after the line
-// starts, under a clock running twice as fast from noon on 12 December; the
+// 9 MB (80 % of the allowance at 8 MB) twenty seconds after the line starts,
+// under a clock running twice as fast from noon on 12 December. The count
+// starts at the first tick that sees the connection, so that tick must come
+// before the jump even on a loaded machine, and the 100 % threshold must
+// never be reached. The
 // script itself would end the connection only after 200 seconds. The pop-up
 // is answered with Enter: OK for a notice, "切断する" for the question.
 TEST_P(VolumeAlarm, TheFirstThresholdActsOnceAsTheSettingsSay)
@@ -38,7 +41,7 @@ TEST_P(VolumeAlarm, TheFirstThresholdActsOnceAsTheSettingsSay)
                              QByteArray::number(run.action) + "\r\n");
     E2eFiles::write(home.filePath("line.txt"), "entry A\n"
                                                "at 1 8192 A rx=0 tx=0\n"
-                                               "at 9 8192 A rx=4000000 tx=5000000\n"
+                                               "at 20 8192 A rx=4000000 tx=5000000\n"
                                                "at 200 gone A\n");
     TessaProcess tessa(home.path(), {"--dialup=sim:" + home.filePath("line.txt")},
                        {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name(),
