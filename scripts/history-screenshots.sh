@@ -32,6 +32,8 @@ mkdir -p "$home/run" && chmod 700 "$home/run"
     done
 } > "$home/MnLog.ini"
 today=$(date +%-d)
+# The month's totals in the settings are those of its records, as Tessa keeps them.
+count=0 seconds=0 telephone=0 provider=0 received=0 sent=0
 {
     printf 'start,end,seconds,entry,received_bytes,sent_bytes,telephone_yen,provider_yen\r\n'
     for d in $(seq 1 $((today - 1))); do
@@ -41,17 +43,22 @@ today=$(date +%-d)
             start=$(date -d "$(date +%Y-%m)-$(printf %02d "$d") $((8 + n * 6)):$(printf %02d $((d % 60)))" '+%Y-%m-%d %H:%M:%S')
             end=$(date -d "$start $minutes minutes" '+%Y-%m-%d %H:%M:%S')
             entry=$([ "$n" = 1 ] && echo 'プロバイダA' || echo '"会社, 本社"')
+            yen=$(((minutes + 2) / 3 * 10))
             printf '%s,%s,%d,%s,%d,%d,%d,%d\r\n' "$start" "$end" $((minutes * 60)) "$entry" \
-                $((minutes * 1300000)) $((minutes * 210000)) $(((minutes + 2) / 3 * 10)) \
-                $(((minutes + 2) / 3 * 10))
+                $((minutes * 1300000)) $((minutes * 210000)) "$yen" "$yen"
+            count=$((count + 1)) seconds=$((seconds + minutes * 60))
+            telephone=$((telephone + yen)) provider=$((provider + yen))
+            received=$((received + minutes * 1300000)) sent=$((sent + minutes * 210000))
         done
     done
 } > "$home/MyLog.csv"
 printf '[DEF]\r\nSplash=True\r\nFormTop=1500\r\nFormLeft=1500\r\n[FOPT]\r\nMnthLog=True\r\n' > "$home/tsDef.ini"
-printf '[CTIME]\r\nCount=%d\r\nSum=1900/01/01 %02d:%02d:00\r\n[CTEL]\r\nSum=%d\r\n[CPRB]\r\nSum=%d\r\n' \
-    $((today * 4 / 3)) $((today * 3 / 4)) $((today * 7 % 60)) $((today * 62)) $((today * 71)) >> "$home/tsDef.ini"
+# The time's sum is kept as a moment after 1900/01/01 00:00:00.
+printf '[CTIME]\r\nCount=%d\r\nSum=%s\r\n[CTEL]\r\nSum=%d\r\n[CPRB]\r\nSum=%d\r\n' \
+    "$count" "$(date -u -d "1900-01-01 00:00:00 UTC $seconds seconds" '+%Y/%m/%d %H:%M:%S')" \
+    "$telephone" "$provider" >> "$home/tsDef.ini"
 printf '[CVOL]\r\nRecvMonth=%d\r\nSentMonth=%d\r\nSince=%s\r\n[CVPLAN]\r\nAllowMB=3000\r\n' \
-    $((today * 70000000)) $((today * 11000000)) "$(date +%Y/%m/01)" >> "$home/tsDef.ini"
+    "$received" "$sent" "$(date +%Y/%m/01)" >> "$home/tsDef.ini"
 printf 'entry プロバイダA\n' > "$home/line.txt"
 
 XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \

@@ -4,6 +4,7 @@
 #include "history/HistoryParse.h"
 #include "log/ConnRecord.h"
 
+#include <QHash>
 #include <cstdio>
 #include <limits>
 
@@ -50,7 +51,26 @@ template <class T> bool optionalNumber(const QByteArray& field, std::optional<T>
     return true;
 }
 
-bool fill(const std::vector<QByteArray>& f, ConnectionRecord& c)
+// The few names of the phone book's entries, each decoded once and shared by
+// every record of it; a file of many odd names keeps only the first ones.
+class EntryNames {
+public:
+    QString name(const QByteArray& utf8)
+    {
+        if (const auto it = m_names.constFind(utf8); it != m_names.cend())
+            return *it;
+        QString name = QString::fromUtf8(utf8);
+        if (m_names.size() < kKept)
+            m_names.insert(QByteArray(utf8.constData(), utf8.size()), name); // a copy of its own
+        return name;
+    }
+
+private:
+    static constexpr qsizetype kKept = 256;
+    QHash<QByteArray, QString> m_names;
+};
+
+bool fill(const std::vector<QByteArray>& f, ConnectionRecord& c, EntryNames& names)
 {
     if (f.size() != kFields)
         return false;
@@ -62,7 +82,7 @@ bool fill(const std::vector<QByteArray>& f, ConnectionRecord& c)
     c.start = *start;
     c.end = *end;
     c.seconds = static_cast<std::int64_t>(*seconds);
-    c.entry = QString::fromUtf8(f[3]);
+    c.entry = names.name(f[3]);
     return optionalNumber(f[4], c.receivedBytes) && optionalNumber(f[5], c.sentBytes) &&
            optionalNumber(f[6], c.telephoneYen) && optionalNumber(f[7], c.providerYen);
 }
@@ -84,6 +104,7 @@ ConnectionsRead parse(const QByteArray& content)
     CsvText::Reader reader(text);
     std::vector<QByteArray> fields;
     const QByteArray header(kHeader);
+    EntryNames names;
     while (reader.next(fields)) {
         if (fields.size() == 1 && fields[0].isEmpty())
             continue; // a blank line
@@ -91,7 +112,7 @@ ConnectionsRead parse(const QByteArray& content)
             CsvText::record(fields) == header + "\r\n")
             continue;
         ConnectionRecord c;
-        if (reader.malformed() || !fill(fields, c)) {
+        if (reader.malformed() || !fill(fields, c, names)) {
             ++r.skippedLines;
             continue;
         }

@@ -76,7 +76,8 @@ frmHistory::frmHistory(Context context)
     m_months.setMonths(m_data.months);
     m_monthsSorted.setSourceModel(&m_months);
     m_monthsSorted.setSortRole(MonthsModel::kValueRole);
-    m_connections.setConnections(m_data.connections);
+    // The table is the only reader of the connections: they are not kept twice.
+    m_connections.setConnections(std::move(m_data.connections));
     m_notes = m_data.problems;
 
     m_tabs = new QTabWidget;
