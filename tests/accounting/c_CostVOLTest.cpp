@@ -11,15 +11,10 @@ constexpr std::uint64_t kMB = 1000 * 1000;
 constexpr std::uint64_t kGB = 1000 * kMB;
 constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 
-} // namespace
-
-TEST(c_CostVOL, DefaultsWhenNothingIsStored)
+// The plan of a file that holds none: no allowance, a speed cut past it.
+void expectDefaultPlan(const c_CostVOL& vol)
 {
-    AccountingEnv env;
-    c_CostVOL vol(env.store);
     EXPECT_EQ(vol.AllowMB(), 0);
-    EXPECT_EQ(vol.AllowanceBytes(), 0);
-    EXPECT_FALSE(vol.AllowGB());
     EXPECT_EQ(vol.OverMode(), c_CostVOL::SpeedCut);
     EXPECT_EQ(vol.BlockMB(), 100);
     EXPECT_EQ(vol.BlockYen(), 0);
@@ -27,6 +22,17 @@ TEST(c_CostVOL, DefaultsWhenNothingIsStored)
     EXPECT_EQ(vol.AlarmPercent(0), 80);
     EXPECT_EQ(vol.AlarmPercent(1), 100);
     EXPECT_EQ(vol.DialogOptions(), 0);
+}
+
+} // namespace
+
+TEST(c_CostVOL, DefaultsWhenNothingIsStored)
+{
+    AccountingEnv env;
+    c_CostVOL vol(env.store);
+    expectDefaultPlan(vol);
+    EXPECT_EQ(vol.AllowanceBytes(), 0);
+    EXPECT_FALSE(vol.AllowGB());
     EXPECT_FALSE(vol.QuietAtNight());
     EXPECT_EQ(vol.Raised(0), "");
     EXPECT_EQ(vol.Raised(1), "");
@@ -71,15 +77,7 @@ TEST_P(CostVolBadValues, ReadAsTheDefault)
 {
     AccountingEnv env;
     env.put("CVPLAN", GetParam().key, GetParam().stored);
-    c_CostVOL vol(env.store);
-    EXPECT_EQ(vol.AllowMB(), 0);
-    EXPECT_EQ(vol.OverMode(), c_CostVOL::SpeedCut);
-    EXPECT_EQ(vol.BlockMB(), 100);
-    EXPECT_EQ(vol.BlockYen(), 0);
-    EXPECT_EQ(vol.CapYen(), 0);
-    EXPECT_EQ(vol.AlarmPercent(0), 80);
-    EXPECT_EQ(vol.AlarmPercent(1), 100);
-    EXPECT_EQ(vol.DialogOptions(), 0);
+    expectDefaultPlan(c_CostVOL(env.store));
 }
 
 INSTANTIATE_TEST_SUITE_P(c_CostVOL, CostVolBadValues,

@@ -19,24 +19,32 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Sends from another thread while this one serves the first instance.
-bool sendFromAnotherStart(const QString& folder, const QString& command)
+// Runs `use` on a second start's channel in another thread while this one
+// serves the first instance; gives what it returned.
+template <typename Use> auto fromAnotherStart(const QString& folder, Use use)
 {
     std::atomic<bool> done = false;
-    bool accepted = false;
+    decltype(use(std::declval<LocalInstanceChannel&>())) result{};
     std::thread client([&] {
         LocalInstanceChannel second(QString(), folder);
-        accepted = second.send(command, 3000);
+        result = use(second);
         done = true;
     });
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     client.join();
-    return accepted;
+    return result;
+}
+
+bool sendFromAnotherStart(const QString& folder, const QString& command)
+{
+    return fromAnotherStart(
+        folder, [&](LocalInstanceChannel& second) { return second.send(command, 3000); });
 }
 
 } // namespace
@@ -243,20 +251,10 @@ TEST(LocalInstanceChannel, IdleAndHalfSentConnectionsAreClosed)
 
 namespace {
 
-// Asks from another thread while this one serves the first instance.
 std::optional<QByteArray> askFromAnotherStart(const QString& folder, const QString& question)
 {
-    std::atomic<bool> done = false;
-    std::optional<QByteArray> answer;
-    std::thread client([&] {
-        LocalInstanceChannel second(QString(), folder);
-        answer = second.ask(question, 3000);
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    client.join();
-    return answer;
+    return fromAnotherStart(
+        folder, [&](LocalInstanceChannel& second) { return second.ask(question, 3000); });
 }
 
 } // namespace
