@@ -1,8 +1,9 @@
 #include "platform/system/LocalInstanceChannel.h"
 
+#include "platform/system/InstanceConnection.h"
+
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QTimer>
 
 #include <cerrno>
@@ -17,7 +18,19 @@ namespace {
 const QString kSocket = QStringLiteral("/instance.sock");
 const QString kSocketLock = QStringLiteral("/instance.lock");
 const QString kSettingsLock = QStringLiteral(".tessa.lock");
-constexpr qint64 kMaxCommand = 4096; // no command is that long
+constexpr qsizetype kMaxCommand = 4096; // no command is that long
+
+// The socket's address; false when the path is too long for one.
+bool addressOf(const QString& socketPath, sockaddr_un& address)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return false;
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    return true;
+}
 
 bool peerIsThisUser(int fd)
 {
@@ -101,12 +114,10 @@ void LocalInstanceChannel::listen(Handler handler)
     m_handler = std::move(handler);
     const QByteArray path = QFile::encodeName(socketPath());
     sockaddr_un address{};
-    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path)) {
+    if (!addressOf(socketPath(), address)) {
         qWarning("Tessa: %s is too long for a socket", path.constData());
         return;
     }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     ::unlink(path.constData()); // left behind by a crashed instance; the lock is ours
     if (!fd.valid() ||
@@ -143,33 +154,13 @@ void LocalInstanceChannel::acceptPending()
 
 void LocalInstanceChannel::serve(int fd)
 {
+    UniqueFd connection(fd);
     if (!peerIsThisUser(fd) ||
-        findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly).size() >= kMaxConnections) {
-        ::close(fd);
+        findChildren<InstanceConnection*>(Qt::FindDirectChildrenOnly).size() >= kMaxConnections)
         return;
-    }
-    auto* socket = new QLocalSocket(this);
-    if (!socket->setSocketDescriptor(fd)) {
-        ::close(fd);
-        delete socket;
-        return;
-    }
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    // Idle or half-sent: let go after a short while.
-    QTimer::singleShot(kConnectionMs, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
-    connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-        if (!socket->canReadLine()) {
-            if (socket->bytesAvailable() > kMaxCommand)
-                socket->abort();
-            return;
-        }
-        const QString command = QString::fromUtf8(socket->readLine(kMaxCommand)).trimmed();
-        socket->write(reply(command));
-        socket->disconnectFromServer();
-    });
+    new InstanceConnection(
+        std::move(connection), kMaxCommand, kConnectionMs,
+        [this](const QString& line) { return reply(line); }, this);
 }
 
 QByteArray LocalInstanceChannel::reply(const QString& line) const
@@ -189,18 +180,29 @@ std::optional<QByteArray> LocalInstanceChannel::exchange(const QString& line, in
 {
     if (!folderIsPrivate())
         return std::nullopt; // whoever listens there is not this user's instance
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(timeoutMs))
+    sockaddr_un address{};
+    if (!addressOf(socketPath(), address))
         return std::nullopt;
-    socket.write(line.toUtf8() + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs))
+    const UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    // Each step waits at most timeoutMs: connecting to a full queue and
+    // writing wait as sending does, reading as receiving does.
+    const timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    if (!fd.valid() || ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0 ||
+        ::setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0 ||
+        ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        !InstanceConnection::sendAll(fd.get(), line.toUtf8() + '\n'))
         return std::nullopt;
-    while (!socket.canReadLine()) {
-        if (socket.bytesAvailable() > kMaxAnswer + 8 || !socket.waitForReadyRead(timeoutMs))
-            return std::nullopt;
+    QByteArray answer;
+    char chunk[4096];
+    while (!answer.contains('\n')) {
+        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || answer.size() + n > kMaxAnswer + 8)
+            return std::nullopt; // ended, timed out, or too long
+        answer.append(chunk, n);
     }
-    return socket.readLine(kMaxAnswer + 8).trimmed();
+    return answer.left(answer.indexOf('\n')).trimmed();
 }
 
 bool LocalInstanceChannel::send(const QString& command, int timeoutMs)

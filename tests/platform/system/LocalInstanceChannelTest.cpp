@@ -249,6 +249,34 @@ TEST(LocalInstanceChannel, IdleAndHalfSentConnectionsAreClosed)
     EXPECT_TRUE(sendFromAnotherStart(folder, "exec"));
 }
 
+// A peer that sends its command and goes before the answer, or sends an
+// endless line, costs the instance nothing: no signal for the write to a
+// closed socket, no unbounded buffer.
+TEST(LocalInstanceChannel, APeerThatGoesEarlyOrSendsTooMuchIsLetGo)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("tessa");
+    LocalInstanceChannel first(tmp.path(), folder);
+    ASSERT_TRUE(first.claim());
+    int commands = 0;
+    first.listen([&](const QString&) { return ++commands > 0; });
+    const int gone = connectTo(folder + "/instance.sock");
+    const int flood = connectTo(folder + "/instance.sock");
+    ASSERT_GE(gone, 0);
+    ASSERT_GE(flood, 0);
+    ASSERT_EQ(::write(gone, "exec\n", 5), 5);
+    ::close(gone);
+    const QByteArray tooLong(8192, 'x');
+    ASSERT_EQ(::send(flood, tooLong.constData(), static_cast<size_t>(tooLong.size()), 0),
+              tooLong.size());
+    serveFor(500);
+    char byte = 0;
+    EXPECT_EQ(::recv(flood, &byte, 1, MSG_DONTWAIT), 0) << "closed without an answer";
+    ::close(flood);
+    EXPECT_TRUE(sendFromAnotherStart(folder, "exec"));
+    EXPECT_EQ(commands, 2);
+}
+
 namespace {
 
 std::optional<QByteArray> askFromAnotherStart(const QString& folder, const QString& question)
