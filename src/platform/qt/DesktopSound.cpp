@@ -12,8 +12,8 @@ DesktopSound::~DesktopSound()
 #ifdef TESSA_HAVE_CANBERRA
     if (m_ctx)
         m_destroy(m_ctx);
-    if (m_library)
-        ::dlclose(m_library);
+        // The library stays loaded, as a linked one would: the sound drivers it
+        // loads keep their state until the process ends.
 #endif
 }
 
@@ -23,13 +23,13 @@ bool DesktopSound::ready()
     if (m_tried)
         return m_ctx != nullptr;
     m_tried = true;
-    m_library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!m_library)
+    void* library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
         return false;
     using Create = int (*)(ca_context**);
-    const auto create = reinterpret_cast<Create>(::dlsym(m_library, "ca_context_create"));
-    m_play = reinterpret_cast<decltype(m_play)>(::dlsym(m_library, "ca_context_play"));
-    m_destroy = reinterpret_cast<decltype(m_destroy)>(::dlsym(m_library, "ca_context_destroy"));
+    const auto create = reinterpret_cast<Create>(::dlsym(library, "ca_context_create"));
+    m_play = reinterpret_cast<decltype(m_play)>(::dlsym(library, "ca_context_play"));
+    m_destroy = reinterpret_cast<decltype(m_destroy)>(::dlsym(library, "ca_context_destroy"));
     if (!create || !m_play || !m_destroy || create(&m_ctx) != CA_SUCCESS)
         m_ctx = nullptr;
     return m_ctx != nullptr;

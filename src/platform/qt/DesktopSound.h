@@ -20,7 +20,6 @@ private:
     bool ready();
 
     bool m_tried = false;
-    void* m_library = nullptr;
     ca_context* m_ctx = nullptr;
     int (*m_play)(ca_context*, unsigned, ...) = nullptr;
     int (*m_destroy)(ca_context*) = nullptr;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -351,8 +352,9 @@ TEST(LocalInstanceChannel, APeerOfAnotherUserGetsNoAnswer)
         if (fd < 0)
             ::_exit(3);
         const char question[] = "?status\n";
-        if (::write(fd, question, sizeof question - 1) < 0)
-            ::_exit(4);
+        // The instance may have closed the connection already: no answer either.
+        if (::send(fd, question, sizeof question - 1, MSG_NOSIGNAL) < 0)
+            ::_exit(errno == EPIPE || errno == ECONNRESET ? 0 : 4);
         char buf[64];
         const ssize_t n = ::read(fd, buf, sizeof buf); // the end of the connection, or an answer
         ::_exit(n > 0 ? 1 : 0);
