@@ -2,17 +2,16 @@
 #include "support/RequiredTools.h"
 #include "support/TessaProcess.h"
 #include "support/VirtualDisplay.h"
+#include "support/WaitUntil.h"
 #include "support/XdoTool.h"
 
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -139,19 +138,21 @@ TEST(History, StatusJsonOfARunningTessaWhileConnected)
     TessaProcess tessa(home.path(), {"--dialup=sim:" + home.filePath("line.txt")});
     ASSERT_TRUE(tessa.waitUntilReady());
     // Connected from 1 s on, the counters at 0 until 3 s; they stop growing at 4 s.
-    QJsonObject status;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 15000) {
-        const OneRun r = runOnce(home.path(), {"--status", "--json"});
-        ASSERT_EQ(r.status, 0) << r.err.constData();
-        ASSERT_TRUE(r.out.endsWith('\n'));
-        ASSERT_EQ(r.out.count('\n'), 1) << "one object on one line";
-        status = QJsonDocument::fromJson(r.out).object();
-        if (status.value("connection").toObject().value("received_bytes").toInteger() == 3000000)
-            break;
-        QThread::msleep(100);
-    }
+    OneRun r;
+    const auto counted = [&] {
+        r = runOnce(home.path(), {"--status", "--json"});
+        return r.status != 0 || QJsonDocument::fromJson(r.out)
+                                        .object()
+                                        .value("connection")
+                                        .toObject()
+                                        .value("received_bytes")
+                                        .toInteger() == 3000000;
+    };
+    waitUntil(counted, 15000, 100);
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    ASSERT_TRUE(r.out.endsWith('\n'));
+    ASSERT_EQ(r.out.count('\n'), 1) << "one object on one line";
+    const QJsonObject status = QJsonDocument::fromJson(r.out).object();
     EXPECT_EQ(status.value("entry").toString(), QStringLiteral("回線A"));
     EXPECT_EQ(status.value("state").toString(), "connected");
     const QJsonObject now = status.value("connection").toObject();
