@@ -48,18 +48,19 @@ TEST(Line, AnUnreadableScriptIsRefusedBeforeAnythingStarts)
 
 // Under a faked clock running twenty times fast: a call from about 22:58 to 23:05
 // pays one day unit and two night units with the default charges. Start-up
-// itself runs fast too; the call still begins before 23:00 if it takes up to
-// about six seconds.
+// itself runs fast too; the clock starts at 22:55, so the call is still seen
+// at 22:58 if start-up takes up to about fifteen seconds, as it can under the
+// sanitizers on a loaded machine.
 TEST(Line, TelephoneChargeAcrossTheStartOfTheNightBand)
 {
     REQUIRE_TOOLS({RequiredTools::kFakeTime});
     QTemporaryDir home;
     const QString ini = home.filePath("tsDef.ini");
     write(ini, "[DEF]\r\nSplash=True\r\n[FOPT]\r\nLog=True\r\n[CTEL]\r\nSum=100\r\n");
-    write(home.filePath("line.txt"), "entry A\nat 60 8192 A\nat 480 gone A\n");
+    write(home.filePath("line.txt"), "entry A\nat 180 8192 A\nat 600 gone A\n");
     TessaProcess tessa(home.path(), {"--dialup=sim:" + home.filePath("line.txt")},
                        {"LD_PRELOAD=" + RequiredTools::kFakeTime,
-                        "FAKETIME=@2026-12-12 22:57:00 x20", "FAKETIME_NO_CACHE=1"});
+                        "FAKETIME=@2026-12-12 22:55:00 x20", "FAKETIME_NO_CACHE=1"});
     ASSERT_TRUE(tessa.waitUntilReady());
     ASSERT_TRUE(E2eFiles::waitForContent(home.filePath("MyLog.log"), 60000));
     tessa.signal(SIGTERM);
