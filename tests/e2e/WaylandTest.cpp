@@ -73,7 +73,7 @@ TEST(Wayland, NativeRunCountsAndKeepsTheSavedPlaces)
     keepScreenshot(weston, QStringLiteral("wayland-native.png"));
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
-    EXPECT_EQ(tessa.exitCode(), 0);
+    EXPECT_EQ(tessa.exitCode(), 0) << tessa.stderrText().toStdString();
     EXPECT_EQ(saved(ini, "CTIME", "Count"), "1");
     expectSavedPositionsKept(ini);
     EXPECT_EQ(saved(ini, "DEF", "Connect"), "0");

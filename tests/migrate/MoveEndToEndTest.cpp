@@ -98,7 +98,9 @@ TEST(MoveEndToEnd, MigratesOnAVirtualDisplayAndTessaKeepsTheTotals)
             return inkIn(picture, QRect(28, 36, 200, 16)) > 0;
         },
         20000, 200);
-    ASSERT_FALSE(id.isEmpty()) << "no window";
+    ASSERT_FALSE(id.isEmpty()) << "no window; windows shown: "
+                               << xdo.visible({"--name", ""}).join(' ').toStdString()
+                               << "; tessamove said: " << move.readAllStandardError().data();
     picture.save("tessamove-e2e.png"); // for a person to look at
     EXPECT_EQ(picture.size(), QSize(275, 113));
     EXPECT_GT(inkIn(picture, QRect(28, 16, 240, 16)), 50) << "first line not shown";

@@ -1,37 +1,27 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QString>
-#include <QThread>
 
-#include <unistd.h>
-
-// A virtual display (Xvfb) of the test's own, on a free display number; empty
-// name() when none could be started.
+// A virtual display (Xvfb) of the test's own; empty name() when none could be
+// started. Xvfb picks the display number itself and writes it once it takes
+// connections, so tests started side by side never share one.
 class VirtualDisplay {
 public:
     VirtualDisplay()
     {
-        for (int n = 70 + ::getpid() % 50; n < 200; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
+        m_server.setProcessChannelMode(QProcess::SeparateChannels);
+        m_server.start("Xvfb",
+                       {"-displayfd", "1", "-screen", "0", "800x480x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted())
+            return;
+        QByteArray number;
+        while (!number.endsWith('\n') && m_server.waitForReadyRead(10000))
+            number += m_server.readAllStandardOutput();
+        bool ok = false;
+        const int n = number.trimmed().toInt(&ok);
+        if (ok && number.endsWith('\n'))
             m_name = QStringLiteral(":%1").arg(n);
-            m_server.start("Xvfb", {m_name, "-screen", "0", "800x480x24", "-nolisten", "tcp"});
-            m_server.waitForStarted();
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 5000 && m_server.state() == QProcess::Running) {
-                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                    return;
-                QThread::msleep(50);
-            }
-            m_server.kill();
-            m_server.waitForFinished();
-        }
-        m_name.clear();
     }
     ~VirtualDisplay()
     {
