@@ -5,44 +5,21 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImageReader>
 
-// The resources live in a static library; they must be registered by hand.
-static void initTessaResources()
-{
-    Q_INIT_RESOURCE(tessa);
-}
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-void ensureResources()
+// Each picture is drawn at these sizes when the program is built
+// (resources/CMakeLists.txt), so the tray's small sizes stay crisp.
+QMap<int, QString> iconFiles(int id)
 {
-    static const bool done = [] {
-        initTessaResources();
-        return true;
-    }();
-    (void)done;
-}
-
-QImage renderSvg(const QString& path, QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(path);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
-}
-
-// Drawn once per size, so the tray's small sizes stay crisp and no icon
-// engine plug-in is needed.
-QIcon buildIcon(const QString& path)
-{
-    QIcon icon;
+    QMap<int, QString> files;
     for (int size : {16, 20, 22, 24, 32, 40, 44, 48, 64, 96, 128})
-        icon.addPixmap(QPixmap::fromImage(renderSvg(path, QSize(size, size))));
-    return icon;
+        files.insert(size, QStringLiteral(":/tessa/icon%1-%2.png").arg(id).arg(size));
+    return files;
 }
 
 // The icons are asked for at every tick. They are dropped with the
@@ -80,13 +57,10 @@ QIcon icon(int id)
 {
     if (id != NotConnected && id != Connected && id != ConnectedBlink)
         return {};
-    ensureResources();
     QHash<int, QIcon>& cache = iconCache();
     auto it = cache.find(id);
     if (it == cache.end())
-        it = cache.insert(
-            id, QIcon(new NamedIconEngine(buildIcon(QStringLiteral(":/tessa/icon%1.svg").arg(id)),
-                                          themeName(id))));
+        it = cache.insert(id, QIcon(new NamedIconEngine(iconFiles(id), themeName(id))));
     return *it;
 }
 
@@ -101,20 +75,32 @@ QByteArray iconPng(int id, int pixels)
     return png;
 }
 
+QImage readPng(const QString& path)
+{
+    QImageReader reader(path, "PNG");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 QImage splashImage(qreal devicePixelRatio)
 {
-    ensureResources();
     const QSize logical(276, 110);
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    QImage image = renderSvg(QStringLiteral(":/tessa/splash.svg"), logical * ratio);
+    // Drawn for one, two and three pixels a point; other screens get the next
+    // larger one scaled down.
+    const int drawn = std::clamp(int(std::ceil(ratio)), 1, 3);
+    QImage image = readPng(QStringLiteral(":/tessa/splash@%1x.png").arg(drawn));
+    const QSize pixels = (QSizeF(logical) * ratio).toSize();
+    if (image.size() != pixels)
+        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(ratio);
     return image;
 }
 
 QImage titleStrips()
 {
-    ensureResources();
-    return QImage(QStringLiteral(":/tessa/title-strips.png")).convertToFormat(QImage::Format_RGB32);
+    return readPng(QStringLiteral(":/tessa/title-strips.png"))
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace Pictures

@@ -75,7 +75,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 maintainer=$(awk '/^## Maintainers/ { getline; while ($0 == "") getline; print; exit }' "$readme")
 [[ $(field Maintainer) == "$maintainer" ]] || fail "Maintainer: $(field Maintainer) != $maintainer"
 depends=$(field Depends)
-for dep in fonts-ipafont-gothic libqt6widgets6 libqt6svg6 libc6; do
+for dep in fonts-ipafont-gothic libqt6widgets6 libqt6charts6 libc6; do
     [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep: $depends"
 done
 
