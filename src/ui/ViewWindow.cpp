@@ -104,10 +104,14 @@ void ViewWindow::CvIcon()
     // The window icon of this frameless tool window shows nowhere (no title
     // bar, no taskbar button); it follows the connected and not-connected
     // pictures but not the blink, which would cost a trip to the window
-    // system at every tick.
+    // system at every tick. On X every size of a window icon goes to the
+    // server; the three a window manager uses are enough.
     if (id != Pictures::ConnectedBlink && id != m_windowIconId) {
         m_windowIconId = id;
-        setWindowIcon(icon);
+        QIcon sizes;
+        for (int size : {16, 32, 48})
+            sizes.addPixmap(icon.pixmap(size));
+        setWindowIcon(sizes);
     }
 }
 

@@ -178,6 +178,10 @@ TYPED_TEST(BothViews, TakesTheControllersIcon)
     EXPECT_NE(icon->pixmap().toImage(), before);
     EXPECT_EQ(view.windowIcon().pixmap(16).toImage(),
               Pictures::icon(Pictures::Connected).pixmap(16).toImage());
+    // Each size of a window icon travels to the X server: only those a
+    // window manager draws.
+    EXPECT_EQ(view.windowIcon().availableSizes(),
+              (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
 }
 
 // The view's picture blinks with the tray; the window icon, shown nowhere on
