@@ -167,26 +167,51 @@ private:
     std::vector<int> m_fds;
 };
 
-int connectTo(const QString& path)
+// Connects the socket fd to the instance's socket at path.
+bool connectSocket(int fd, const QString& path)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray name = QFile::encodeName(path);
     std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    return ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+int connectTo(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && !connectSocket(fd, path)) {
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
-void serveFor(int ms)
+// Serves the instance until the condition holds or the deadline passes; the
+// condition's last answer.
+template <typename Condition> bool serveUntil(Condition condition, int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms)
+    while (!condition()) {
+        if (t.elapsed() >= ms)
+            return condition();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Serves the instance for a while, whatever happens.
+void serveFor(int ms)
+{
+    serveUntil([] { return false; }, ms);
+}
+
+// Something to read on fd, or its end: the instance has answered or closed.
+bool readable(int fd)
+{
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) >= 0;
 }
 
 } // namespace
@@ -207,17 +232,12 @@ TEST(LocalInstanceChannel, ListensAgainAfterRunningOutOfDescriptors)
     ASSERT_GE(waiting, 0);
     {
         DescriptorsExhausted exhausted;
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(socketPath);
-        std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-        ASSERT_EQ(::connect(waiting, reinterpret_cast<const sockaddr*>(&address), sizeof address),
-                  0);
+        ASSERT_TRUE(connectSocket(waiting, socketPath));
         serveFor(300);
     }
     EXPECT_TRUE(QFileInfo::exists(socketPath));
     ASSERT_EQ(::write(waiting, "exec\n", 5), 5);
-    serveFor(2500);
+    serveUntil([&] { return readable(waiting); }, 5000);
     char answer[16] = {};
     EXPECT_EQ(::recv(waiting, answer, sizeof answer - 1, MSG_DONTWAIT), 3);
     EXPECT_STREQ(answer, "ok\n");
@@ -240,7 +260,7 @@ TEST(LocalInstanceChannel, IdleAndHalfSentConnectionsAreClosed)
     ASSERT_GE(idle, 0);
     ASSERT_GE(half, 0);
     ASSERT_EQ(::write(half, "ex", 2), 2);
-    serveFor(4000);
+    serveUntil([&] { return readable(idle) && readable(half); }, 10000);
     for (int fd : {idle, half}) {
         char byte = 0;
         // End of file: the program has closed its side.
@@ -270,7 +290,7 @@ TEST(LocalInstanceChannel, APeerThatGoesEarlyOrSendsTooMuchIsLetGo)
     const QByteArray tooLong(8192, 'x');
     ASSERT_EQ(::send(flood, tooLong.constData(), static_cast<size_t>(tooLong.size()), 0),
               tooLong.size());
-    serveFor(500);
+    serveUntil([&] { return readable(flood); }, 5000);
     char byte = 0;
     EXPECT_EQ(::recv(flood, &byte, 1, MSG_DONTWAIT), 0) << "closed without an answer";
     ::close(flood);
