@@ -12,12 +12,12 @@
 
 namespace {
 
-// Each picture is drawn at these sizes when the program is built
-// (resources/CMakeLists.txt), so the tray's small sizes stay crisp.
+// Each picture is drawn at every one of TESSA_ICON_SIZES when the program is
+// built (resources/CMakeLists.txt), so the tray's small sizes stay crisp.
 QMap<int, QString> iconFiles(int id)
 {
     QMap<int, QString> files;
-    for (int size : {16, 20, 22, 24, 32, 40, 44, 48, 64, 96, 128})
+    for (int size : {TESSA_ICON_SIZES})
         files.insert(size, QStringLiteral(":/tessa/icon%1-%2.png").arg(id).arg(size));
     return files;
 }
