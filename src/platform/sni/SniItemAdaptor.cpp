@@ -1,13 +1,11 @@
 #include "platform/sni/SniItemAdaptor.h"
 
-#include "platform/sni/StatusNotifierItem.h"
+#include "platform/sni/SniItemObject.h"
 
-#include <QTimer>
-
-SniItemAdaptor::SniItemAdaptor(StatusNotifierItem* item) : QDBusAbstractAdaptor(item), m_item(item)
+SniItemAdaptor::SniItemAdaptor(SniItemObject* item) : QDBusAbstractAdaptor(item), m_item(item)
 {
-    connect(item, &StatusNotifierItem::iconChanged, this, &SniItemAdaptor::NewIcon);
-    connect(item, &StatusNotifierItem::toolTipChanged, this, &SniItemAdaptor::NewToolTip);
+    connect(item, &SniItemObject::iconChanged, this, &SniItemAdaptor::NewIcon);
+    connect(item, &SniItemObject::toolTipChanged, this, &SniItemAdaptor::NewToolTip);
 }
 
 SniItemAdaptor::~SniItemAdaptor() = default;
@@ -37,19 +35,16 @@ QDBusObjectPath SniItemAdaptor::menu() const
     return m_item->menuPath();
 }
 
-// The clicks are handled once the panel has had its answer: they may open a
-// menu or a window with an event loop of its own.
 void SniItemAdaptor::Activate(int x, int y)
 {
-    QTimer::singleShot(0, m_item, [item = m_item, x, y] { emit item->activated(QPoint(x, y)); });
+    emit m_item->activated(QPoint(x, y));
 }
 
 void SniItemAdaptor::SecondaryActivate(int, int) {}
 
 void SniItemAdaptor::ContextMenu(int x, int y)
 {
-    QTimer::singleShot(0, m_item,
-                       [item = m_item, x, y] { emit item->contextMenuRequested(QPoint(x, y)); });
+    emit m_item->contextMenuRequested(QPoint(x, y));
 }
 
 void SniItemAdaptor::Scroll(int, const QString&) {}

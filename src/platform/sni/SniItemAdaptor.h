@@ -5,7 +5,7 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
 
-class StatusNotifierItem;
+class SniItemObject;
 
 // The org.kde.StatusNotifierItem interface of a StatusNotifierItem.
 class SniItemAdaptor : public QDBusAbstractAdaptor {
@@ -28,7 +28,7 @@ class SniItemAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
     Q_PROPERTY(QDBusObjectPath Menu READ menu)
 public:
-    explicit SniItemAdaptor(StatusNotifierItem* item);
+    explicit SniItemAdaptor(SniItemObject* item);
     ~SniItemAdaptor() override;
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
@@ -60,5 +60,5 @@ signals:
     void NewStatus(const QString& status);
 
 private:
-    StatusNotifierItem* m_item;
+    SniItemObject* m_item;
 };

@@ -3,10 +3,11 @@
 #include "platform/sni/DBusMenuAdaptor.h"
 #include "platform/sni/DBusMenuExporter.h"
 #include "platform/sni/HicolorIcons.h"
-#include "platform/sni/SniItemAdaptor.h"
+#include "platform/sni/SniItemObject.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QThread>
 
 namespace {
 
@@ -28,12 +29,19 @@ const QList<int>& StatusNotifierItem::pictureSizes()
 StatusNotifierItem::StatusNotifierItem(int number, HicolorIcons& theme, QObject* parent)
     : QObject(parent), m_connectionName(QStringLiteral("tessa-sni-%1").arg(number)),
       m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName)),
-      m_theme(theme)
+      m_theme(theme), m_object(new SniItemObject)
 {
     SniTypes::registerTypes();
-    new SniItemAdaptor(this);
+    connect(m_object, &SniItemObject::activated, this, &StatusNotifierItem::activated,
+            Qt::QueuedConnection);
+    connect(m_object, &SniItemObject::contextMenuRequested, this,
+            &StatusNotifierItem::contextMenuRequested, Qt::QueuedConnection);
+    // The connection's interface object lives on the thread that reads the
+    // connection.
+    if (const QObject* reader = m_bus.isConnected() ? m_bus.interface() : nullptr)
+        m_object->moveToThread(reader->thread());
     m_exported = m_bus.isConnected() &&
-                 m_bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors);
+                 m_bus.registerObject(kItemPath, m_object, QDBusConnection::ExportAdaptors);
 }
 
 StatusNotifierItem::~StatusNotifierItem()
@@ -42,6 +50,13 @@ StatusNotifierItem::~StatusNotifierItem()
         m_bus.unregisterObject(kItemPath);
         m_bus.unregisterObject(kMenuPath);
     }
+    // Deleted where the connection would be told of it without waiting on
+    // itself: back on this thread.
+    if (QThread* here = thread(); m_object->thread() != here)
+        QMetaObject::invokeMethod(
+            m_bus.interface(), [object = m_object, here] { object->moveToThread(here); },
+            Qt::BlockingQueuedConnection);
+    delete m_object;
     m_menu.reset();
     QDBusConnection::disconnectFromBus(m_connectionName);
 }
@@ -64,11 +79,15 @@ void StatusNotifierItem::setIcon(const QIcon& icon)
         return;
     m_iconKey = icon.cacheKey();
     const QString name = icon.name();
-    m_themePath = m_theme.locate(name);
-    m_iconName = m_themePath.isEmpty() ? QString() : name;
-    if (m_iconName.isEmpty() && !m_pictures.contains(m_iconKey))
-        m_pictures.insert(m_iconKey, SniTypes::pixmaps(icon, pictureSizes()));
-    emit iconChanged();
+    const QString themePath = m_theme.locate(name);
+    if (!themePath.isEmpty()) {
+        m_object->setIcon(name, themePath, {});
+        return;
+    }
+    auto pictures = m_pictures.find(m_iconKey);
+    if (pictures == m_pictures.end())
+        pictures = m_pictures.insert(m_iconKey, SniTypes::pixmaps(icon, pictureSizes()));
+    m_object->setIcon({}, {}, *pictures);
 }
 
 void StatusNotifierItem::setToolTip(const QString& tip)
@@ -76,17 +95,7 @@ void StatusNotifierItem::setToolTip(const QString& tip)
     if (tip == m_tip)
         return;
     m_tip = tip;
-    emit toolTipChanged();
-}
-
-QList<SniPixmap> StatusNotifierItem::iconPixmap() const
-{
-    return m_iconName.isEmpty() ? m_pictures.value(m_iconKey) : QList<SniPixmap>{};
-}
-
-SniToolTip StatusNotifierItem::toolTip() const
-{
-    return {{}, {}, m_tip, {}};
+    m_object->setToolTip(tip);
 }
 
 void StatusNotifierItem::setMenu(QMenu* menu)
@@ -94,6 +103,7 @@ void StatusNotifierItem::setMenu(QMenu* menu)
     if (m_menu) {
         m_bus.unregisterObject(kMenuPath);
         m_menu.reset();
+        m_object->setMenuPath({});
     }
     if (!menu)
         return;
@@ -103,9 +113,5 @@ void StatusNotifierItem::setMenu(QMenu* menu)
             &StatusNotifierItem::menuAboutToShow);
     if (m_exported)
         m_bus.registerObject(kMenuPath, m_menu.get(), QDBusConnection::ExportAdaptors);
-}
-
-QDBusObjectPath StatusNotifierItem::menuPath() const
-{
-    return QDBusObjectPath(m_menu ? kMenuPath : QStringLiteral("/NO_DBUSMENU"));
+    m_object->setMenuPath(kMenuPath);
 }

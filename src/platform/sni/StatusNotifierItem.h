@@ -12,6 +12,7 @@
 
 class DBusMenuExporter;
 class HicolorIcons;
+class SniItemObject;
 class QMenu;
 
 // One icon in the panels of the StatusNotifierItem protocol: an object on a
@@ -19,7 +20,10 @@ class QMenu;
 // watcher pairs it with the connection's name) with the watcher (again
 // whenever asked, e.g. when the watcher has restarted). Picture and tip reach
 // the panels only when they change: an icon the installed hicolor theme holds
-// goes by its name, any other as pictures of the sizes panels draw.
+// goes by its name, any other as pictures of the sizes panels draw. The panels'
+// reads are answered on the connection's own thread (SniItemObject); clicks
+// and the menu reach this object on the main thread, after the panel has had
+// its answer, as they may open a menu or a window with an event loop of its own.
 class StatusNotifierItem : public QObject {
     Q_OBJECT
 public:
@@ -34,13 +38,6 @@ public:
     void setToolTip(const QString& tip);
     void setMenu(QMenu* menu);
 
-    // What the protocol's properties read.
-    QString iconName() const { return m_iconName; }
-    QString iconThemePath() const { return m_themePath; }
-    QList<SniPixmap> iconPixmap() const;
-    SniToolTip toolTip() const;
-    QDBusObjectPath menuPath() const;
-
     // The sizes sent as pictures: those panels draw their icons at.
     static const QList<int>& pictureSizes();
 
@@ -50,19 +47,15 @@ signals:
     void activated(const QPoint& at);
     void contextMenuRequested(const QPoint& at);
     void menuAboutToShow();
-    // For the protocol's signals.
-    void iconChanged();
-    void toolTipChanged();
 
 private:
     QString m_connectionName;
     QDBusConnection m_bus;
     HicolorIcons& m_theme;
+    SniItemObject* m_object;
     bool m_exported = false;
     std::unique_ptr<DBusMenuExporter> m_menu;
     qint64 m_iconKey = 0;
-    QString m_iconName;
-    QString m_themePath;
     // The pictures of each icon shown so far (the blink alternates two).
     QHash<qint64, QList<SniPixmap>> m_pictures;
     QString m_tip;
