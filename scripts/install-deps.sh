@@ -11,7 +11,7 @@ packages=(
     clang-format desktop-file-utils e2fsprogs
     dpkg-dev appstream lintian
     clang libclang-rt-14-dev
-    dbus python3-dbusmock python3-dbus python3-gi gir1.2-glib-2.0 trayer
+    dbus libdbus-1-dev python3-dbusmock python3-dbus python3-gi gir1.2-glib-2.0 trayer
     weston qt6-wayland xwayland
 )
 missing=()

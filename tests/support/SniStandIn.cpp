@@ -145,7 +145,7 @@ QDBusMessage SniStandIn::call(const QString& item, const QString& path, const QS
     QDBusMessage message =
         QDBusMessage::createMethodCall(target(item).first, path, interface, method);
     message.setArguments(args);
-    return m_bus.call(message, QDBus::Block, 5000);
+    return m_bus.call(message, QDBus::BlockWithGui, 5000);
 }
 
 QVariant SniStandIn::property(const QString& item, const QString& name) const

@@ -46,17 +46,18 @@ public:
     // The title of the tip.
     QString tip(const QString& item) const;
     QList<QSize> pixmapSizes(const QString& item) const;
-    // A method of the item's own interface (Activate, ContextMenu...).
+    // A method of the item's own interface (Activate, ContextMenu...), or of
+    // any interface at a path of the item's connection. The test's event loop
+    // runs while the call waits.
     QDBusMessage call(const QString& item, const QString& method,
                       const QVariantList& args = {}) const;
+    QDBusMessage call(const QString& item, const QString& path, const QString& interface,
+                      const QString& method, const QVariantList& args) const;
     // AboutToShow of the whole menu, then its layout.
     MenuItem menu(const QString& item) const;
     void click(const QString& item, int id) const;
 
 private:
-    QDBusMessage call(const QString& item, const QString& path, const QString& interface,
-                      const QString& method, const QVariantList& args) const;
-
     QDBusConnection m_bus;
     QProcess m_process;
 };

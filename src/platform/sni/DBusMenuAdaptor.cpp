@@ -1,66 +1,237 @@
 #include "platform/sni/DBusMenuAdaptor.h"
 
+#include "platform/sni/BusObject.h"
 #include "platform/sni/DBusMenuExporter.h"
 
-DBusMenuAdaptor::DBusMenuAdaptor(DBusMenuExporter* menu) : QDBusAbstractAdaptor(menu), m_menu(menu)
+#include <QStringList>
+
+namespace {
+
+const QString kMenuXml = QStringLiteral(
+    "  <method name=\"GetLayout\"><arg type=\"i\" name=\"parentId\" direction=\"in\"/>"
+    "<arg type=\"i\" name=\"recursionDepth\" direction=\"in\"/>"
+    "<arg type=\"as\" name=\"propertyNames\" direction=\"in\"/>"
+    "<arg type=\"u\" name=\"revision\" direction=\"out\"/>"
+    "<arg type=\"(ia{sv}av)\" name=\"layout\" direction=\"out\"/></method>\n"
+    "  <method name=\"GetGroupProperties\"><arg type=\"ai\" name=\"ids\" direction=\"in\"/>"
+    "<arg type=\"as\" name=\"propertyNames\" direction=\"in\"/>"
+    "<arg type=\"a(ia{sv})\" name=\"properties\" direction=\"out\"/></method>\n"
+    "  <method name=\"GetProperty\"><arg type=\"i\" name=\"id\" direction=\"in\"/>"
+    "<arg type=\"s\" name=\"name\" direction=\"in\"/>"
+    "<arg type=\"v\" name=\"value\" direction=\"out\"/></method>\n"
+    "  <method name=\"Event\"><arg type=\"i\" name=\"id\" direction=\"in\"/>"
+    "<arg type=\"s\" name=\"eventId\" direction=\"in\"/>"
+    "<arg type=\"v\" name=\"data\" direction=\"in\"/>"
+    "<arg type=\"u\" name=\"timestamp\" direction=\"in\"/></method>\n"
+    "  <method name=\"EventGroup\"><arg type=\"a(isvu)\" name=\"events\" direction=\"in\"/>"
+    "<arg type=\"ai\" name=\"idErrors\" direction=\"out\"/></method>\n"
+    "  <method name=\"AboutToShow\"><arg type=\"i\" name=\"id\" direction=\"in\"/>"
+    "<arg type=\"b\" name=\"needUpdate\" direction=\"out\"/></method>\n"
+    "  <method name=\"AboutToShowGroup\"><arg type=\"ai\" name=\"ids\" direction=\"in\"/>"
+    "<arg type=\"ai\" name=\"updatesNeeded\" direction=\"out\"/>"
+    "<arg type=\"ai\" name=\"idErrors\" direction=\"out\"/></method>\n"
+    "  <signal name=\"ItemsPropertiesUpdated\"><arg type=\"a(ia{sv})\" name=\"updatedProps\"/>"
+    "<arg type=\"a(ias)\" name=\"removedProps\"/></signal>\n"
+    "  <signal name=\"LayoutUpdated\"><arg type=\"u\" name=\"revision\"/>"
+    "<arg type=\"i\" name=\"parent\"/></signal>\n"
+    "  <signal name=\"ItemActivationRequested\"><arg type=\"i\" name=\"id\"/>"
+    "<arg type=\"u\" name=\"timestamp\"/></signal>\n");
+
+void writeProperties(DBusWriter& w, const QVariantMap& properties)
 {
-    connect(menu, &DBusMenuExporter::layoutUpdated, this, &DBusMenuAdaptor::LayoutUpdated);
+    w.open(DBUS_TYPE_ARRAY, "{sv}");
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        w.open(DBUS_TYPE_DICT_ENTRY).string(it.key()).variant(it.value()).close();
+    w.close();
+}
+
+void writeLayout(DBusWriter& w, const DBusMenuLayout& item)
+{
+    w.open(DBUS_TYPE_STRUCT).int32(item.id);
+    writeProperties(w, item.properties);
+    w.open(DBUS_TYPE_ARRAY, DBUS_TYPE_VARIANT_AS_STRING);
+    for (const DBusMenuLayout& child : item.children) {
+        w.open(DBUS_TYPE_VARIANT, "(ia{sv}av)");
+        writeLayout(w, child);
+        w.close();
+    }
+    w.close().close();
+}
+
+void writeIds(DBusWriter& w, const QList<int>& ids)
+{
+    w.open(DBUS_TYPE_ARRAY, DBUS_TYPE_INT32_AS_STRING);
+    for (int id : ids)
+        w.int32(id);
+    w.close();
+}
+
+QStringList strings(char** list, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << QString::fromUtf8(list[i]);
+    dbus_free_string_array(list);
+    return out;
+}
+
+// The ids of an array of 32-bit numbers at the iterator.
+QList<int> ids(DBusMessageIter* array)
+{
+    DBusMessageIter element;
+    dbus_message_iter_recurse(array, &element);
+    const dbus_int32_t* values = nullptr;
+    int count = 0;
+    dbus_message_iter_get_fixed_array(&element, &values, &count);
+    return QList<int>(values, values + count);
+}
+
+} // namespace
+
+DBusMenuAdaptor::DBusMenuAdaptor(BusConnection& bus, DBusMenuExporter& menu)
+    : m_menu(menu),
+      m_object(std::make_unique<BusObject>(bus, "/MenuBar", "com.canonical.dbusmenu", kMenuXml))
+{
+    m_object->addProperty("Version", "u", [](DBusWriter& w) { w.uint32(3); });
+    m_object->addProperty("TextDirection", "s",
+                          [](DBusWriter& w) { w.string(QStringLiteral("ltr")); });
+    m_object->addProperty("Status", "s", [](DBusWriter& w) { w.string(QStringLiteral("normal")); });
+    m_object->addProperty("IconThemePath", "as",
+                          [](DBusWriter& w) { w.open(DBUS_TYPE_ARRAY, "s").close(); });
+    addMethods();
+    connect(&m_menu, &DBusMenuExporter::layoutUpdated, this, [this](uint revision, int parent) {
+        m_object->emitSignal("LayoutUpdated",
+                             [&](DBusWriter& w) { w.uint32(revision).int32(parent); });
+    });
 }
 
 DBusMenuAdaptor::~DBusMenuAdaptor() = default;
 
-uint DBusMenuAdaptor::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
-                                DBusMenuLayout& layout)
+bool DBusMenuAdaptor::exported() const
 {
-    layout = m_menu->layout(parentId, recursionDepth, propertyNames);
-    return m_menu->revision();
+    return m_object->exported();
 }
 
-QList<DBusMenuItem> DBusMenuAdaptor::GetGroupProperties(const QList<int>& ids,
-                                                        const QStringList& propertyNames)
+const std::string& DBusMenuAdaptor::path() const
 {
-    QList<DBusMenuItem> items;
-    for (int id : ids)
-        if (m_menu->exists(id))
-            items.append({id, m_menu->properties(id, propertyNames)});
-    return items;
+    return m_object->path();
 }
 
-QDBusVariant DBusMenuAdaptor::GetProperty(int id, const QString& name)
+void DBusMenuAdaptor::addMethods()
 {
-    return QDBusVariant(m_menu->properties(id, {name}).value(name));
-}
-
-void DBusMenuAdaptor::Event(int id, const QString& eventId, const QDBusVariant&, uint)
-{
-    m_menu->event(id, eventId);
-}
-
-QList<int> DBusMenuAdaptor::EventGroup(const QList<DBusMenuEvent>& events)
-{
-    QList<int> errors;
-    for (const DBusMenuEvent& e : events) {
-        if (m_menu->exists(e.id))
-            m_menu->event(e.id, e.eventId);
-        else
-            errors.append(e.id);
-    }
-    return errors;
-}
-
-bool DBusMenuAdaptor::AboutToShow(int id)
-{
-    return m_menu->aboutToShow(id);
-}
-
-QList<int> DBusMenuAdaptor::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors)
-{
-    QList<int> updates;
-    for (int id : ids) {
-        if (!m_menu->exists(id))
-            idErrors.append(id);
-        else if (m_menu->aboutToShow(id))
-            updates.append(id);
-    }
-    return updates;
+    BusObject* object = m_object.get();
+    DBusMenuExporter* menu = &m_menu;
+    object->addMethod("GetLayout", [object, menu](DBusMessage* call) {
+        dbus_int32_t parent = 0;
+        dbus_int32_t depth = 0;
+        char** names = nullptr;
+        int count = 0;
+        if (!dbus_message_get_args(call, nullptr, DBUS_TYPE_INT32, &parent, DBUS_TYPE_INT32, &depth,
+                                   DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &names, &count,
+                                   DBUS_TYPE_INVALID))
+            return false;
+        const DBusMenuLayout layout = menu->layout(parent, depth, strings(names, count));
+        object->reply(call, [&](DBusWriter& w) {
+            w.uint32(menu->revision());
+            writeLayout(w, layout);
+        });
+        return true;
+    });
+    object->addMethod("GetGroupProperties", [object, menu](DBusMessage* call) {
+        dbus_int32_t* asked = nullptr;
+        int askedCount = 0;
+        char** names = nullptr;
+        int count = 0;
+        if (!dbus_message_get_args(call, nullptr, DBUS_TYPE_ARRAY, DBUS_TYPE_INT32, &asked,
+                                   &askedCount, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &names, &count,
+                                   DBUS_TYPE_INVALID))
+            return false;
+        const QStringList wanted = strings(names, count);
+        object->reply(call, [&](DBusWriter& w) {
+            w.open(DBUS_TYPE_ARRAY, "(ia{sv})");
+            for (int i = 0; i < askedCount; ++i) {
+                if (!menu->exists(asked[i]))
+                    continue;
+                w.open(DBUS_TYPE_STRUCT).int32(asked[i]);
+                writeProperties(w, menu->properties(asked[i], wanted));
+                w.close();
+            }
+            w.close();
+        });
+        return true;
+    });
+    object->addMethod("GetProperty", [object, menu](DBusMessage* call) {
+        dbus_int32_t id = 0;
+        const char* name = nullptr;
+        if (!dbus_message_get_args(call, nullptr, DBUS_TYPE_INT32, &id, DBUS_TYPE_STRING, &name,
+                                   DBUS_TYPE_INVALID))
+            return false;
+        const QString key = QString::fromUtf8(name);
+        object->reply(call,
+                      [&](DBusWriter& w) { w.variant(menu->properties(id, {key}).value(key)); });
+        return true;
+    });
+    object->addMethod("Event", [object, menu](DBusMessage* call) {
+        dbus_int32_t id = 0;
+        const char* event = nullptr;
+        if (!dbus_message_has_signature(call, "isvu") ||
+            !dbus_message_get_args(call, nullptr, DBUS_TYPE_INT32, &id, DBUS_TYPE_STRING, &event,
+                                   DBUS_TYPE_INVALID))
+            return false;
+        object->reply(call);
+        menu->event(id, QString::fromUtf8(event));
+        return true;
+    });
+    object->addMethod("EventGroup", [object, menu](DBusMessage* call) {
+        if (!dbus_message_has_signature(call, "a(isvu)"))
+            return false;
+        QList<int> errors;
+        DBusMessageIter args;
+        DBusMessageIter event;
+        dbus_message_iter_init(call, &args);
+        dbus_message_iter_recurse(&args, &event);
+        for (; dbus_message_iter_get_arg_type(&event) == DBUS_TYPE_STRUCT;
+             dbus_message_iter_next(&event)) {
+            DBusMessageIter field;
+            dbus_message_iter_recurse(&event, &field);
+            dbus_int32_t id = 0;
+            const char* name = nullptr;
+            dbus_message_iter_get_basic(&field, &id);
+            dbus_message_iter_next(&field);
+            dbus_message_iter_get_basic(&field, &name);
+            if (menu->exists(id))
+                menu->event(id, QString::fromUtf8(name));
+            else
+                errors.append(id);
+        }
+        object->reply(call, [&](DBusWriter& w) { writeIds(w, errors); });
+        return true;
+    });
+    object->addMethod("AboutToShow", [object, menu](DBusMessage* call) {
+        dbus_int32_t id = 0;
+        if (!dbus_message_get_args(call, nullptr, DBUS_TYPE_INT32, &id, DBUS_TYPE_INVALID))
+            return false;
+        const bool changed = menu->aboutToShow(id);
+        object->reply(call, [&](DBusWriter& w) { w.boolean(changed); });
+        return true;
+    });
+    object->addMethod("AboutToShowGroup", [object, menu](DBusMessage* call) {
+        if (!dbus_message_has_signature(call, "ai"))
+            return false;
+        DBusMessageIter args;
+        dbus_message_iter_init(call, &args);
+        QList<int> updates;
+        QList<int> errors;
+        for (int id : ids(&args)) {
+            if (!menu->exists(id))
+                errors.append(id);
+            else if (menu->aboutToShow(id))
+                updates.append(id);
+        }
+        object->reply(call, [&](DBusWriter& w) {
+            writeIds(w, updates);
+            writeIds(w, errors);
+        });
+        return true;
+    });
 }

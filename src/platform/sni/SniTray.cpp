@@ -48,7 +48,7 @@ bool SniTray::add(quintptr owner, int id, const QIcon& icon, const QString& tip)
     const Key key{owner, id};
     if (m_items.count(key) || !m_watcher)
         return false;
-    auto item = std::make_unique<StatusNotifierItem>(++m_count, m_theme);
+    auto item = std::make_unique<StatusNotifierItem>(m_theme);
     if (!item->exported())
         return false;
     item->setIcon(icon);

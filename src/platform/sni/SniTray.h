@@ -37,6 +37,5 @@ private:
     QDBusServiceWatcher m_watch;
     bool m_watcher = false;
     HicolorIcons m_theme;
-    int m_count = 0;
     std::map<Key, std::unique_ptr<StatusNotifierItem>> m_items;
 };

@@ -2,17 +2,17 @@
 
 #include "platform/sni/SniTypes.h"
 
-#include <QDBusConnection>
-#include <QDBusObjectPath>
 #include <QHash>
 #include <QIcon>
 #include <QObject>
 #include <QPoint>
 #include <memory>
 
+class BusConnection;
+class BusObject;
+class DBusMenuAdaptor;
 class DBusMenuExporter;
 class HicolorIcons;
-class SniItemObject;
 class QMenu;
 
 // One icon in the panels of the StatusNotifierItem protocol: an object on a
@@ -20,18 +20,22 @@ class QMenu;
 // watcher pairs it with the connection's name) with the watcher (again
 // whenever asked, e.g. when the watcher has restarted). Picture and tip reach
 // the panels only when they change: an icon the installed hicolor theme holds
-// goes by its name, any other as pictures of the sizes panels draw. The panels'
-// reads are answered on the connection's own thread (SniItemObject); clicks
-// and the menu reach this object on the main thread, after the panel has had
-// its answer, as they may open a menu or a window with an event loop of its own.
+// goes by its name, any other as pictures of the sizes panels draw.
+//
+// While connected a panel reads the picture twice a second and the tip once:
+// the connection is served on the main thread, which has both at hand, so a
+// read costs one wake-up and no other thread. Clicks are handled once the
+// panel has had its answer: they may open a menu or a window with an event
+// loop of its own.
 class StatusNotifierItem : public QObject {
     Q_OBJECT
 public:
-    // The number tells the connections of one program's items apart.
-    StatusNotifierItem(int number, HicolorIcons& theme, QObject* parent = nullptr);
+    explicit StatusNotifierItem(HicolorIcons& theme, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
     bool exported() const { return m_exported; }
+    // The connection's unique name on the bus; empty when not connected.
+    QString busName() const;
     void registerWithWatcher();
 
     void setIcon(const QIcon& icon);
@@ -49,13 +53,18 @@ signals:
     void menuAboutToShow();
 
 private:
-    QString m_connectionName;
-    QDBusConnection m_bus;
+    void addProperties();
+    void addMethods();
+
     HicolorIcons& m_theme;
-    SniItemObject* m_object;
+    std::unique_ptr<BusConnection> m_bus;
+    std::unique_ptr<BusObject> m_item;
     bool m_exported = false;
     std::unique_ptr<DBusMenuExporter> m_menu;
+    std::unique_ptr<DBusMenuAdaptor> m_menuObject;
     qint64 m_iconKey = 0;
+    QString m_iconName;
+    QString m_themePath;
     // The pictures of each icon shown so far (the blink alternates two).
     QHash<qint64, QList<SniPixmap>> m_pictures;
     QString m_tip;

@@ -1,30 +1,36 @@
 #include "platform/sni/StatusNotifierItem.h"
 #include "platform/sni/HicolorIcons.h"
-#include "platform/sni/SniTypes.h"
 #include "support/RequiredTools.h"
+#include "support/SniStandIn.h"
 #include "ui/Pictures.h"
 
+#include <QAction>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
-// The item on the test's own session bus, read by a second connection of the
-// test. The reads are blocking calls from the main thread, which therefore
-// answers nothing while they wait: whatever is answered comes from the
-// connection's own thread, as it must while the main thread is busy (a tick, a
-// box being built).
+// The item on the test's own session bus, read as a panel reads it (through
+// the stand-in's readers, without the stand-in watcher). The item is served
+// from the main thread's event loop, which runs while a read waits.
 
 namespace {
 
 const QString kItem = QStringLiteral("org.kde.StatusNotifierItem");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kMenu = QStringLiteral("com.canonical.dbusmenu");
 
 class ItemOnBus : public ::testing::Test {
 protected:
@@ -35,6 +41,7 @@ protected:
                 FAIL() << "CI is set and dbus-run-session is missing";
             GTEST_SKIP() << "needs dbus-run-session for a bus of the test's own";
         }
+        // The theme holds the connected pictures only.
         const QString apps = m_data.filePath("icons/hicolor/scalable/apps/");
         QDir().mkpath(apps);
         for (const QString name : {"tessa-connected", "tessa-connected-blink"}) {
@@ -43,95 +50,202 @@ protected:
             file.write("<svg xmlns='http://www.w3.org/2000/svg'/>");
         }
         m_theme = std::make_unique<HicolorIcons>(QStringList{m_data.path()});
-        m_item = std::make_unique<StatusNotifierItem>(1, *m_theme);
+        m_item = std::make_unique<StatusNotifierItem>(*m_theme);
         ASSERT_TRUE(m_item->exported());
-        m_service = QDBusConnection(QStringLiteral("tessa-sni-1")).baseService();
+        m_name = m_item->busName() + QStringLiteral("/Tray");
     }
 
-    void TearDown() override { QDBusConnection::disconnectFromBus(QStringLiteral("reader")); }
-
-    // A blocking call: the main thread waits for the answer without running
-    // its event loop.
-    QDBusMessage call(const QString& interface, const QString& method, const QVariantList& args)
+    QDBusMessage items(const QString& method, const QVariantList& args)
     {
-        QDBusConnection reader =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("reader"));
-        QDBusMessage message =
-            QDBusMessage::createMethodCall(m_service, QStringLiteral("/Tray"), interface, method);
-        message.setArguments(args);
-        return reader.call(message, QDBus::Block, 5000);
+        return m_panel.call(m_name, QStringLiteral("/Tray"), kProperties, method, args);
     }
 
-    QVariant property(const QString& name)
+    QDBusMessage menuCall(const QString& method, const QVariantList& args)
     {
-        const QDBusMessage reply = call(QStringLiteral("org.freedesktop.DBus.Properties"),
-                                        QStringLiteral("Get"), {kItem, name});
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return QStringLiteral("error: ") + reply.errorMessage();
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
+        return m_panel.call(m_name, QStringLiteral("/MenuBar"), kMenu, method, args);
     }
 
     QTemporaryDir m_data;
     std::unique_ptr<HicolorIcons> m_theme;
     std::unique_ptr<StatusNotifierItem> m_item;
-    QString m_service;
+    QString m_name;
+    SniStandIn m_panel;
 };
 
 } // namespace
 
-TEST_F(ItemOnBus, PictureAndTipAreReadWithoutTheMainThread)
+TEST_F(ItemOnBus, PictureAndTipAsAPanelReadsThem)
 {
     m_item->setIcon(Pictures::icon(Pictures::Connected));
-    m_item->setToolTip(QStringLiteral("0000:00:05"));
-    EXPECT_EQ(property(QStringLiteral("IconName")).toString(), QStringLiteral("tessa-connected"));
-    SniToolTip tip;
-    property(QStringLiteral("ToolTip")).value<QDBusArgument>() >> tip;
-    EXPECT_EQ(tip.title, QStringLiteral("0000:00:05"));
+    m_item->setToolTip(QStringLiteral("0000:00:05 ↓12.3 MB"));
+    EXPECT_EQ(m_panel.iconName(m_name), QStringLiteral("tessa-connected"));
+    EXPECT_TRUE(m_panel.pixmapSizes(m_name).isEmpty());
+    EXPECT_EQ(m_panel.tip(m_name), QStringLiteral("0000:00:05 ↓12.3 MB"));
+    EXPECT_EQ(m_panel.property(m_name, QStringLiteral("IconThemePath")).toString(),
+              m_data.filePath("icons"));
 
-    // The blink and the next second: read at once, as the signals go out.
     m_item->setIcon(Pictures::icon(Pictures::ConnectedBlink));
-    m_item->setToolTip(QStringLiteral("0000:00:06"));
-    EXPECT_EQ(property(QStringLiteral("IconName")).toString(),
-              QStringLiteral("tessa-connected-blink"));
-    property(QStringLiteral("ToolTip")).value<QDBusArgument>() >> tip;
-    EXPECT_EQ(tip.title, QStringLiteral("0000:00:06"));
+    m_item->setToolTip(QStringLiteral("0000:00:06 ↓12.3 MB"));
+    EXPECT_EQ(m_panel.iconName(m_name), QStringLiteral("tessa-connected-blink"));
+    EXPECT_EQ(m_panel.tip(m_name), QStringLiteral("0000:00:06 ↓12.3 MB"));
+
+    // Not in the theme: as pictures of every size a panel draws.
+    m_item->setIcon(Pictures::icon(Pictures::NotConnected));
+    EXPECT_EQ(m_panel.iconName(m_name), QString());
+    const QList<QSize> expected{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}};
+    EXPECT_EQ(m_panel.pixmapSizes(m_name), expected);
 }
 
-TEST_F(ItemOnBus, ClickReachesTheMainThreadAfterThePanelHasItsAnswer)
+TEST_F(ItemOnBus, PropertiesAndDescriptionAreThoseOfTheProtocol)
 {
-    QThread* mainThread = QThread::currentThread();
-    QThread* clickedOn = nullptr;
+    const QDBusMessage all = items(QStringLiteral("GetAll"), {kItem});
+    ASSERT_EQ(all.type(), QDBusMessage::ReplyMessage) << all.errorMessage().toStdString();
+    const QVariantMap properties = qdbus_cast<QVariantMap>(all.arguments().value(0));
+    const QStringList names{"Category",
+                            "Id",
+                            "Title",
+                            "Status",
+                            "WindowId",
+                            "IconThemePath",
+                            "IconName",
+                            "IconPixmap",
+                            "OverlayIconName",
+                            "OverlayIconPixmap",
+                            "AttentionIconName",
+                            "AttentionIconPixmap",
+                            "AttentionMovieName",
+                            "ToolTip",
+                            "ItemIsMenu",
+                            "Menu"};
+    EXPECT_EQ(QStringList(properties.keys()).size(), names.size());
+    for (const QString& name : names)
+        EXPECT_TRUE(properties.contains(name)) << name.toStdString();
+    EXPECT_EQ(properties.value("Category").toString(), QStringLiteral("ApplicationStatus"));
+    EXPECT_EQ(properties.value("Status").toString(), QStringLiteral("Active"));
+    EXPECT_EQ(properties.value("Menu").value<QDBusObjectPath>().path(),
+              QStringLiteral("/NO_DBUSMENU"));
+    EXPECT_TRUE(
+        qdbus_cast<QVariantMap>(items(QStringLiteral("GetAll"), {kMenu}).arguments().value(0))
+            .isEmpty());
+
+    // What a panel may get wrong is answered with an error, never silence.
+    const struct {
+        const char* method;
+        QVariantList args;
+        const char* error;
+    } wrong[] = {
+        {"Get", {kItem, QStringLiteral("NoSuch")}, "org.freedesktop.DBus.Error.UnknownProperty"},
+        {"Get", {kItem}, "org.freedesktop.DBus.Error.InvalidArgs"},
+        {"Set",
+         {kItem, QStringLiteral("Status"), QVariant::fromValue(QDBusVariant(QStringLiteral("x")))},
+         "org.freedesktop.DBus.Error.PropertyReadOnly"},
+    };
+    for (const auto& c : wrong) {
+        const QDBusMessage reply = items(QString::fromLatin1(c.method), c.args);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << c.method;
+        EXPECT_EQ(reply.errorName(), QString::fromLatin1(c.error)) << c.method;
+    }
+    EXPECT_EQ(m_panel.call(m_name, QStringLiteral("Activate"), {QStringLiteral("x")}).errorName(),
+              QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    EXPECT_EQ(m_panel.call(m_name, QStringLiteral("NoSuchMethod"), {}).errorName(),
+              QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+
+    const QDBusMessage xml = m_panel.call(m_name, QStringLiteral("/Tray"),
+                                          QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                          QStringLiteral("Introspect"), {});
+    const QString description = xml.arguments().value(0).toString();
+    for (const char* part : {"<interface name=\"org.kde.StatusNotifierItem\">",
+                             "<property name=\"ToolTip\" type=\"(sa(iiay)ss)\" access=\"read\"/>",
+                             "<method name=\"ContextMenu\">", "<signal name=\"NewIcon\"/>"})
+        EXPECT_TRUE(description.contains(QString::fromLatin1(part))) << part;
+}
+
+// A click may open a menu with an event loop of its own: the panel has had
+// its answer by then, and the item is still served while that loop runs.
+TEST_F(ItemOnBus, ClickIsHandledOnTheMainThreadAfterThePanelHasItsAnswer)
+{
+    m_item->setToolTip(QStringLiteral("tip"));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        m_item->busName(), QStringLiteral("/Tray"), kItem, QStringLiteral("Activate"));
+    activate << 12 << 34;
+    const QDBusPendingCall pending = bus.asyncCall(activate);
+
+    bool answeredFirst = false;
+    QString tipMeanwhile;
     QPoint clickedAt;
+    QThread* clickedOn = nullptr;
     QObject::connect(m_item.get(), &StatusNotifierItem::activated, [&](const QPoint& at) {
         clickedOn = QThread::currentThread();
         clickedAt = at;
+        QEventLoop menu;
+        QDBusPendingCallWatcher watcher(pending);
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &menu, &QEventLoop::quit);
+        QTimer::singleShot(5000, &menu, &QEventLoop::quit);
+        if (!pending.isFinished())
+            menu.exec();
+        answeredFirst = pending.isFinished() && !pending.isError();
+        tipMeanwhile = m_panel.tip(m_name);
     });
     QSignalSpy menus(m_item.get(), &StatusNotifierItem::contextMenuRequested);
 
-    const QDBusMessage reply = call(kItem, QStringLiteral("Activate"), {12, 34});
-    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    // Answered; the view is shown by the main thread's next turn.
-    EXPECT_EQ(clickedOn, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clickedOn != nullptr; }, 5000));
-    EXPECT_EQ(clickedOn, mainThread);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clickedOn != nullptr; }, 5000));
+    EXPECT_EQ(clickedOn, QThread::currentThread());
     EXPECT_EQ(clickedAt, QPoint(12, 34));
+    EXPECT_TRUE(answeredFirst);
+    EXPECT_EQ(tipMeanwhile, QStringLiteral("tip"));
 
-    EXPECT_EQ(call(kItem, QStringLiteral("ContextMenu"), {5, 6}).type(),
+    EXPECT_EQ(m_panel.call(m_name, QStringLiteral("ContextMenu"), {5, 6}).type(),
               QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(menus.wait(5000));
+    ASSERT_TRUE(menus.count() == 1 || menus.wait(5000));
     EXPECT_EQ(menus.first().first().toPoint(), QPoint(5, 6));
 }
 
-TEST_F(ItemOnBus, WithoutAPictureInTheThemeThePicturesAreSentAndAnItemGoesAway)
+TEST_F(ItemOnBus, MenuIsReadAndItsItemsWork)
 {
-    // The theme holds the connected pictures only.
-    m_item->setIcon(Pictures::icon(Pictures::NotConnected));
-    EXPECT_EQ(property(QStringLiteral("IconName")).toString(), QString());
-    QList<SniPixmap> pictures;
-    property(QStringLiteral("IconPixmap")).value<QDBusArgument>() >> pictures;
-    EXPECT_EQ(pictures.size(), StatusNotifierItem::pictureSizes().size());
+    QMenu menu;
+    QAction* dial = menu.addAction(QStringLiteral("切断(&D)"));
+    menu.addSeparator();
+    QAction* top = menu.addAction(QStringLiteral("常に手前"));
+    top->setCheckable(true);
+    top->setChecked(true);
+    QAction* off = menu.addAction(QStringLiteral("オプション"));
+    off->setEnabled(false);
+    m_item->setMenu(&menu);
+    QSignalSpy prepared(m_item.get(), &StatusNotifierItem::menuAboutToShow);
+    QSignalSpy dialled(dial, &QAction::triggered);
 
+    const SniStandIn::MenuItem layout = m_panel.menu(m_name);
+    EXPECT_EQ(prepared.count(), 1);
+    ASSERT_EQ(layout.children.size(), 4);
+    EXPECT_EQ(layout.properties.value("children-display").toString(), QStringLiteral("submenu"));
+    EXPECT_EQ(layout.children[0].properties.value("label").toString(), QStringLiteral("切断(_D)"));
+    EXPECT_EQ(layout.children[1].properties.value("type").toString(), QStringLiteral("separator"));
+    EXPECT_EQ(layout.children[2].properties.value("toggle-type").toString(),
+              QStringLiteral("checkmark"));
+    EXPECT_EQ(layout.children[2].properties.value("toggle-state").toInt(), 1);
+    EXPECT_FALSE(layout.children[3].properties.value("enabled", true).toBool());
+
+    m_panel.click(m_name, layout.children[0].id);
+    ASSERT_TRUE(dialled.count() == 1 || dialled.wait(5000));
+
+    // A group of events: an unknown item is named back.
+    const QDBusMessage group =
+        menuCall(QStringLiteral("AboutToShowGroup"), {QVariant::fromValue(QList<int>{0, 999})});
+    ASSERT_EQ(group.type(), QDBusMessage::ReplyMessage) << group.errorMessage().toStdString();
+    EXPECT_EQ(qdbus_cast<QList<int>>(group.arguments().value(1)), QList<int>{999});
+    const QDBusMessage property =
+        menuCall(QStringLiteral("GetProperty"), {layout.children[0].id, QStringLiteral("label")});
+    EXPECT_EQ(property.arguments().value(0).value<QDBusVariant>().variant().toString(),
+              QStringLiteral("切断(_D)"));
+    EXPECT_EQ(menuCall(QStringLiteral("GetLayout"), {QStringLiteral("0")}).errorName(),
+              QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+}
+
+TEST_F(ItemOnBus, AnItemThatIsGoneAnswersNoMore)
+{
+    const QString name = m_name;
     m_item.reset();
-    const QDBusMessage gone = call(kItem, QStringLiteral("Activate"), {1, 1});
-    EXPECT_EQ(gone.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(m_panel.call(name, QStringLiteral("Activate"), {1, 1}).type(),
+              QDBusMessage::ErrorMessage);
 }
