@@ -41,28 +41,25 @@ void BusObject::addMethod(const char* name, Method method)
 
 void BusObject::emitSignal(const char* name, const Writer& arguments)
 {
-    DBusMessagePtr signal(dbus_message_new_signal(m_path.c_str(), m_interface.c_str(), name));
-    if (!signal)
-        return;
-    if (arguments) {
-        DBusWriter writer(signal.get());
-        arguments(writer);
-    }
-    m_bus.send(std::move(signal));
+    send(DBusMessagePtr(dbus_message_new_signal(m_path.c_str(), m_interface.c_str(), name)),
+         arguments);
 }
 
 void BusObject::reply(DBusMessage* call, const Writer& arguments)
 {
-    if (dbus_message_get_no_reply(call))
-        return;
-    DBusMessagePtr answer(dbus_message_new_method_return(call));
-    if (!answer)
+    if (!dbus_message_get_no_reply(call))
+        send(DBusMessagePtr(dbus_message_new_method_return(call)), arguments);
+}
+
+void BusObject::send(DBusMessagePtr message, const Writer& arguments)
+{
+    if (!message)
         return;
     if (arguments) {
-        DBusWriter writer(answer.get());
+        DBusWriter writer(message.get());
         arguments(writer);
     }
-    m_bus.send(std::move(answer));
+    m_bus.send(std::move(message));
 }
 
 void BusObject::error(DBusMessage* call, const char* name, const QString& text)

@@ -41,6 +41,8 @@ private:
         Writer value;
     };
 
+    // Out of memory for the message: nothing is sent.
+    void send(DBusMessagePtr message, const Writer& arguments);
     bool handle(DBusMessage* call);
     bool properties(DBusMessage* call);
     QString introspection() const;
