@@ -1,5 +1,6 @@
 #include "platform/sni/BusObject.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -100,16 +101,14 @@ bool BusObject::properties(DBusMessage* call)
     const char* name = nullptr;
     if (is(member, "GetAll") &&
         dbus_message_get_args(call, nullptr, DBUS_TYPE_STRING, &interface, DBUS_TYPE_INVALID)) {
-        const bool ours = m_interface == interface || !*interface;
         reply(call, [&](DBusWriter& w) {
             w.open(DBUS_TYPE_ARRAY, "{sv}");
-            for (const auto& [key, property] : m_properties) {
-                if (!ours)
-                    break;
-                w.open(DBUS_TYPE_DICT_ENTRY).string(QString::fromStdString(key));
-                w.open(DBUS_TYPE_VARIANT, property.signature.c_str());
-                property.value(w);
-                w.close().close();
+            if (ours(interface)) {
+                for (const auto& [key, property] : m_properties) {
+                    w.open(DBUS_TYPE_DICT_ENTRY).string(QString::fromStdString(key));
+                    writeValue(w, property);
+                    w.close();
+                }
             }
             w.close();
         });
@@ -117,18 +116,13 @@ bool BusObject::properties(DBusMessage* call)
     }
     if (is(member, "Get") && dbus_message_get_args(call, nullptr, DBUS_TYPE_STRING, &interface,
                                                    DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID)) {
-        for (const auto& [key, property] : m_properties) {
-            if (key != name || (*interface && m_interface != interface))
-                continue;
-            reply(call, [&](DBusWriter& w) {
-                w.open(DBUS_TYPE_VARIANT, property.signature.c_str());
-                property.value(w);
-                w.close();
-            });
-            return true;
-        }
-        error(call, "org.freedesktop.DBus.Error.UnknownProperty",
-              QStringLiteral("no property %1").arg(QString::fromUtf8(name)));
+        const auto found = std::find_if(m_properties.begin(), m_properties.end(),
+                                        [name](const auto& entry) { return entry.first == name; });
+        if (ours(interface) && found != m_properties.end())
+            reply(call, [&](DBusWriter& w) { writeValue(w, found->second); });
+        else
+            error(call, "org.freedesktop.DBus.Error.UnknownProperty",
+                  QStringLiteral("no property %1").arg(QString::fromUtf8(name)));
         return true;
     }
     if (is(member, "Set")) {
@@ -138,6 +132,18 @@ bool BusObject::properties(DBusMessage* call)
     }
     error(call, kInvalidArgs, QStringLiteral("wrong arguments"));
     return true;
+}
+
+bool BusObject::ours(const char* interface) const
+{
+    return !*interface || m_interface == interface;
+}
+
+void BusObject::writeValue(DBusWriter& w, const Property& property)
+{
+    w.open(DBUS_TYPE_VARIANT, property.signature.c_str());
+    property.value(w);
+    w.close();
 }
 
 QString BusObject::introspection() const

@@ -45,6 +45,9 @@ private:
     void send(DBusMessagePtr message, const Writer& arguments);
     bool handle(DBusMessage* call);
     bool properties(DBusMessage* call);
+    // An interface a Properties call names is this object's, or none.
+    bool ours(const char* interface) const;
+    static void writeValue(DBusWriter& w, const Property& property);
     QString introspection() const;
 
     BusConnection& m_bus;

@@ -1,7 +1,5 @@
 #include "platform/sni/DBusWriter.h"
 
-#include <QStringList>
-
 DBusWriter::DBusWriter(DBusMessage* message)
 {
     dbus_message_iter_init_append(message, &m_open.emplace_back());
@@ -13,18 +11,21 @@ DBusWriter& DBusWriter::basic(int type, const void* value)
     return *this;
 }
 
-DBusWriter& DBusWriter::string(const QString& value)
+DBusWriter& DBusWriter::text(int type, const QString& value)
 {
     const QByteArray utf8 = value.toUtf8();
     const char* data = utf8.constData();
-    return basic(DBUS_TYPE_STRING, &data);
+    return basic(type, &data);
+}
+
+DBusWriter& DBusWriter::string(const QString& value)
+{
+    return text(DBUS_TYPE_STRING, value);
 }
 
 DBusWriter& DBusWriter::objectPath(const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
-    const char* data = utf8.constData();
-    return basic(DBUS_TYPE_OBJECT_PATH, &data);
+    return text(DBUS_TYPE_OBJECT_PATH, value);
 }
 
 DBusWriter& DBusWriter::int32(int value)
@@ -60,13 +61,6 @@ DBusWriter& DBusWriter::variant(const QVariant& value)
         return open(DBUS_TYPE_VARIANT, DBUS_TYPE_BOOLEAN_AS_STRING).boolean(value.toBool()).close();
     case QMetaType::Int:
         return open(DBUS_TYPE_VARIANT, DBUS_TYPE_INT32_AS_STRING).int32(value.toInt()).close();
-    case QMetaType::UInt:
-        return open(DBUS_TYPE_VARIANT, DBUS_TYPE_UINT32_AS_STRING).uint32(value.toUInt()).close();
-    case QMetaType::QStringList:
-        open(DBUS_TYPE_VARIANT, "as").open(DBUS_TYPE_ARRAY, DBUS_TYPE_STRING_AS_STRING);
-        for (const QString& s : value.toStringList())
-            string(s);
-        return close().close();
     default:
         return open(DBUS_TYPE_VARIANT, DBUS_TYPE_STRING_AS_STRING).string(value.toString()).close();
     }

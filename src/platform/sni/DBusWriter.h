@@ -23,8 +23,8 @@ public:
     DBusWriter& uint32(uint value);
     DBusWriter& boolean(bool value);
     DBusWriter& bytes(const QByteArray& value);
-    // A string, a whole number, a truth value or a list of strings, in a
-    // variant of its own type.
+    // A truth value or a whole number in a variant of its own type; anything
+    // else as a string.
     DBusWriter& variant(const QVariant& value);
 
     // signature: the element type of an array, the contents of a variant;
@@ -34,6 +34,7 @@ public:
 
 private:
     DBusWriter& basic(int type, const void* value);
+    DBusWriter& text(int type, const QString& value);
     DBusMessageIter& top() { return m_open.back(); }
 
     // Each open container keeps the address it was opened at.

@@ -64,7 +64,6 @@ StatusNotifierItem::StatusNotifierItem(HicolorIcons& theme, QObject* parent)
     if (!m_bus)
         return;
     m_item = std::make_unique<BusObject>(*m_bus, kItemPath, kItemInterface, kItemXml);
-    m_exported = m_item->exported();
     addProperties();
     addMethods();
 }
@@ -74,6 +73,11 @@ StatusNotifierItem::~StatusNotifierItem()
     // The objects leave the connection before it closes.
     m_menuObject.reset();
     m_item.reset();
+}
+
+bool StatusNotifierItem::exported() const
+{
+    return m_item && m_item->exported();
 }
 
 QString StatusNotifierItem::busName() const
@@ -145,7 +149,7 @@ void StatusNotifierItem::addMethods()
 
 void StatusNotifierItem::registerWithWatcher()
 {
-    if (!m_exported)
+    if (!exported())
         return;
     DBusMessagePtr call(dbus_message_new_method_call(kWatcher, "/StatusNotifierWatcher", kWatcher,
                                                      "RegisterStatusNotifierItem"));
@@ -189,6 +193,6 @@ void StatusNotifierItem::setMenu(QMenu* menu)
     m_menu = std::make_unique<DBusMenuExporter>(menu);
     connect(m_menu.get(), &DBusMenuExporter::menuAboutToShow, this,
             &StatusNotifierItem::menuAboutToShow);
-    if (m_exported)
+    if (exported())
         m_menuObject = std::make_unique<DBusMenuAdaptor>(*m_bus, *m_menu);
 }

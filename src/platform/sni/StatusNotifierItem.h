@@ -33,7 +33,7 @@ public:
     explicit StatusNotifierItem(HicolorIcons& theme, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
-    bool exported() const { return m_exported; }
+    bool exported() const;
     // The connection's unique name on the bus; empty when not connected.
     QString busName() const;
     void registerWithWatcher();
@@ -59,7 +59,6 @@ private:
     HicolorIcons& m_theme;
     std::unique_ptr<BusConnection> m_bus;
     std::unique_ptr<BusObject> m_item;
-    bool m_exported = false;
     std::unique_ptr<DBusMenuExporter> m_menu;
     std::unique_ptr<DBusMenuAdaptor> m_menuObject;
     qint64 m_iconKey = 0;
