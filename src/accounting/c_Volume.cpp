@@ -1,14 +1,12 @@
 #include "accounting/c_Volume.h"
 
+#include "accounting/ClosingDay.h"
 #include "core/AppOptions.h"
 #include "core/SettingsFields.h"
 #include "core/SettingsStore.h"
-#include "log/ClosingDay.h"
-#include "log/ConnRecord.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProfileService.h"
-#include "platform/files/AppendFile.h"
 
 #include <algorithm>
 
@@ -220,19 +218,4 @@ bool c_Volume::draw(const QString& section, const ChargeFor& chargeFor)
 QString c_Volume::MnLogPath() const
 {
     return m_store.GetAppDir() + QStringLiteral("MnLog.ini");
-}
-
-bool c_Volume::WriteRecord(const ConnRecord::Row& row, const QString& logPath)
-{
-    if (!m_record)
-        return true;
-    const QString path = ConnRecord::path(logPath);
-    const auto failure = AppendFile::append(path, ConnRecord::line(row), ConnRecord::header());
-    if (!failure)
-        return true;
-    m_msgBox(QStringLiteral("Err:") + QString::number(failure->code) + kCrLf +
-                 QStringLiteral("WriteConnRecord.") + failure->step + QStringLiteral("  ") +
-                 failure->description + QStringLiteral(": ") + path,
-             MessageBoxService::Stop);
-    return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounting/VolumeCounter.h"
-#include "core/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,9 +12,6 @@ struct AppOptionsRecord;
 class Clock;
 class ProfileService;
 class SettingsStore;
-namespace ConnRecord {
-struct Row;
-}
 
 // The data volume (section CVOL): the bytes of the running connection, of the
 // previous one and of the volume month, and the volume month's closing. The
@@ -80,11 +77,6 @@ public:
     // new month). With chargeFor the month's charge is written beside its bytes.
     bool VolumeClose(const ChargeFor& chargeFor = {});
     DateTime lastCheckDate() const { return m_lastCheck; }
-
-    // Appends the finished connection's line to the record file beside the
-    // connection log (logPath: its checked path) when the record is on. False
-    // when the line could not be written; the user is told.
-    bool WriteRecord(const ConnRecord::Row& row, const QString& logPath);
 
     // A stored byte figure: decimal digits below 10^18, anything else 0.
     static std::uint64_t parseBytes(const QString& text);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DateTime.h"
+#include "common/DateTime.h"
 #include "core/SettingsStore.h"
 #include "core/ValueText.h"
 #include "settings/SettingsKeys.h"

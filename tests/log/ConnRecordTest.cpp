@@ -1,10 +1,6 @@
 #include "log/ConnRecord.h"
 
-#include "accounting/c_Volume.h"
-#include "core/AppOptions.h"
-#include "core/SettingsStore.h"
-#include "fakes/FakeClock.h"
-#include "fakes/FakeProfile.h"
+#include "log/ConnRecordWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,15 +73,15 @@ protected:
     QTemporaryDir dir;
     QString logPath = dir.filePath("MyLog.log");
     QString recordPath = dir.filePath("MyLog.csv");
-    FakeClock clock{DateTime::fromCivil(2000, 3, 1, 22, 1, 45)};
-    FakeProfile profile;
-    AppOptionsRecord options;
-    SettingsStore store{profile, dir.path() + u'/', QStringLiteral("taro"), options.UserDEF};
     QStringList boxes;
-    c_Volume volume{store, options, clock, profile, [this](const QString& text, int) {
-                        boxes.append(text);
-                        return 1;
-                    }};
+
+    bool append(const ConnRecord::Row& r)
+    {
+        return ConnRecordWriter::append(r, logPath, [this](const QString& text, int) {
+            boxes.append(text);
+            return 1;
+        });
+    }
 
     QByteArray content() const
     {
@@ -98,25 +94,18 @@ protected:
 
 TEST_F(RecordFileTest, TheHeaderComesWithTheFirstLineOnlyAndUtf8WithoutAMark)
 {
-    EXPECT_TRUE(volume.WriteRecord(row(QStringLiteral("回線,1")), logPath));
-    EXPECT_TRUE(volume.WriteRecord(row(QStringLiteral("回線2")), logPath));
+    EXPECT_TRUE(append(row(QStringLiteral("回線,1"))));
+    EXPECT_TRUE(append(row(QStringLiteral("回線2"))));
     EXPECT_EQ(content(), kHeader + ConnRecord::line(row(QStringLiteral("回線,1"))) +
                              ConnRecord::line(row(QStringLiteral("回線2"))));
     EXPECT_FALSE(content().startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(boxes.isEmpty());
 }
 
-TEST_F(RecordFileTest, SwitchedOffWritesNothing)
-{
-    volume.set_RecordOn(false);
-    EXPECT_TRUE(volume.WriteRecord(row(QStringLiteral("x")), logPath));
-    EXPECT_FALSE(QFile::exists(recordPath));
-}
-
 TEST_F(RecordFileTest, AFifoInItsPlaceIsRefusedWithoutWaiting)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(recordPath).constData(), 0600), 0);
-    EXPECT_FALSE(volume.WriteRecord(row(QStringLiteral("x")), logPath));
+    EXPECT_FALSE(append(row(QStringLiteral("x"))));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0],
               QStringLiteral("Err:22\r\nWriteConnRecord.open  not a regular file: ") + recordPath);

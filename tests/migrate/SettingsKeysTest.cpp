@@ -8,16 +8,16 @@
 #include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
 #include "accounting/c_Volume.h"
+#include "common/DateTime.h"
 #include "core/AppOptions.h"
-#include "core/DateTime.h"
 #include "core/SettingsStore.h"
-#include "core/vx3defmd.h"
 #include "fakes/FakePlatform.h"
 #include "log/c_Log.h"
 #include "migrate/md_INI.h"
 #include "migrate/md_Reg.h"
 #include "shell/c_ShellExec.h"
 #include "support/FakeInfoPopups.h"
+#include "ui/vx3defmd.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "core/vx3defmd.h"
 #include "fakes/FakePlatform.h"
 #include "platform/qt/QtMessageBox.h"
+#include "ui/vx3defmd.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,7 +4,6 @@
 #include "core/HeldMessageBox.h"
 #include "platform/Platform.h"
 
-#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -24,35 +23,32 @@ class c_Time;
 class c_VolAlarm;
 class c_Volume;
 class ip_;
+class FileChooserService;
+struct OptionsContext;
 
-// The program's global state, its start and its end: the options record, the
-// settings store and the one instance of each service object.
-class MdMain {
+// The program's global state, which the controller runs on: the options
+// record, the settings store and the one instance of each service object, with
+// the current view and the connection flag the controller keeps. The program's
+// start (app/MdMain) creates the service objects; ReleaseAll ends them.
+class Services {
 public:
-    // What the windows add to the start: the splash (shown unless switched off)
-    // and the controller (created and loaded last).
-    struct Windows {
-        std::function<void()> showSplash;
-        std::function<void()> createController;
-    };
-
     // popups shows the accounting's notices and alarm dialog.
-    MdMain(Platform platform, const QString& appDir, std::unique_ptr<InfoPopups> popups);
-    ~MdMain();
-    MdMain(const MdMain&) = delete;
-    MdMain& operator=(const MdMain&) = delete;
+    Services(Platform platform, const QString& appDir, std::unique_ptr<InfoPopups> popups);
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
 
-    void Main(const Windows& windows = {});
     void AppOptionsLoad();
     void AppOptionsSave();
     // Releases the service objects (each saves its section) and saves the
     // options, all in one save of the file; does nothing when called again.
     void ReleaseAll();
-    // Tells the user on standard error at once when the settings file cannot
-    // be saved, and keeps the text for the box Main shows once the controller
-    // runs. True when it can.
-    bool CheckSettingsFile();
     bool released() const { return m_released; }
+
+    // What the options dialog sees of these objects, once they are created.
+    OptionsContext optionsContext(FileChooserService& files,
+                                  std::function<void(bool open)> setViewTag,
+                                  std::function<void(const QString& linkName)> registerStartUp);
 
     Platform platform;
     // Every box of the program goes through it; the controller holds the boxes
@@ -79,8 +75,5 @@ public:
     bool PlacesWindows = true;
 
 private:
-    void createServices();
     bool m_released = false;
-    QObject m_events; // context of what is shown once the event loop runs
-    QString m_settingsProblem;
 };

@@ -1,7 +1,8 @@
-#include "accounting/PopupDialog.h"
+#include "ui/PopupDialog.h"
 
-#include "core/vx3defmd.h"
+#include "common/Twips.h"
 #include "platform/SoundService.h"
+#include "ui/vx3defmd.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -15,18 +16,13 @@ PopupDialog::PopupDialog(SoundService& sound, QWidget* parent, int widthTwips, i
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setFixedSize(px(widthTwips), px(heightTwips));
+    setFixedSize(Twips::size(widthTwips, heightTwips));
     m_image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     m_label->setTextFormat(Qt::PlainText); // "&" shows as it is
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_label->setWordWrap(true);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &PopupDialog::countDown);
-}
-
-QRect PopupDialog::twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
 }
 
 void PopupDialog::placeContent(QRect image, QRect text)
@@ -50,8 +46,8 @@ void PopupDialog::SetDlgItems(const QString& ViewText, const QString& TitleText,
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->geometry().size() : QSize(width(), height());
-    const int left = mvLeft == -1 ? (area.width() - width()) / 2 : px(mvLeft);
-    const int top = mvTop == -1 ? (area.height() - height()) / 2 : px(mvTop);
+    const int left = mvLeft == -1 ? (area.width() - width()) / 2 : Twips::toPixels(mvLeft);
+    const int top = mvTop == -1 ? (area.height() - height()) / 2 : Twips::toPixels(mvTop);
     move(left, top);
 
     m_timeOutSec = TimeOutSec;

@@ -1,4 +1,4 @@
-#include "core/Md_Tsl.h"
+#include "monitor/Md_Tsl.h"
 
 #include "monitor/Ras_.h"
 #include "ui/ViewForm.h"

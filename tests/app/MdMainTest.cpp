@@ -1,4 +1,4 @@
-#include "core/MdMain.h"
+#include "app/MdMain.h"
 
 #include "accounting/c_Time.h"
 #include "core/SettingsStore.h"

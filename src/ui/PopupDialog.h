@@ -15,9 +15,6 @@ class SoundService;
 class PopupDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kTwipsPerPixel = 15;
-    static constexpr int px(int twips) { return twips / kTwipsPerPixel; }
-
     // The only operation callers use: fill, place (mvLeft, mvTop in twips, -1
     // to centre on the screen in that direction), start the count-down, show
     // on top of every window with the information beep.
@@ -45,7 +42,6 @@ protected:
     bool beginAnswer();
     // Closes the window for good.
     void finish();
-    static QRect twipsRect(int left, int top, int width, int height);
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override;

@@ -1,4 +1,4 @@
-#include "net/frmEnumIP.h"
+#include "ui/frmEnumIP.h"
 #include "fakes/FakeMessageBox.h"
 #include "fakes/FakeSockets.h"
 

@@ -1,4 +1,4 @@
-#include "core/MdMain.h"
+#include "app/MdMain.h"
 
 #include "accounting/InfoPopups.h"
 #include "accounting/c_ConnTimeClose.h"
@@ -8,10 +8,10 @@
 #include "accounting/c_Time.h"
 #include "accounting/c_VolAlarm.h"
 #include "accounting/c_Volume.h"
-#include "core/Md_Tsl.h"
 #include "core/MessageRoutines.h"
 #include "core/SettingsStore.h"
 #include "log/c_Log.h"
+#include "monitor/Md_Tsl.h"
 #include "monitor/NtfyIcon.h"
 #include "monitor/Ras_.h"
 #include "net/ip_.h"
@@ -30,13 +30,9 @@
 #include <cstdio>
 
 MdMain::MdMain(Platform p, const QString& appDir, std::unique_ptr<InfoPopups> popups)
-    : platform(p), Store(std::make_unique<SettingsStore>(p.profile, appDir, p.user.loginName(),
-                                                         AppOptions.UserDEF)),
-      Popups(std::move(popups))
+    : Services(p, appDir, std::move(popups))
 {
 }
-
-MdMain::~MdMain() = default;
 
 void MdMain::Main(const Windows& windows)
 {
@@ -107,36 +103,4 @@ bool MdMain::CheckSettingsFile()
                         QStringLiteral("\r\n\r\n設定と積算値は終了時に保存されません。"
                                        "ファイルはそのまま残します。");
     return false;
-}
-
-void MdMain::AppOptionsLoad()
-{
-    AppOptions.load(*Store);
-}
-
-void MdMain::AppOptionsSave()
-{
-    AppOptions.save(*Store, platform.clock.now().toText());
-}
-
-void MdMain::ReleaseAll()
-{
-    if (m_released)
-        return;
-    m_released = true;
-    SettingsStore::OneSave save(*Store);
-    Time.reset();
-    CostTEL.reset();
-    CostPRB.reset();
-    ConnTimeClose.reset();
-    VolAlarm.reset();
-    CostVOL.reset();
-    Log.reset();
-    Volume.reset();
-    Ntfy.reset();
-    Ras.reset();
-    Ip.reset();
-    ShellExec.reset();
-    AppOptionsSave();
-    CurView = nullptr;
 }

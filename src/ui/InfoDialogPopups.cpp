@@ -1,8 +1,8 @@
-#include "accounting/InfoDialogPopups.h"
+#include "ui/InfoDialogPopups.h"
 
-#include "accounting/InfoDialog.h"
-#include "accounting/InfoDialog2.h"
-#include "core/vx3defmd.h"
+#include "ui/InfoDialog.h"
+#include "ui/InfoDialog2.h"
+#include "ui/vx3defmd.h"
 
 InfoDialogPopups::InfoDialogPopups(SoundService& sound) : m_sound(sound) {}
 

@@ -1,4 +1,4 @@
-#include "log/ClosingDay.h"
+#include "accounting/ClosingDay.h"
 
 namespace ClosingDay {
 

@@ -1,11 +1,10 @@
-#include "accounting/InfoDialogPopups.h"
+#include "app/HistorySource.h"
+#include "app/MdMain.h"
 #include "core/CommandLine.h"
-#include "core/MdMain.h"
-#include "core/Md_Tsl.h"
 #include "core/MessageRoutines.h"
 #include "history/HistoryCommand.h"
 #include "monitor/AfxSys.h"
-#include "net/frmEnumIP.h"
+#include "monitor/Md_Tsl.h"
 #include "platform/DialUpService.h"
 #include "platform/DisplayChoice.h"
 #include "platform/MessageBoxService.h"
@@ -17,12 +16,13 @@
 #include "platform/system/SystemPlatform.h"
 #include "platform/system/TerminationWatcher.h"
 #include "shell/md_Link.h"
-#include "ui/HistorySource.h"
 #include "ui/HistoryWindow.h"
+#include "ui/InfoDialogPopups.h"
 #include "ui/OptionsContext.h"
 #include "ui/Pictures.h"
 #include "ui/frmAbout.h"
 #include "ui/frmEMain.h"
+#include "ui/frmEnumIP.h"
 #include "ui/frmNMain.h"
 #include "ui/frmOptions.h"
 #include "ui/frmSplash.h"
@@ -59,12 +59,12 @@ AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
             open->activateWindow();
             return;
         }
-        OptionsContext context{md, files, [&md](bool on) { Md_Tsl::SetViewTag(md.CurView, on); },
-                               [&md](const QString& link) {
-                                   md_Link::RegisterStartUp(
-                                       link, md.platform.shell, md.MessageBoxes,
-                                       Pictures::iconPng(Pictures::NotConnected, 64));
-                               }};
+        OptionsContext context = md.optionsContext(
+            files, [&md](bool on) { Md_Tsl::SetViewTag(md.CurView, on); },
+            [&md](const QString& link) {
+                md_Link::RegisterStartUp(link, md.platform.shell, md.MessageBoxes,
+                                         Pictures::iconPng(Pictures::NotConnected, 64));
+            });
         frmOptions dialog(context);
         open = &dialog;
         dialog.exec();

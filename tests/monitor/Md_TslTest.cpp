@@ -1,4 +1,4 @@
-#include "core/Md_Tsl.h"
+#include "monitor/Md_Tsl.h"
 
 #include "fakes/FakePlatform.h"
 #include "monitor/Ras_.h"

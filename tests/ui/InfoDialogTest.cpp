@@ -1,10 +1,10 @@
-#include "accounting/InfoDialog.h"
+#include "ui/InfoDialog.h"
 #include "AccountingEnv.h"
-#include "accounting/InfoDialog2.h"
-#include "accounting/InfoDialogPopups.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostTEL.h"
 #include "fakes/FakeSound.h"
+#include "ui/InfoDialog2.h"
+#include "ui/InfoDialogPopups.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

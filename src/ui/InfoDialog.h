@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounting/PopupDialog.h"
+#include "ui/PopupDialog.h"
 
 class QPushButton;
 

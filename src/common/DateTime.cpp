@@ -1,4 +1,4 @@
-#include "core/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QRegularExpression>
 

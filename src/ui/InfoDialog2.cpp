@@ -1,6 +1,7 @@
-#include "accounting/InfoDialog2.h"
+#include "ui/InfoDialog2.h"
 
 #include "accounting/AlarmDialogActions.h"
+#include "common/Twips.h"
 
 #include <QPushButton>
 
@@ -10,9 +11,9 @@ InfoDialog2::InfoDialog2(SoundService& sound, QWidget* parent,
       m_disconnect(new QPushButton(QStringLiteral("切断する"), this)),
       m_extend(new QPushButton(QStringLiteral("時間延長"), this))
 {
-    placeContent(twipsRect(120, 180, 480, 480), twipsRect(720, 240, 2835, 795));
-    m_disconnect->setGeometry(twipsRect(660, 1320, 1215, 375));
-    m_extend->setGeometry(twipsRect(2220, 1320, 1215, 375));
+    placeContent(Twips::rect(120, 180, 480, 480), Twips::rect(720, 240, 2835, 795));
+    m_disconnect->setGeometry(Twips::rect(660, 1320, 1215, 375));
+    m_extend->setGeometry(Twips::rect(2220, 1320, 1215, 375));
     // Enter always means the default button, wherever the focus is.
     m_disconnect->setAutoDefault(false);
     m_extend->setAutoDefault(false);

@@ -1,10 +1,10 @@
-#include "ui/HistorySource.h"
+#include "app/HistorySource.h"
 
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
 #include "accounting/c_Volume.h"
-#include "core/MdMain.h"
+#include "app/MdMain.h"
 #include "history/HistorySettings.h"
 #include "log/c_Log.h"
 #include "platform/Clock.h"

@@ -1,4 +1,4 @@
-#include "core/vx3defmd.h"
+#include "ui/vx3defmd.h"
 
 #include "platform/DisplayChoice.h"
 
