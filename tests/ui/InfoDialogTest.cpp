@@ -1,5 +1,5 @@
 #include "ui/InfoDialog.h"
-#include "AccountingEnv.h"
+#include "accounting/AccountingEnv.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostTEL.h"
 #include "fakes/FakeSound.h"
