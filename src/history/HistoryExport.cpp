@@ -1,8 +1,8 @@
 #include "history/HistoryExport.h"
 
-#include "history/CsvText.h"
 #include "history/HistoryFormat.h"
 #include "history/RecordFile.h"
+#include "log/CsvText.h"
 
 #include <QStringList>
 #include <cstdio>

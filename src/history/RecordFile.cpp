@@ -1,8 +1,8 @@
 #include "history/RecordFile.h"
 
-#include "history/CsvText.h"
 #include "history/HistoryParse.h"
 #include "log/ConnRecord.h"
+#include "log/CsvText.h"
 
 #include <QHash>
 #include <cstdio>
