@@ -4,8 +4,8 @@
 #include "core/AppOptions.h"
 #include "core/SettingsStore.h"
 #include "history/HistoryParse.h"
-#include "history/RecordFile.h"
 #include "log/ConnLog.h"
+#include "log/ConnRecord.h"
 
 #include "settings/SettingsKeys.h"
 
@@ -50,7 +50,7 @@ HistorySettings HistorySettings::read(const SettingsStore& store, const AppOptio
     s.codepage = std::move(codepage);
     s.mnLogPath = store.GetAppDir() + QStringLiteral("MnLog.ini");
     s.logPath = ConnLog::checkedPath(options.LogFN, AppOptionsRecord::defaultLogFile(store));
-    s.recordPath = RecordFile::pathBeside(s.logPath);
+    s.recordPath = ConnRecord::path(s.logPath);
 
     const Keys::Section& clog = Keys::Clog::kSection;
     const QString clogName = name(clog.name);

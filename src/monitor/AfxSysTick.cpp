@@ -170,8 +170,8 @@ void AfxSys::writeRecord(const AccountingRun::Ended& ended)
     row.end = row.start.addSeconds(row.seconds);
     row.entry = m_md.Ras->Entry();
     if (volume.PrevKnown()) {
-        row.received = volume.RecvPrev();
-        row.sent = volume.SentPrev();
+        row.receivedBytes = volume.RecvPrev();
+        row.sentBytes = volume.SentPrev();
     }
     row.telephoneYen = ended.telephone;
     row.providerYen = ended.provider;

@@ -19,8 +19,8 @@ ConnRecord::Row row(const QString& entry)
     r.seconds = 2802;
     r.end = r.start.addSeconds(r.seconds);
     r.entry = entry;
-    r.received = 9007199254740993ULL;
-    r.sent = 0;
+    r.receivedBytes = 9007199254740993ULL;
+    r.sentBytes = 0;
     r.telephoneYen = 160;
     r.providerYen = 470;
     return r;
@@ -54,8 +54,8 @@ TEST(ConnRecordTest, OneLinePerConnectionWithTheEntryQuotedWhenItMustBe)
 TEST(ConnRecordTest, UnknownBytesAreEmptyFields)
 {
     ConnRecord::Row r = row(QStringLiteral("x"));
-    r.received.reset();
-    r.sent.reset();
+    r.receivedBytes.reset();
+    r.sentBytes.reset();
     EXPECT_EQ(ConnRecord::line(r), "2000-03-01 21:15:03,2000-03-01 22:01:45,2802,x,,,160,470\r\n");
 }
 
@@ -64,6 +64,9 @@ TEST(ConnRecordTest, LiesBesideTheLogWithItsExtensionReplaced)
     EXPECT_EQ(ConnRecord::path("/opt/tessa/MyLog.log"), "/opt/tessa/MyLog.csv");
     EXPECT_EQ(ConnRecord::path("/home/u/logs/CONN.TXT"), "/home/u/logs/CONN.csv");
     EXPECT_EQ(ConnRecord::path("/home/u/v1.2/conn"), "/home/u/v1.2/conn.csv");
+    EXPECT_EQ(ConnRecord::path("/a/conn.log.TXT"), "/a/conn.log.csv");
+    EXPECT_EQ(ConnRecord::path("/a.b/log"), "/a.b/log.csv");
+    EXPECT_EQ(ConnRecord::path("/a/.log"), "/a/.csv");
 }
 
 namespace {

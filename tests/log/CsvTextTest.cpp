@@ -1,4 +1,4 @@
-#include "history/CsvText.h"
+#include "log/CsvText.h"
 
 #include <gtest/gtest.h>
 
