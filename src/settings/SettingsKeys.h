@@ -323,8 +323,8 @@ inline constexpr Section kSection{"CVOL", kKeys};
 static_assert(wellFormed(kSection));
 } // namespace Cvol
 
-// Every section, in the order Tessamove writes them (it writes none of the
-// data volume's).
+// Every section. Tessamove writes its sections in this order; it has nothing
+// for the data volume's.
 inline constexpr std::array<const Section*, 11> kSections{
     &Def::kSection,     &Ctime::kSection, &Ctel::kSection,      &Cprb::kSection,
     &Ctclose::kSection, &Clog::kSection,  &ShellExec::kSection, &Fopt::kSection,
