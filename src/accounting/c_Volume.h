@@ -58,7 +58,7 @@ public:
     // Received and sent of the month together.
     std::uint64_t MonthBytes() const;
     // The date the present volume month began (its last closing).
-    DateTime MonthSince() const { return m_since; }
+    DateTime MonthSince() const { return *m_since; }
 
     bool CloseIsLastDay() const { return m_lastDay; }
     void set_CloseIsLastDay(bool v) { m_lastDay = v; }
@@ -76,12 +76,10 @@ public:
     // the last check. True when this check closed it (the views then show the
     // new month). With chargeFor the month's charge is written beside its bytes.
     bool VolumeClose(const ChargeFor& chargeFor = {});
-    DateTime lastCheckDate() const { return m_lastCheck; }
-
-    // A stored byte figure: decimal digits below 10^18, anything else 0.
-    static std::uint64_t parseBytes(const QString& text);
+    DateTime lastCheckDate() const { return *m_lastCheck; }
 
 private:
+    struct Settings; // binds the section's keys to the members
     bool draw(const QString& section, const ChargeFor& chargeFor);
     QString MnLogPath() const;
 
@@ -98,8 +96,9 @@ private:
     bool m_prevKnown = false;
     std::uint64_t m_recvMonth = 0; // the month's finished connections
     std::uint64_t m_sentMonth = 0;
-    DateTime m_since;
-    DateTime m_lastCheck;
+    // Worked out by the load when none is stored, so set from then on.
+    std::optional<DateTime> m_since;
+    std::optional<DateTime> m_lastCheck;
     bool m_lastDay = true;
     std::int32_t m_resetDay = 0;
     bool m_record = true;

@@ -3,7 +3,7 @@
 #include "accounting/c_CostVOL.h"
 #include "core/AppOptions.h"
 #include "core/SettingsStore.h"
-#include "history/HistoryParse.h"
+#include "core/ValueText.h"
 #include "log/ConnLog.h"
 #include "log/ConnRecord.h"
 
@@ -33,11 +33,12 @@ BillingPeriod periodOf(const SettingsStore& store, const QString& section, const
                          store.getWhole(section, resetDay, 0) - 1);
 }
 
+// A month's bytes by the counter's rule, but unknown rather than 0 when
+// missing or damaged.
 std::optional<std::uint64_t> bytes(const SettingsStore& store, int id)
 {
     const Keys::Section& vol = Keys::Cvol::kSection;
-    const QString v = store.GetIniString(name(vol.name), keyOf(vol, id), QString()).trimmed();
-    return HistoryParse::decimal(QStringView(v));
+    return ValueText::parseBytes(store.GetIniString(name(vol.name), keyOf(vol, id), QString()));
 }
 
 } // namespace
