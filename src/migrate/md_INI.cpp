@@ -100,10 +100,12 @@ constexpr Row kRows[] = {
     {&K::Efrm::kSection, K::Efrm::ShowRest, KeyDefault{}},
 };
 
+// By name: a sanitizer build does not let the compiler compare the
+// addresses of two tables.
 constexpr bool listed(const K::Section* section)
 {
     for (const K::Section* s : K::kSections)
-        if (s == section)
+        if (std::string_view(s->name) == section->name)
             return true;
     return false;
 }
