@@ -5,7 +5,7 @@
 # Whatever a script starts here ends with it.
 
 xs_lib="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-xs_tessa="$PWD/build/src/app/tessa"
+xs_tessa="$PWD/build/tessa"
 xs_tmp="$(mktemp -d)"
 xs_pids=()
 xs_home=""
