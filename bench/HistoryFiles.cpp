@@ -44,9 +44,10 @@ HistoryFiles::HistoryFiles(int records, int logLines)
     write(settings.logPath, log);
     std::vector<ConnectionRecord> rows;
     for (int i = 0; i < records; ++i, t = t.addSeconds(53 * 60))
-        rows.push_back({t, t.addSeconds(1500), 1500,
-                        i % 3 ? QStringLiteral("プロバイダA") : QStringLiteral("会社, 本社"),
-                        1000000ULL + static_cast<std::uint64_t>(i), 200000ULL, 30, 40, 0});
+        rows.push_back({{t, t.addSeconds(1500), 1500,
+                         i % 3 ? QStringLiteral("プロバイダA") : QStringLiteral("会社, 本社"),
+                         1000000ULL + static_cast<std::uint64_t>(i), 200000ULL, 30, 40},
+                        0});
     write(settings.recordPath, HistoryExport::connectionsCsv(rows));
 }
 

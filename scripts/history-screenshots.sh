@@ -4,17 +4,15 @@
 # Usage: scripts/history-screenshots.sh [OUTPUT_DIR]   (needs a build in ./build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/xsession.sh
 out="${1:-docs}"
 mkdir -p "$out"
-[ -x build/tessa ] || { cmake -S . -B build && cmake --build build -j"$(nproc)" --target tessa; }
+xs_prepare xvfb xdotool imagemagick x11-utils dbus-daemon python3-dbus python3-gi
+xs_menu_items idle
 
-export DISPLAY=:58
-home="$(mktemp -d)"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp &
-xvfb=$!
-trap 'kill $tessa 2>/dev/null || true; wait $tessa 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
-sleep 1
-mkdir -p "$home/run" && chmod 700 "$home/run"
+xs_display 1024x768
+home="$xs_tmp/home"
+mkdir -p "$home"
 
 # Fourteen closed months, the last six with their volume; a month in progress
 # with its connections day by day and a volume plan of 3 GB.
@@ -61,42 +59,29 @@ printf '[CVOL]\r\nRecvMonth=%d\r\nSentMonth=%d\r\nSince=%s\r\n[CVPLAN]\r\nAllowM
     "$received" "$sent" "$(date +%Y/%m/01)" >> "$home/tsDef.ini"
 printf 'entry プロバイダA\n' > "$home/line.txt"
 
-XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
-    build/tessa --home="$home" --dialup="sim:$home/line.txt" &
-tessa=$!
+xs_start "$home" --dialup="sim:$home/line.txt"
 
-waitFor() { # the first visible window whose name matches
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] &&
-            { echo "$id"; return; }
-        sleep 0.1
-    done
-    echo "no window $1" >&2
-    exit 1
+view="$(xs_window 15 --class tessa)"
+xdotool windowfocus --sync "$view"
+xs_open_menu --window "$view" 170 48 >/dev/null
+xs_choose 履歴表示
+window="$(xs_window 15 --name '^履歴$')"
+xdotool windowmove --sync "$window" 20 20
+shot() { # once the window has drawn what changed since the picture named
+    xs_settled_shot "$window" "$out/$1.png" "${2:+$out/$2.png}"
 }
-view=""
-for _ in $(seq 100); do
-    view=$(xdotool search --onlyvisible --class tessa 2>/dev/null | head -n 1) && [ -n "$view" ] && break
-    sleep 0.1
-done
-xdotool mousemove --window "$view" 170 48 click 3
-sleep 1
-xdotool key --delay 150 Up Up Up Up Up Return # 履歴表示
-window=$(waitFor '^履歴$')
-xdotool windowmove "$window" 20 20
-sleep 2
-shot() { import -window "$window" "$out/$1.png"; echo "saved $out/$1.png"; }
 tab() { xdotool mousemove --window "$window" "$1" 24 click 1; } # the tab's label
 shot history-months
 tab 95
-sleep 1
-shot history-this-month
-# The same tab with the volume: the allowance is the red line.
+shot history-this-month history-months
+# The same tab with the volume: the allowance is the red line. The box of
+# what the chart shows opens as a list; its last item is the volume.
+before="$(xs_windows)"
 xdotool mousemove --window "$window" 157 57 click 1
-sleep 1
+xs_until 10 "list of the box" xs_new_windows "$before" >/dev/null
 xdotool key End Return
-sleep 1
-shot history-volume
+shot history-volume history-this-month
 tab 142
-sleep 1
-shot history-connections
+shot history-connections history-volume
+kill -TERM "$xs_tessa_pid"
+xs_wait_end 15

@@ -5,62 +5,67 @@
 # Usage: scripts/screenshots.sh [OUTPUT_DIR]   (needs a build in ./build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/xsession.sh
 out="${1:-screenshots}"
 mkdir -p "$out"
-for p in xvfb trayer xdotool imagemagick x11-utils fonts-ipafont-gothic; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$p"
-done
-[ -x build/tessa ] || { cmake -S . -B build && cmake --build build -j"$(nproc)" --target tessa; }
+xs_prepare xvfb trayer xdotool imagemagick x11-utils fonts-ipafont-gothic dbus-daemon python3-dbus \
+    python3-gi
+xs_menu_items connected # the menu is used while the demo line is up
 
-export DISPLAY=:57
-home="$(mktemp -d)"
-Xvfb "$DISPLAY" -screen 0 800x480x24 -nolisten tcp &
-xvfb=$!
-trap 'kill $tessa $tray $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
-sleep 1
-trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-    --transparent false --tint 0x303030 &
-tray=$!
-sleep 1
-mkdir -p "$home/run" && chmod 700 "$home/run"
+xs_display 800x480
+xs_background trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+    --transparent false --tint 0x303030
+tray="$(xs_window 15 --class trayer)"
+home="$xs_tmp/home"
+mkdir -p "$home"
 printf '[DEF]\r\nFormTop=1500\r\nFormLeft=1500\r\neFormTop=1500\r\neFormLeft=1500\r\n[FOPT]\r\nWndPos=True\r\n' \
-    > "$home/tsDef.ini"
-XDG_RUNTIME_DIR="$home/run" TESSA_HOME="$home" QT_QPA_PLATFORM=xcb build/tessa --demo &
-tessa=$!
+    >"$home/tsDef.ini"
+xs_start "$home" --demo
 
-shot() { import -window root "$out/$1.png"; echo "saved $out/$1.png"; }
-trayIcon() { # the centre of the tray, where Tessa's only icon sits
-    eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --class trayer | tail -n 1)")"
-    echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+# The splash: Tessa's window of 276 by 110 pixels; the view follows it.
+splashWindow() {
+    local id
+    for id in $(xdotool search --onlyvisible --class tessa 2>/dev/null); do
+        [ "$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')" = 276x110 ] && echo "$id"
+    done | grep .
 }
+xs_until 15 "splash" splashWindow >/dev/null
+xs_shot root "$out/splash.png"
+xs_gone 15 "$(splashWindow)"
+view="$(xs_window 15 --class tessa)"
+xs_wait_status 60 's["state"] == "connected" and s["connection"]["seconds"] >= 5'
+xs_shot root "$out/normal-view.png"
+# Tessa's icon: a window of its class that the tray has taken in.
+iconInTray() { xwininfo -tree -id "$tray" | grep -q '("tessa"'; }
+xs_until 15 "icon in the tray" iconInTray
+xs_shot root "$out/tray.png" -crop 120x40+680+440
+eval "$(xdotool getwindowgeometry --shell "$tray")"
+trayIcon() { xs_open_menu "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))"; } # its only icon
 
-sleep 2
-shot splash
-sleep 18 # the demo line is connected from about 14 s on
-shot normal-view
-import -window root -crop 120x40+680+440 "$out/tray.png"
-read -r tx ty < <(trayIcon)
-menu() { # opens the tray menu and picks the item N places up from the bottom
-    xdotool mousemove "$tx" "$ty" click 3
-    sleep 1
-    [ "$1" = 0 ] && return
-    xdotool key --delay 150 $(printf 'Up %.0s' $(seq "$1")) Return
-    sleep 1
-}
-menu 0
-shot menu
+menu="$(trayIcon)"
+xs_shot root "$out/menu.png"
 xdotool key Escape
-sleep 1
-menu 6 # 表示切り替え (履歴表示 and 機能設定表示 lie between)
-shot easy-view
-menu 3 # バージョン情報
-sleep 1
-shot version
+xs_gone 10 "$menu"
+
+trayIcon >/dev/null
+xs_choose 表示切り替え
+xs_gone 10 "$view"
+xs_window 15 --class tessa >/dev/null # the easy view
+xs_shot root "$out/easy-view.png"
+
+trayIcon >/dev/null
+xs_choose バージョン情報
+version="$(xs_window 15 --name '^Version Info\.$')"
+xs_shot root "$out/version.png"
 xdotool key Escape
-sleep 1
-menu 2 # 終了: the demo line is up, so Tessa asks whether to hang up
-shot quit-question
+xs_gone 10 "$version"
+
+# Quit while the demo line is up: Tessa asks whether to hang up.
+menu="$(trayIcon)"
+before="$(xs_windows)"
+xs_choose 終了
+xs_gone 10 "$menu"
+xs_until 15 "question" xs_new_windows "$before" >/dev/null
+xs_shot root "$out/quit-question.png"
 xdotool key Return
-wait "$tessa" || true
-echo "Tessa ended with status $?"
+xs_wait_end 30

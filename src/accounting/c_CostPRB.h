@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounting/DailyBand.h"
-#include "core/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "accounting/c_CostVOL.h"
 
+#include "accounting/ClosingDay.h"
 #include "accounting/Yen.h"
 #include "core/SettingsFields.h"
-#include "log/ClosingDay.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,14 +1,12 @@
 #include "accounting/c_Volume.h"
 
+#include "accounting/ClosingDay.h"
 #include "core/AppOptions.h"
 #include "core/SettingsFields.h"
 #include "core/SettingsStore.h"
-#include "log/ClosingDay.h"
-#include "log/ConnRecord.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProfileService.h"
-#include "platform/files/AppendFile.h"
 
 #include <algorithm>
 
@@ -18,11 +16,6 @@ namespace Keys = SettingsKeys::Cvol;
 const QString kCrLf = QStringLiteral("\r\n");
 // Stored reset days: 0 (none) and the configured days 1 to 28, plus one.
 constexpr std::int32_t kMaxResetDay = 29;
-
-QString key(int id)
-{
-    return SettingsFields::keyName(Keys::kSection, id);
-}
 
 // The date of the latest closing on or before today: the present month's start.
 DateTime monthStart(bool lastDay, std::int32_t resetDay, DateTime today)
@@ -39,6 +32,23 @@ DateTime monthStart(bool lastDay, std::int32_t resetDay, DateTime today)
 
 } // namespace
 
+struct c_Volume::Settings {
+    static constexpr auto kFields = std::to_array<SettingsField<c_Volume>>({
+        {Keys::RecvPrev, &c_Volume::m_recvPrev},
+        {Keys::SentPrev, &c_Volume::m_sentPrev},
+        {Keys::PrevKnown, &c_Volume::m_prevKnown},
+        {Keys::RecvMonth, &c_Volume::m_recvMonth},
+        {Keys::SentMonth, &c_Volume::m_sentMonth},
+        {Keys::Since, &c_Volume::m_since},
+        {Keys::MonthEnd, &c_Volume::m_lastDay},
+        {Keys::ResetDay, &c_Volume::m_resetDay},
+        {Keys::LastCheck, &c_Volume::m_lastCheck},
+        {Keys::Record, &c_Volume::m_record},
+        {Keys::NormalView, &c_Volume::m_normalView},
+    });
+    static_assert(SettingsFields::bindable(Keys::kSection, kFields));
+};
+
 c_Volume::c_Volume(SettingsStore& store, AppOptionsRecord& options, Clock& clock,
                    ProfileService& profile, MsgBox msgBox)
     : m_store(store), m_options(options), m_clock(clock), m_profile(profile),
@@ -52,60 +62,24 @@ c_Volume::~c_Volume()
     SaveVolumeSetting();
 }
 
-std::uint64_t c_Volume::parseBytes(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 18 ||
-        !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return 0;
-    return t.toULongLong();
-}
-
 void c_Volume::GetVolumeSetting()
 {
-    const QString section = SettingsFields::sectionName(Keys::kSection);
-    const DateTime today = m_clock.now().date();
-    const auto bytes = [&](int id) {
-        return parseBytes(m_store.GetIniString(section, key(id), {}));
-    };
-    m_recvPrev = bytes(Keys::RecvPrev);
-    m_sentPrev = bytes(Keys::SentPrev);
-    m_prevKnown = m_store.getFlag(section, key(Keys::PrevKnown), false);
-    m_recvMonth = bytes(Keys::RecvMonth);
-    m_sentMonth = bytes(Keys::SentMonth);
-    m_lastDay = m_store.getFlag(section, key(Keys::MonthEnd), true);
-    m_resetDay = m_store.getWhole(section, key(Keys::ResetDay), 0);
+    SettingsFields::load(m_store, Keys::kSection, Settings::kFields, *this);
     if (m_resetDay < 0 || m_resetDay > kMaxResetDay)
         m_resetDay = 0;
-    const auto date = [&](int id) {
-        const auto d = DateTime::parse(m_store.GetIniString(section, key(id), {}));
-        // A date after today is as wrong as none: the clock cannot have been there.
-        return d && d->date() <= today ? std::optional<DateTime>(d->date()) : std::nullopt;
+    const DateTime today = m_clock.now().date();
+    // A day after today is as wrong as none: the clock cannot have been there.
+    const auto upToToday = [today](std::optional<DateTime> day) {
+        return day && *day <= today ? day : std::nullopt;
     };
-    m_lastCheck = date(Keys::LastCheck).value_or(today);
-    m_since = date(Keys::Since).value_or(monthStart(m_lastDay, m_resetDay, today));
-    m_record = m_store.getFlag(section, key(Keys::Record), true);
-    m_normalView = m_store.getFlag(section, key(Keys::NormalView), false);
+    m_lastCheck = upToToday(m_lastCheck).value_or(today);
+    m_since = upToToday(m_since).value_or(monthStart(m_lastDay, m_resetDay, today));
 }
 
 void c_Volume::SaveVolumeSetting()
 {
-    const QString section = SettingsFields::sectionName(Keys::kSection);
-    const auto bytes = [&](int id, std::uint64_t value) {
-        m_store.PutIniString(section, key(id), QString::number(value));
-    };
-    bytes(Keys::RecvPrev, m_recvPrev);
-    bytes(Keys::SentPrev, m_sentPrev);
-    m_store.putFlag(section, key(Keys::PrevKnown), m_prevKnown);
     // The running connection is not added, as with the connection time.
-    bytes(Keys::RecvMonth, m_recvMonth);
-    bytes(Keys::SentMonth, m_sentMonth);
-    m_store.PutIniString(section, key(Keys::Since), m_since.toDateText());
-    m_store.putFlag(section, key(Keys::MonthEnd), m_lastDay);
-    m_store.putWhole(section, key(Keys::ResetDay), m_resetDay);
-    m_store.PutIniString(section, key(Keys::LastCheck), m_lastCheck.toDateText());
-    m_store.putFlag(section, key(Keys::Record), m_record);
-    m_store.putFlag(section, key(Keys::NormalView), m_normalView);
+    SettingsFields::save(m_store, Keys::kSection, Settings::kFields, *this);
 }
 
 void c_Volume::StartCount(const std::optional<LinkCounters>& reading)
@@ -166,8 +140,8 @@ bool c_Volume::VolumeClose(const ChargeFor& chargeFor)
 {
     const DateTime today = m_clock.now().date();
     const std::optional<DateTime> due =
-        m_lastDay ? ClosingDay::monthEndDue(m_lastCheck, today)
-                  : ClosingDay::fixedDayDue(m_lastCheck, today, m_resetDay);
+        m_lastDay ? ClosingDay::monthEndDue(*m_lastCheck, today)
+                  : ClosingDay::fixedDayDue(*m_lastCheck, today, m_resetDay);
     if (!due) {
         m_lastCheck = today;
         return false;
@@ -220,19 +194,4 @@ bool c_Volume::draw(const QString& section, const ChargeFor& chargeFor)
 QString c_Volume::MnLogPath() const
 {
     return m_store.GetAppDir() + QStringLiteral("MnLog.ini");
-}
-
-bool c_Volume::WriteRecord(const ConnRecord::Row& row, const QString& logPath)
-{
-    if (!m_record)
-        return true;
-    const QString path = ConnRecord::path(logPath);
-    const auto failure = AppendFile::append(path, ConnRecord::line(row), ConnRecord::header());
-    if (!failure)
-        return true;
-    m_msgBox(QStringLiteral("Err:") + QString::number(failure->code) + kCrLf +
-                 QStringLiteral("WriteConnRecord.") + failure->step + QStringLiteral("  ") +
-                 failure->description + QStringLiteral(": ") + path,
-             MessageBoxService::Stop);
-    return false;
 }

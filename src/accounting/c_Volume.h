@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounting/VolumeCounter.h"
-#include "core/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,9 +12,6 @@ struct AppOptionsRecord;
 class Clock;
 class ProfileService;
 class SettingsStore;
-namespace ConnRecord {
-struct Row;
-}
 
 // The data volume (section CVOL): the bytes of the running connection, of the
 // previous one and of the volume month, and the volume month's closing. The
@@ -61,7 +58,7 @@ public:
     // Received and sent of the month together.
     std::uint64_t MonthBytes() const;
     // The date the present volume month began (its last closing).
-    DateTime MonthSince() const { return m_since; }
+    DateTime MonthSince() const { return *m_since; }
 
     bool CloseIsLastDay() const { return m_lastDay; }
     void set_CloseIsLastDay(bool v) { m_lastDay = v; }
@@ -79,17 +76,10 @@ public:
     // the last check. True when this check closed it (the views then show the
     // new month). With chargeFor the month's charge is written beside its bytes.
     bool VolumeClose(const ChargeFor& chargeFor = {});
-    DateTime lastCheckDate() const { return m_lastCheck; }
-
-    // Appends the finished connection's line to the record file beside the
-    // connection log (logPath: its checked path) when the record is on. False
-    // when the line could not be written; the user is told.
-    bool WriteRecord(const ConnRecord::Row& row, const QString& logPath);
-
-    // A stored byte figure: decimal digits below 10^18, anything else 0.
-    static std::uint64_t parseBytes(const QString& text);
+    DateTime lastCheckDate() const { return *m_lastCheck; }
 
 private:
+    struct Settings; // binds the section's keys to the members
     bool draw(const QString& section, const ChargeFor& chargeFor);
     QString MnLogPath() const;
 
@@ -106,8 +96,9 @@ private:
     bool m_prevKnown = false;
     std::uint64_t m_recvMonth = 0; // the month's finished connections
     std::uint64_t m_sentMonth = 0;
-    DateTime m_since;
-    DateTime m_lastCheck;
+    // Worked out by the load when none is stored, so set from then on.
+    std::optional<DateTime> m_since;
+    std::optional<DateTime> m_lastCheck;
     bool m_lastDay = true;
     std::int32_t m_resetDay = 0;
     bool m_record = true;

@@ -8,7 +8,7 @@ class QWidget;
 
 // The message and sound routines of vx3defmd: they need no widgets, so the
 // logic without windows uses them as well. The window routines are in
-// core/vx3defmd.h.
+// ui/vx3defmd.h.
 namespace vx3defmd {
 
 inline const QString kAppTitle = QStringLiteral("Tessa");

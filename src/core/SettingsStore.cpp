@@ -184,6 +184,25 @@ DateTime SettingsStore::getDateTime(const QString& section, const QString& key, 
     return v;
 }
 
+std::uint64_t SettingsStore::getBytes(const QString& section, const QString& key,
+                                      std::uint64_t def) const
+{
+    const std::uint64_t v =
+        ValueText::parseBytes(GetIniString(section, key, ValueText::bytesText(def))).value_or(def);
+    noteValue(section, key, ValueText::bytesText(v));
+    return v;
+}
+
+std::optional<DateTime> SettingsStore::getDay(const QString& section, const QString& key) const
+{
+    const std::optional<DateTime> stored = DateTime::parse(GetIniString(section, key, {}));
+    if (!stored)
+        return std::nullopt;
+    const DateTime day = stored->date();
+    noteValue(section, key, day.toDateText());
+    return day;
+}
+
 void SettingsStore::putFlag(const QString& section, const QString& key, bool value, bool flush)
 {
     PutIniString(section, key, ValueText::flagText(value), flush);
@@ -204,4 +223,15 @@ void SettingsStore::putDateTime(const QString& section, const QString& key, Date
                                 bool flush)
 {
     PutIniString(section, key, value.toText(), flush);
+}
+
+void SettingsStore::putBytes(const QString& section, const QString& key, std::uint64_t value,
+                             bool flush)
+{
+    PutIniString(section, key, ValueText::bytesText(value), flush);
+}
+
+void SettingsStore::putDay(const QString& section, const QString& key, DateTime day, bool flush)
+{
+    PutIniString(section, key, day.toDateText(), flush);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DateTime.h"
+#include "common/DateTime.h"
 
 #include <QString>
 #include <cstdint>
@@ -66,12 +66,19 @@ public:
     std::int32_t getWhole(const QString& section, const QString& key, std::int32_t def) const;
     double getReal(const QString& section, const QString& key, double def) const;
     DateTime getDateTime(const QString& section, const QString& key, DateTime def) const;
+    std::uint64_t getBytes(const QString& section, const QString& key, std::uint64_t def) const;
+    // The stored day (midnight); nothing when missing or unreadable.
+    std::optional<DateTime> getDay(const QString& section, const QString& key) const;
     void putFlag(const QString& section, const QString& key, bool value, bool flush = false);
     void putWhole(const QString& section, const QString& key, std::int64_t value,
                   bool flush = false);
     void putReal(const QString& section, const QString& key, double value, bool flush = false);
     void putDateTime(const QString& section, const QString& key, DateTime value,
                      bool flush = false);
+    void putBytes(const QString& section, const QString& key, std::uint64_t value,
+                  bool flush = false);
+    // Writes the day alone, "yyyy/mm/dd".
+    void putDay(const QString& section, const QString& key, DateTime day, bool flush = false);
 
 private:
     // What Tessa last saw of a key: the file's text (nothing when the key was

@@ -1,5 +1,6 @@
 #include "core/ValueText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,12 +42,26 @@ std::optional<std::int32_t> parseWhole(const QString& text)
     return static_cast<std::int32_t>(r);
 }
 
+std::optional<std::uint64_t> parseBytes(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 18 ||
+        !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return t.toULongLong();
+}
+
 QString flagText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 QString wholeText(std::int64_t value)
+{
+    return QString::number(value);
+}
+
+QString bytesText(std::uint64_t value)
 {
     return QString::number(value);
 }

@@ -1,6 +1,6 @@
 #include "history/BillingPeriod.h"
 
-#include "log/ClosingDay.h"
+#include "accounting/ClosingDay.h"
 
 BillingPeriod::BillingPeriod(bool monthEnd, int closeDay)
     : m_resetDay(monthEnd || closeDay < 1 ? 0 : closeDay + 1)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DateTime.h"
+#include "common/DateTime.h"
 
 // The billing month that a closing rule cuts out of the calendar: from one
 // reset date (the first of the month, or the day after the configured closing

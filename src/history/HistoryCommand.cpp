@@ -5,8 +5,8 @@
 #include "history/HistoryData.h"
 #include "history/HistoryExport.h"
 #include "history/HistorySettings.h"
-#include "history/RecordFile.h"
 #include "history/StatusReport.h"
+#include "log/ConnRecord.h"
 #include "platform/InstanceChannel.h"
 #include "platform/ini/IniProfile.h"
 #include "platform/system/PosixUserInfo.h"
@@ -31,10 +31,10 @@ void write(std::FILE* stream, const QByteArray& bytes)
 void writeRecords(const std::vector<ConnectionRecord>& connections)
 {
     constexpr qsizetype kPiece = 256 * 1024;
-    QByteArray piece = QByteArray(RecordFile::kHeader) + "\r\n";
+    QByteArray piece = ConnRecord::header();
     piece.reserve(kPiece + 1024);
     for (const ConnectionRecord& c : connections) {
-        RecordFile::appendRecord(piece, c);
+        ConnRecord::appendLine(piece, c);
         if (piece.size() >= kPiece) {
             std::fwrite(piece.constData(), 1, static_cast<size_t>(piece.size()), stdout);
             piece.resize(0);

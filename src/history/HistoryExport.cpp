@@ -1,8 +1,8 @@
 #include "history/HistoryExport.h"
 
-#include "history/CsvText.h"
 #include "history/HistoryFormat.h"
-#include "history/RecordFile.h"
+#include "log/ConnRecord.h"
+#include "log/CsvText.h"
 
 #include <QStringList>
 #include <cstdio>
@@ -53,14 +53,6 @@ QByteArray jsonString(const QString& text)
     }
     out += '"';
     return out;
-}
-
-QByteArray recordMoment(DateTime t)
-{
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year(), t.month(), t.day(),
-                  t.hour(), t.minute(), t.second());
-    return QByteArray(buf);
 }
 
 // Columns a terminal shows a character in: two for the wide East Asian ones.
@@ -128,10 +120,10 @@ QByteArray monthsCsv(const std::vector<MonthRecord>& months)
 
 QByteArray connectionsCsv(const std::vector<ConnectionRecord>& connections)
 {
-    QByteArray out = QByteArray(RecordFile::kHeader) + "\r\n";
+    QByteArray out = ConnRecord::header();
     out.reserve(static_cast<qsizetype>(connections.size()) * 90 + out.size());
     for (const ConnectionRecord& c : connections)
-        RecordFile::appendRecord(out, c);
+        ConnRecord::appendLine(out, c);
     return out;
 }
 
@@ -160,8 +152,11 @@ QByteArray connectionsJson(const std::vector<ConnectionRecord>& connections)
     for (std::size_t i = 0; i < connections.size(); ++i) {
         const ConnectionRecord& c = connections[i];
         out += (i ? ",{" : "{");
-        out += "\"start\":\"" + recordMoment(c.start) + "\",\"end\":\"" + recordMoment(c.end) +
-               "\",\"seconds\":" + QByteArray::number(c.seconds) +
+        out += "\"start\":\"";
+        ConnRecord::appendMoment(out, c.start);
+        out += "\",\"end\":\"";
+        ConnRecord::appendMoment(out, c.end);
+        out += "\",\"seconds\":" + QByteArray::number(c.seconds) +
                ",\"entry\":" + (c.entry.isEmpty() ? QByteArray("null") : jsonString(c.entry)) +
                ",\"received_bytes\":" + jsonNumber(c.receivedBytes) +
                ",\"sent_bytes\":" + jsonNumber(c.sentBytes) +

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/DateTime.h"
+#include "log/ConnRecord.h"
 
-#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,19 +21,12 @@ struct MonthRecord {
     friend bool operator==(const MonthRecord&, const MonthRecord&) = default;
 };
 
-// One finished connection, from the connection record file or, for the time
-// before that file, from a line of the connection log (which knows neither the
-// entry, nor the volume, nor the charges).
-struct ConnectionRecord {
-    DateTime start;
-    DateTime end;
-    std::int64_t seconds = 0;
-    QString entry;
-    std::optional<std::uint64_t> receivedBytes;
-    std::optional<std::uint64_t> sentBytes;
-    std::optional<std::int64_t> telephoneYen;
-    std::optional<std::int64_t> providerYen;
-    int month = 0; // yyyymm of the billing month it belongs to; set by the loader
+// One finished connection, a line of the connection record file or, for the
+// time before that file, a line of the connection log (which knows neither the
+// entry, nor the volume, nor the charges), with the billing month the loader
+// puts it in.
+struct ConnectionRecord : ConnRecord::Row {
+    int month = 0; // yyyymm; not in the file
 
     friend bool operator==(const ConnectionRecord&, const ConnectionRecord&) = default;
 };

@@ -3,9 +3,9 @@
 #include "accounting/c_CostVOL.h"
 #include "core/AppOptions.h"
 #include "core/SettingsStore.h"
-#include "history/HistoryParse.h"
-#include "history/RecordFile.h"
+#include "core/ValueText.h"
 #include "log/ConnLog.h"
+#include "log/ConnRecord.h"
 
 #include "settings/SettingsKeys.h"
 
@@ -33,11 +33,12 @@ BillingPeriod periodOf(const SettingsStore& store, const QString& section, const
                          store.getWhole(section, resetDay, 0) - 1);
 }
 
+// A month's bytes by the counter's rule, but unknown rather than 0 when
+// missing or damaged.
 std::optional<std::uint64_t> bytes(const SettingsStore& store, int id)
 {
     const Keys::Section& vol = Keys::Cvol::kSection;
-    const QString v = store.GetIniString(name(vol.name), keyOf(vol, id), QString()).trimmed();
-    return HistoryParse::decimal(QStringView(v));
+    return ValueText::parseBytes(store.GetIniString(name(vol.name), keyOf(vol, id), QString()));
 }
 
 } // namespace
@@ -50,7 +51,7 @@ HistorySettings HistorySettings::read(const SettingsStore& store, const AppOptio
     s.codepage = std::move(codepage);
     s.mnLogPath = store.GetAppDir() + QStringLiteral("MnLog.ini");
     s.logPath = ConnLog::checkedPath(options.LogFN, AppOptionsRecord::defaultLogFile(store));
-    s.recordPath = RecordFile::pathBeside(s.logPath);
+    s.recordPath = ConnRecord::path(s.logPath);
 
     const Keys::Section& clog = Keys::Clog::kSection;
     const QString clogName = name(clog.name);

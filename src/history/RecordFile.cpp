@@ -1,43 +1,15 @@
 #include "history/RecordFile.h"
 
-#include "history/CsvText.h"
 #include "history/HistoryParse.h"
 #include "log/ConnRecord.h"
+#include "log/CsvText.h"
 
 #include <QHash>
-#include <cstdio>
 #include <limits>
 
 namespace RecordFile {
 
 namespace {
-
-constexpr int kFields = 8;
-
-// "yyyy-MM-dd hh:mm:ss"; the date is worked out once per day of a run of
-// records, which mostly share it with the record before.
-void appendMoment(QByteArray& out, DateTime t)
-{
-    thread_local std::int64_t lastDay = std::numeric_limits<std::int64_t>::min();
-    thread_local char date[16];
-    const DateTime day = t.date();
-    if (day.seconds() != lastDay) {
-        lastDay = day.seconds();
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.year(), t.month(), t.day());
-    }
-    const auto s = static_cast<int>(t - day);
-    const char text[] = {' ', char('0' + s / 36000),      char('0' + s / 3600 % 10),
-                         ':', char('0' + s % 3600 / 600), char('0' + s % 600 / 60),
-                         ':', char('0' + s % 60 / 10),    char('0' + s % 10)};
-    out.append(date, 10).append(text, sizeof text);
-}
-
-template <class T> void appendOptional(QByteArray& out, const std::optional<T>& v)
-{
-    out += ',';
-    if (v)
-        out += QByteArray::number(*v);
-}
 
 // An empty field is unknown; anything else must be a number.
 template <class T> bool optionalNumber(const QByteArray& field, std::optional<T>& out)
@@ -70,9 +42,9 @@ private:
     QHash<QByteArray, QString> m_names;
 };
 
-bool fill(const std::vector<QByteArray>& f, ConnectionRecord& c, EntryNames& names)
+bool fill(const std::vector<QByteArray>& f, ConnRecord::Row& c, EntryNames& names)
 {
-    if (f.size() != kFields)
+    if (f.size() != ConnRecord::kColumns)
         return false;
     const auto start = HistoryParse::moment(QByteArrayView(f[0]), '-');
     const auto end = HistoryParse::moment(QByteArrayView(f[1]), '-');
@@ -89,11 +61,6 @@ bool fill(const std::vector<QByteArray>& f, ConnectionRecord& c, EntryNames& nam
 
 } // namespace
 
-QString pathBeside(const QString& logPath)
-{
-    return ConnRecord::path(logPath); // where the connection log's writer puts it
-}
-
 ConnectionsRead parse(const QByteArray& content)
 {
     ConnectionsRead r;
@@ -103,13 +70,13 @@ ConnectionsRead parse(const QByteArray& content)
         content.startsWith("\xEF\xBB\xBF") ? QByteArrayView(content).sliced(3) : content;
     CsvText::Reader reader(text);
     std::vector<QByteArray> fields;
-    const QByteArray header(kHeader);
+    const QByteArray header = ConnRecord::header();
     EntryNames names;
     while (reader.next(fields)) {
         if (fields.size() == 1 && fields[0].isEmpty())
             continue; // a blank line
-        if (fields.size() == kFields && fields[0] == "start" &&
-            CsvText::record(fields) == header + "\r\n")
+        if (fields.size() == ConnRecord::kColumns && fields[0] == "start" &&
+            CsvText::record(fields) == header)
             continue;
         ConnectionRecord c;
         if (reader.malformed() || !fill(fields, c, names)) {
@@ -119,26 +86,6 @@ ConnectionsRead parse(const QByteArray& content)
         r.connections.push_back(std::move(c));
     }
     return r;
-}
-
-QByteArray record(const ConnectionRecord& c)
-{
-    QByteArray out;
-    appendRecord(out, c);
-    return out;
-}
-
-void appendRecord(QByteArray& out, const ConnectionRecord& c)
-{
-    appendMoment(out, c.start);
-    out += ',';
-    appendMoment(out, c.end);
-    out += ',' + QByteArray::number(c.seconds) + ',' + CsvText::field(c.entry.toUtf8());
-    appendOptional(out, c.receivedBytes);
-    appendOptional(out, c.sentBytes);
-    appendOptional(out, c.telephoneYen);
-    appendOptional(out, c.providerYen);
-    out += "\r\n";
 }
 
 } // namespace RecordFile

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DateTime.h"
+#include "common/DateTime.h"
 #include "history/MonthForecast.h"
 
 #include <array>

@@ -1,19 +1,19 @@
 #include "log/ConnRecord.h"
 
-#include <QStringList>
+#include "log/CsvText.h"
+
+#include <cstdio>
+#include <limits>
 
 namespace ConnRecord {
 
 namespace {
 
-QString two(int n)
+template <class T> void appendField(QByteArray& out, const std::optional<T>& value)
 {
-    return QString::number(n).rightJustified(2, u'0');
-}
-
-QString bytes(const std::optional<std::uint64_t>& value)
-{
-    return value ? QString::number(*value) : QString();
+    out += ',';
+    if (value)
+        out += QByteArray::number(*value);
 }
 
 } // namespace
@@ -32,34 +32,44 @@ QByteArray header()
         "start,end,seconds,entry,received_bytes,sent_bytes,telephone_yen,provider_yen\r\n");
 }
 
-QString field(const QString& text)
+void appendMoment(QByteArray& out, DateTime moment)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') &&
-        !text.contains(u'\n'))
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    // The date is worked out once per day of a run of rows, which mostly
+    // share it with the row before.
+    thread_local std::int64_t lastDay = std::numeric_limits<std::int64_t>::min();
+    thread_local char date[24];
+    thread_local int dateLength = 0;
+    const DateTime day = moment.date();
+    if (day.seconds() != lastDay) {
+        lastDay = day.seconds();
+        dateLength = std::snprintf(date, sizeof date, "%04d-%02d-%02d", moment.year(),
+                                   moment.month(), moment.day());
+    }
+    const auto s = static_cast<int>(moment - day);
+    const char time[] = {' ', char('0' + s / 36000),      char('0' + s / 3600 % 10),
+                         ':', char('0' + s % 3600 / 600), char('0' + s % 600 / 60),
+                         ':', char('0' + s % 60 / 10),    char('0' + s % 10)};
+    out.append(date, dateLength).append(time, sizeof time);
 }
 
-QString timeText(DateTime moment)
+void appendLine(QByteArray& out, const Row& row)
 {
-    return QString::number(moment.year()).rightJustified(4, u'0') + u'-' + two(moment.month()) +
-           u'-' + two(moment.day()) + u' ' + two(moment.hour()) + u':' + two(moment.minute()) +
-           u':' + two(moment.second());
+    appendMoment(out, row.start);
+    out += ',';
+    appendMoment(out, row.end);
+    out += ',' + QByteArray::number(row.seconds) + ',' + CsvText::field(row.entry.toUtf8());
+    appendField(out, row.receivedBytes);
+    appendField(out, row.sentBytes);
+    appendField(out, row.telephoneYen);
+    appendField(out, row.providerYen);
+    out += "\r\n";
 }
 
 QByteArray line(const Row& row)
 {
-    const QStringList fields{timeText(row.start),
-                             timeText(row.end),
-                             QString::number(row.seconds),
-                             field(row.entry),
-                             bytes(row.received),
-                             bytes(row.sent),
-                             QString::number(row.telephoneYen),
-                             QString::number(row.providerYen)};
-    return (fields.join(u',') + QStringLiteral("\r\n")).toUtf8();
+    QByteArray out;
+    appendLine(out, row);
+    return out;
 }
 
 } // namespace ConnRecord

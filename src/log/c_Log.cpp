@@ -1,11 +1,11 @@
 #include "log/c_Log.h"
 
+#include "accounting/ClosingDay.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
 #include "core/AppOptions.h"
 #include "core/SettingsFields.h"
-#include "log/ClosingDay.h"
 #include "log/ConnLog.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"

@@ -29,7 +29,8 @@ struct Row {
     Source source;
 };
 
-// Every key written, in the file's order.
+// Every key written. The sections go in the order of the key tables' list;
+// within a section the keys go in the order here.
 constexpr Row kRows[] = {
     {&K::Def::kSection, K::Def::EasyTop, &OldSettings::FormTop},
     {&K::Def::kSection, K::Def::EasyLeft, &OldSettings::FormLeft},
@@ -99,13 +100,24 @@ constexpr Row kRows[] = {
     {&K::Efrm::kSection, K::Efrm::ShowRest, KeyDefault{}},
 };
 
-// Each source gives a value of its key's kind, and no key is written twice.
+// By name: a sanitizer build does not let the compiler compare the
+// addresses of two tables.
+constexpr bool listed(const K::Section* section)
+{
+    for (const K::Section* s : K::kSections)
+        if (std::string_view(s->name) == section->name)
+            return true;
+    return false;
+}
+
+// Each row's section is in the list the writer walks, each source gives a
+// value of its key's kind, and no key is written twice.
 constexpr bool rowsFit()
 {
     using K::Kind;
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         const Row& r = kRows[i];
-        if (r.id < 0 || r.id >= static_cast<int>(r.section->keys.size()))
+        if (!listed(r.section) || r.id < 0 || r.id >= static_cast<int>(r.section->keys.size()))
             return false;
         const K::Key& key = (*r.section)[r.id];
         bool fits = false;
@@ -195,10 +207,15 @@ void SettingsFile::FlushIni()
 
 bool WriteIniSettings(SettingsFile& f, const OldSettings& old, const QString& nowText)
 {
-    for (const Row& row : kRows) {
-        if (const auto text = valueText(row, old, nowText))
-            f.PutIniString(QString::fromLatin1(row.section->name),
-                           QString::fromLatin1((*row.section)[row.id].name), *text);
+    // The data volume's sections have no rows: the earlier version kept no volume.
+    for (const K::Section* section : K::kSections) {
+        for (const Row& row : kRows) {
+            if (row.section != section)
+                continue;
+            if (const auto text = valueText(row, old, nowText))
+                f.PutIniString(QString::fromLatin1(section->name),
+                               QString::fromLatin1((*section)[row.id].name), *text);
+        }
     }
     f.FlushIni();
     return !f.failed();

@@ -4,24 +4,24 @@
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
-#include "core/MdMain.h"
-#include "core/Md_Tsl.h"
 #include "core/SettingsFields.h"
 #include "core/SettingsStore.h"
-#include "core/vx3defmd.h"
 #include "log/c_Log.h"
 #include "monitor/AfxSysHost.h"
+#include "monitor/Md_Tsl.h"
 #include "monitor/NtfyIcon.h"
 #include "monitor/PopupMenu.h"
 #include "monitor/Ras_.h"
+#include "monitor/Services.h"
 #include "platform/Clock.h"
 #include "platform/InstanceChannel.h"
 #include "ui/ViewForm.h"
+#include "ui/vx3defmd.h"
 
 #include <QComboBox>
 #include <QWidget>
 
-AfxSys::AfxSys(MdMain& md, InstanceChannel& channel, Windows windows, QObject* parent)
+AfxSys::AfxSys(Services& md, InstanceChannel& channel, Windows windows, QObject* parent)
     : QObject(parent), m_md(md), m_channel(channel), m_windows(std::move(windows)),
       m_combo(std::make_unique<QComboBox>()), m_host(std::make_unique<Host>(*this)),
       m_menu(new PopupMenu(this))

@@ -2,7 +2,7 @@
 
 #include "accounting/AccountingRun.h"
 #include "accounting/VolumeText.h"
-#include "core/DateTime.h"
+#include "common/DateTime.h"
 #include "monitor/ConnectionState.h"
 #include "monitor/TickShare.h"
 #include "ui/ViewHost.h"
@@ -15,7 +15,7 @@
 #include <optional>
 
 class InstanceChannel;
-class MdMain;
+class Services;
 class PopupMenu;
 class QComboBox;
 class QPoint;
@@ -46,7 +46,7 @@ public:
     static constexpr int kIconBlink = 103;
     inline static const QString kNotConnected = QStringLiteral("未接続");
 
-    AfxSys(MdMain& md, InstanceChannel& channel, Windows windows, QObject* parent = nullptr);
+    AfxSys(Services& md, InstanceChannel& channel, Windows windows, QObject* parent = nullptr);
     ~AfxSys() override;
 
     // The creation check: false when another instance runs; it has then been sent
@@ -127,7 +127,7 @@ private:
     QString providerTotalText() const;  // PRB_SumCost + cc_PRBBaseCost
     QString telephoneTotalText() const; // TEL_SumCost
 
-    MdMain& m_md;
+    Services& m_md;
     InstanceChannel& m_channel;
     Windows m_windows;
     std::unique_ptr<QComboBox> m_combo;

@@ -5,10 +5,10 @@
 #include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
 #include "accounting/c_Volume.h"
-#include "core/MdMain.h"
-#include "core/Md_Tsl.h"
 #include "log/c_Log.h"
+#include "monitor/Md_Tsl.h"
 #include "monitor/Ras_.h"
+#include "monitor/Services.h"
 #include "ui/ViewForm.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_Time.h"
 #include "accounting/c_Volume.h"
-#include "core/MdMain.h"
-#include "core/Md_Tsl.h"
+#include "monitor/Md_Tsl.h"
+#include "monitor/Services.h"
 
 #include <QComboBox>
 

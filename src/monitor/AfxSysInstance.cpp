@@ -5,15 +5,15 @@
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
 #include "accounting/c_Volume.h"
-#include "core/MdMain.h"
-#include "core/Md_Tsl.h"
-#include "core/vx3defmd.h"
 #include "history/BillingPeriod.h"
 #include "history/StatusReport.h"
 #include "log/c_Log.h"
+#include "monitor/Md_Tsl.h"
+#include "monitor/Services.h"
 #include "platform/Clock.h"
 #include "platform/InstanceChannel.h"
 #include "ui/ViewForm.h"
+#include "ui/vx3defmd.h"
 
 #include <QComboBox>
 #include <QWidget>

@@ -1,13 +1,13 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/c_Time.h"
-#include "core/MdMain.h"
-#include "core/Md_Tsl.h"
-#include "core/vx3defmd.h"
 #include "monitor/BusyScope.h"
+#include "monitor/Md_Tsl.h"
 #include "monitor/PopupMenu.h"
+#include "monitor/Services.h"
 #include "shell/c_ShellExec.h"
 #include "ui/ViewForm.h"
+#include "ui/vx3defmd.h"
 
 #include <QWidget>
 

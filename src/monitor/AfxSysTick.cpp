@@ -7,16 +7,17 @@
 #include "accounting/c_Time.h"
 #include "accounting/c_VolAlarm.h"
 #include "accounting/c_Volume.h"
-#include "core/MdMain.h"
 #include "core/ValueText.h"
-#include "core/vx3defmd.h"
 #include "log/ConnRecord.h"
+#include "log/ConnRecordWriter.h"
 #include "log/c_Log.h"
 #include "monitor/BusyScope.h"
 #include "monitor/NtfyIcon.h"
 #include "monitor/Ras_.h"
+#include "monitor/Services.h"
 #include "net/ip_.h"
 #include "ui/ViewForm.h"
+#include "ui/vx3defmd.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -169,13 +170,17 @@ void AfxSys::writeRecord(const AccountingRun::Ended& ended)
     row.end = row.start.addSeconds(row.seconds);
     row.entry = m_md.Ras->Entry();
     if (volume.PrevKnown()) {
-        row.received = volume.RecvPrev();
-        row.sent = volume.SentPrev();
+        row.receivedBytes = volume.RecvPrev();
+        row.sentBytes = volume.SentPrev();
     }
     row.telephoneYen = ended.telephone;
     row.providerYen = ended.provider;
     // After the connection log, whose checks settle the path beside which it lies.
-    m_md.Volume->WriteRecord(row, m_md.AppOptions.LogFN);
+    if (volume.RecordOn())
+        ConnRecordWriter::append(row, m_md.AppOptions.LogFN,
+                                 [this](const QString& text, int style) {
+                                     return vx3defmd::ApiMsgBox(m_md.MessageBoxes, text, style);
+                                 });
 }
 
 void AfxSys::tickIdle()

@@ -1,12 +1,12 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/AccountingRun.h"
-#include "core/MdMain.h"
-#include "core/vx3defmd.h"
 #include "monitor/BusyScope.h"
 #include "monitor/Ras_.h"
+#include "monitor/Services.h"
 #include "platform/MessageBoxService.h"
 #include "ui/ViewForm.h"
+#include "ui/vx3defmd.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

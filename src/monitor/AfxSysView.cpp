@@ -3,12 +3,12 @@
 #include "accounting/VolumeText.h"
 #include "accounting/c_CostVOL.h"
 #include "accounting/c_Volume.h"
-#include "core/MdMain.h"
-#include "core/Md_Tsl.h"
-#include "core/vx3defmd.h"
 #include "monitor/AfxSysHost.h"
+#include "monitor/Md_Tsl.h"
 #include "monitor/NtfyIcon.h"
+#include "monitor/Services.h"
 #include "ui/ViewForm.h"
+#include "ui/vx3defmd.h"
 
 #include <QWidget>
 

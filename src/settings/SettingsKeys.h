@@ -18,6 +18,8 @@ enum class Kind {
     Position, // a view position in twips, read as a whole number
     Text,     // the text itself
     Date,     // "yyyy/mm/dd hh:nn:ss", or "yyyy/mm/dd" alone
+    Day,      // "yyyy/mm/dd", a stored time of day dropped; its owner works out the default
+    Bytes,    // a byte count: at most 18 decimal digits, so below 10^18
     Elapsed,  // seconds, stored as the default date-time plus those seconds
     Moment,   // the general date-time form of the present; never read
 };
@@ -62,7 +64,8 @@ constexpr bool sameName(std::string_view a, std::string_view b)
 constexpr bool defaultFits(const Key& k)
 {
     if (k.def == nullptr)
-        return k.kind == Kind::Text || k.kind == Kind::Date || k.kind == Kind::Moment;
+        return k.kind == Kind::Text || k.kind == Kind::Date || k.kind == Kind::Day ||
+               k.kind == Kind::Moment;
     const std::string_view d = k.def;
     switch (k.kind) {
     case Kind::Flag:
@@ -71,8 +74,12 @@ constexpr bool defaultFits(const Key& k)
     case Kind::Position:
     case Kind::Real:
         return !d.empty() && d.find_first_not_of("-0123456789.") == std::string_view::npos;
+    case Kind::Bytes:
+        return !d.empty() && d.size() <= 18 &&
+               d.find_first_not_of("0123456789") == std::string_view::npos;
     case Kind::Elapsed:
         return d.size() == 19 && d[4] == '/' && d[7] == '/' && d[10] == ' ';
+    case Kind::Day:
     case Kind::Moment:
         return false;
     default:
@@ -284,7 +291,7 @@ static_assert(wellFormed(kSection));
 } // namespace Cvplan
 
 // The data volume: the previous connection, the volume month and its closing.
-// Bytes are decimal texts; absurd ones read as 0.
+// A damaged byte count reads as its default, 0.
 namespace Cvol {
 enum Id : int {
     RecvPrev,
@@ -300,15 +307,15 @@ enum Id : int {
     NormalView
 };
 inline constexpr Key kKeys[] = {
-    {RecvPrev, "RecvPrev", Kind::Whole, "0"},
-    {SentPrev, "SentPrev", Kind::Whole, "0"},
+    {RecvPrev, "RecvPrev", Kind::Bytes, "0"},
+    {SentPrev, "SentPrev", Kind::Bytes, "0"},
     {PrevKnown, "PrevKnown", Kind::Flag, "False"},
-    {RecvMonth, "RecvMonth", Kind::Whole, "0"},
-    {SentMonth, "SentMonth", Kind::Whole, "0"},
-    {Since, "Since", Kind::Date, nullptr}, // the last check's date
+    {RecvMonth, "RecvMonth", Kind::Bytes, "0"},
+    {SentMonth, "SentMonth", Kind::Bytes, "0"},
+    {Since, "Since", Kind::Day, nullptr}, // the present volume month's start
     {MonthEnd, "CloseBL", Kind::Flag, "True"},
     {ResetDay, "CloseDay", Kind::Whole, "0"},
-    {LastCheck, "ODate", Kind::Date, nullptr}, // today
+    {LastCheck, "ODate", Kind::Day, nullptr}, // today
     {Record, "Record", Kind::Flag, "True"},
     {NormalView, "NView", Kind::Flag, "False"},
 };
@@ -316,8 +323,8 @@ inline constexpr Section kSection{"CVOL", kKeys};
 static_assert(wellFormed(kSection));
 } // namespace Cvol
 
-// Every section, in the order Tessamove writes them (it writes none of the
-// data volume's).
+// Every section. Tessamove writes its sections in this order; it has nothing
+// for the data volume's.
 inline constexpr std::array<const Section*, 11> kSections{
     &Def::kSection,     &Ctime::kSection, &Ctel::kSection,      &Cprb::kSection,
     &Ctclose::kSection, &Clog::kSection,  &ShellExec::kSection, &Fopt::kSection,

@@ -15,7 +15,8 @@ namespace HistoryWindow {
 QStringList modulePaths(const QString& programDir);
 
 // Opens the window, or raises the one that is open; the reason when the
-// module cannot be loaded.
+// module cannot be loaded or is of another build (it is then never called),
+// also written on stderr.
 std::optional<QString> show(const frmHistory::Context& context, const QString& programDir);
 
 } // namespace HistoryWindow

@@ -1,6 +1,6 @@
 #include "ui/NamedIconEngine.h"
 
-#include "ui/Pictures.h"
+#include "ui/PngFile.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -24,7 +24,7 @@ const QIcon& NamedIconEngine::picturesFor(const QSize& size, qreal scale)
         best = std::prev(m_files.cend());
     if (!m_read.contains(best.key())) {
         m_read.append(best.key());
-        m_pictures.addPixmap(QPixmap::fromImage(Pictures::readPng(best.value())));
+        m_pictures.addPixmap(QPixmap::fromImage(PngFile::read(best.value())));
     }
     return m_pictures;
 }

@@ -1,8 +1,8 @@
 #include "ui/OptionsAlarmPage.h"
 
 #include "accounting/c_ConnTimeClose.h"
-#include "core/MdMain.h"
-#include "core/vx3defmd.h"
+#include "core/AppOptions.h"
+#include "core/HeldMessageBox.h"
 #include "platform/SoundService.h"
 #include "ui/OptionsBuild.h"
 #include "ui/OptionsContext.h"
@@ -10,6 +10,7 @@
 #include "ui/OptionsTextBox.h"
 #include "ui/ViewFonts.h"
 #include "ui/ViewFrame.h"
+#include "ui/vx3defmd.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -69,17 +70,17 @@ OptionsAlarmPage::OptionsAlarmPage(OptionsContext& context, const OptionsBuild& 
 
 void OptionsAlarmPage::LoadRestFlag()
 {
-    m_chkRest->setChecked(m_context.md.AppOptions.Rest);
+    m_chkRest->setChecked(m_context.AppOptions.Rest);
 }
 
 void OptionsAlarmPage::ApplyRestFlag()
 {
-    m_context.md.AppOptions.Rest = m_chkRest->isChecked();
+    m_context.AppOptions.Rest = m_chkRest->isChecked();
 }
 
 void OptionsAlarmPage::LoadOptions()
 {
-    const c_ConnTimeClose& alarm = *m_context.md.ConnTimeClose;
+    const c_ConnTimeClose& alarm = m_context.ConnTimeClose;
     // A stored action without a button of its own selects none.
     const int action = alarm.DialogOptions();
     if (action >= 0 && action <= 2)
@@ -95,7 +96,7 @@ void OptionsAlarmPage::LoadOptions()
 
 void OptionsAlarmPage::ApplyOptions()
 {
-    c_ConnTimeClose& alarm = *m_context.md.ConnTimeClose;
+    c_ConnTimeClose& alarm = m_context.ConnTimeClose;
     const int unit = OptionsBuild::checkedIndex(&m_optAlarm[3], 3);
     alarm.ChangeEndInterval(unit < 0 ? alarm.IntervalFlagV() : unit,
                             OptionsRules::realValue(m_txtAlarm[0]->text()));
@@ -116,6 +117,6 @@ void OptionsAlarmPage::txtAlarm_Click(int index)
         return;
     }
     m_lblError->show();
-    vx3defmd::PlayBeep(m_context.md.platform.sound, SoundService::Warning);
+    vx3defmd::PlayBeep(m_context.sound, SoundService::Warning);
     box->setText(QStringLiteral("30"));
 }

@@ -2,7 +2,8 @@
 
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
-#include "core/MdMain.h"
+#include "core/AppOptions.h"
+#include "core/HeldMessageBox.h"
 #include "ui/OptionsBuild.h"
 #include "ui/OptionsContext.h"
 #include "ui/OptionsRules.h"
@@ -89,7 +90,7 @@ void OptionsChargePages::buildProvider(const OptionsBuild& b, QWidget* page)
 
 void OptionsChargePages::LoadOptions()
 {
-    const c_CostTEL& tel = *m_context.md.CostTEL;
+    const c_CostTEL& tel = m_context.CostTEL;
     const std::int32_t telValues[] = {
         tel.cc_TELAddCostMin(),      tel.cc_TELAddCostMoneyPerMin(),
         tel.cc_TELInMidnightTime(),  tel.cc_TELEndMidnightTime(),
@@ -97,7 +98,7 @@ void OptionsChargePages::LoadOptions()
     for (int i = 0; i < 6; ++i)
         m_txtCost[i]->setText(whole(telValues[i]));
 
-    const c_CostPRB& prb = *m_context.md.CostPRB;
+    const c_CostPRB& prb = m_context.CostPRB;
     // A stored plan without a button of its own selects none.
     const int plan = prb.cc_Mode();
     if (plan >= 0 && plan < OptionsRules::kPlans) {
@@ -116,7 +117,7 @@ void OptionsChargePages::ApplyOptions()
 {
     using OptionsRules::wholeValue;
     auto cost = [this](int i) { return wholeValue(m_txtCost[i]->text()); };
-    c_CostTEL& tel = *m_context.md.CostTEL;
+    c_CostTEL& tel = m_context.CostTEL;
     tel.set_cc_TELAddCostMin(cost(0));
     tel.set_cc_TELAddCostMoneyPerMin(cost(1));
     tel.set_cc_TELInMidnightTime(cost(2));
@@ -125,7 +126,7 @@ void OptionsChargePages::ApplyOptions()
     tel.set_cc_TELMidnightCostMoneyPerMin(cost(5));
 
     auto pcost = [this](int i) { return wholeValue(m_txtPCost[i]->text()); };
-    c_CostPRB& prb = *m_context.md.CostPRB;
+    c_CostPRB& prb = m_context.CostPRB;
     prb.set_cc_PRBBaseCost(pcost(0));
     prb.set_cc_PRBBaseLimit(pcost(1));
     prb.set_cc_PRBAddCostMin(pcost(2));
@@ -156,6 +157,6 @@ void OptionsChargePages::optAuto_Click(int plan)
         m_txtPCost[1 + i]->setEnabled(preset[i].enabled);
     }
     // The plan changes at once, not on OK.
-    m_context.md.CostPRB->set_cc_Mode(plan);
+    m_context.CostPRB.set_cc_Mode(plan);
     emit changed();
 }

@@ -3,8 +3,8 @@
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
-#include "core/MdMain.h"
-#include "core/vx3defmd.h"
+#include "core/AppOptions.h"
+#include "core/HeldMessageBox.h"
 #include "log/c_Log.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SoundService.h"
@@ -13,6 +13,7 @@
 #include "ui/OptionsRules.h"
 #include "ui/OptionsTextBox.h"
 #include "ui/ViewFrame.h"
+#include "ui/vx3defmd.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -84,7 +85,7 @@ void OptionsClosingPages::buildInitial(const OptionsBuild& b, QWidget* page)
 
 void OptionsClosingPages::LoadOptions()
 {
-    const c_Log& log = *m_context.md.Log;
+    const c_Log& log = m_context.Log;
     const std::int32_t days[] = {log.TELCloseDay(), log.PRBCloseDay()};
     const bool lastDay[] = {log.TELCloseisLastDay(), log.PRBCloseisLastDay()};
     for (int i = 0; i < 2; ++i) {
@@ -97,7 +98,7 @@ void OptionsClosingPages::LoadOptions()
 
 void OptionsClosingPages::ApplyOptions()
 {
-    c_Log& log = *m_context.md.Log;
+    c_Log& log = m_context.Log;
     for (int i = 0; i < 2; ++i) {
         const QString text = m_txtClose[i]->text();
         const bool day = !text.isEmpty() && text != QStringLiteral("0");
@@ -123,7 +124,7 @@ void OptionsClosingPages::tickMonthEnd(int index)
 void OptionsClosingPages::chkClose_Click(int index)
 {
     const bool monthEnd = m_chkClose[index]->isChecked();
-    c_Log& log = *m_context.md.Log;
+    c_Log& log = m_context.Log;
     if (monthEnd) {
         m_txtClose[index]->clear();
     } else {
@@ -146,22 +147,21 @@ void OptionsClosingPages::txtClose_Left(int index)
     if (r.monthEnd)
         tickMonthEnd(index);
     if (r.beep)
-        vx3defmd::PlayBeep(m_context.md.platform.sound, SoundService::Warning);
+        vx3defmd::PlayBeep(m_context.sound, SoundService::Warning);
     if (r.message)
-        vx3defmd::ApiMsgBox(m_context.md.MessageBoxes, OptionsRules::kBadDayMessage,
+        vx3defmd::ApiMsgBox(m_context.MessageBoxes, OptionsRules::kBadDayMessage,
                             MessageBoxService::Exclamation);
 }
 
 void OptionsClosingPages::cmdSetDef_Click()
 {
     auto text = [this](int i) { return OptionsRules::narrowDigits(m_txtDef[i]->text()); };
-    MdMain& md = m_context.md;
     if (!text(0).isEmpty() || !text(1).isEmpty()) {
-        md.Time->SetAccSumInit(text(0), text(1), QStringLiteral("00"));
-        md.CostPRB->SetLimitMemInit(text(0), text(1), QStringLiteral("00"));
+        m_context.Time.SetAccSumInit(text(0), text(1), QStringLiteral("00"));
+        m_context.CostPRB.SetLimitMemInit(text(0), text(1), QStringLiteral("00"));
     }
     if (!text(2).isEmpty())
-        md.CostTEL->set_TEL_SumCost(OptionsRules::wholeValue(text(2)));
+        m_context.CostTEL.set_TEL_SumCost(OptionsRules::wholeValue(text(2)));
     if (!text(3).isEmpty())
-        md.CostPRB->set_PRB_SumCost(OptionsRules::wholeValue(text(3)));
+        m_context.CostPRB.set_PRB_SumCost(OptionsRules::wholeValue(text(3)));
 }

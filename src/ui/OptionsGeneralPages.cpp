@@ -1,9 +1,9 @@
 #include "ui/OptionsGeneralPages.h"
 
 #include "common/Twips.h"
-#include "core/MdMain.h"
+#include "core/AppOptions.h"
+#include "core/HeldMessageBox.h"
 #include "core/SettingsStore.h"
-#include "core/vx3defmd.h"
 #include "log/c_Log.h"
 #include "platform/MessageBoxService.h"
 #include "shell/ShellPresets.h"
@@ -14,6 +14,7 @@
 #include "ui/OptionsRules.h"
 #include "ui/OptionsTextBox.h"
 #include "ui/ViewFrame.h"
+#include "ui/vx3defmd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,7 +120,7 @@ void OptionsGeneralPages::buildLog(const OptionsBuild& b, QWidget* page)
 
 void OptionsGeneralPages::LoadOptions()
 {
-    const AppOptionsRecord& o = m_context.md.AppOptions;
+    const AppOptionsRecord& o = m_context.AppOptions;
     m_chkOption[7]->setChecked(o.Splash);
     m_chkOption[1]->setChecked(o.Log);
     m_txtLog->setText(o.LogFN);
@@ -133,7 +134,7 @@ void OptionsGeneralPages::LoadOptions()
     m_chkTELEHO[1]->setChecked(o.T_Pop);
     m_chkEasy[0]->setChecked(o.Start);
     m_chkEasy[1]->setChecked(o.AutoE);
-    const c_ShellExec& shell = *m_context.md.ShellExec;
+    const c_ShellExec& shell = m_context.ShellExec;
     m_txtStart->setText(shell.BrowseAddress());
     m_combo->setEditText(shell.BrowseAddress());
     m_chkShellExec->setChecked(shell.NetscapeFlagSupport());
@@ -141,14 +142,14 @@ void OptionsGeneralPages::LoadOptions()
 
 void OptionsGeneralPages::LoadUserName()
 {
-    m_lblUser->setText(QStringLiteral("現在のユーザー名は [") + m_context.md.Store->GetLoginUser() +
+    m_lblUser->setText(QStringLiteral("現在のユーザー名は [") + m_context.Store.GetLoginUser() +
                        QStringLiteral("]です。"));
     m_lblUser->adjustSize();
 }
 
 void OptionsGeneralPages::ApplyOptions()
 {
-    AppOptionsRecord& o = m_context.md.AppOptions;
+    AppOptionsRecord& o = m_context.AppOptions;
     o.Splash = m_chkOption[7]->isChecked();
     o.Log = m_chkOption[1]->isChecked();
     o.LogFN = m_txtLog->text();
@@ -164,7 +165,7 @@ void OptionsGeneralPages::ApplyOptions()
     o.AutoE = m_chkEasy[1]->isChecked();
     if (m_txtStart->text().isEmpty())
         m_txtStart->setText(ShellPresets::defaultStartPage());
-    c_ShellExec& shell = *m_context.md.ShellExec;
+    c_ShellExec& shell = m_context.ShellExec;
     shell.set_BrowseAddress(m_txtStart->text());
     shell.set_NetscapeFlagSupport(m_chkShellExec->isChecked());
 }
@@ -172,7 +173,7 @@ void OptionsGeneralPages::ApplyOptions()
 void OptionsGeneralPages::chkTELEHO_Click(int index)
 {
     // The pop-up announcements change at once, not on OK.
-    AppOptionsRecord& o = m_context.md.AppOptions;
+    AppOptionsRecord& o = m_context.AppOptions;
     (index == 0 ? o.P_Pop : o.T_Pop) = m_chkTELEHO[index]->isChecked();
     emit changed();
 }
@@ -180,13 +181,13 @@ void OptionsGeneralPages::chkTELEHO_Click(int index)
 void OptionsGeneralPages::cmdErase_Click()
 {
     const int answer = vx3defmd::ApiMsgBox(
-        m_context.md.MessageBoxes,
+        m_context.MessageBoxes,
         QStringLiteral("現在までの積算値を全てクリアします。\r\nよろしいですか？"),
         MessageBoxService::YesNo | MessageBoxService::Information);
     if (answer != MessageBoxService::Yes)
         return;
-    m_context.md.Log->TELLogDraw();
-    m_context.md.Log->PRBLogDraw();
+    m_context.Log.TELLogDraw();
+    m_context.Log.PRBLogDraw();
 }
 
 void OptionsGeneralPages::cmd_Click()
@@ -197,10 +198,10 @@ void OptionsGeneralPages::cmd_Click()
     chooser.setDialogTitle(QStringLiteral("ログの書き込み先"));
     chooser.setFilter(kLogFilter);
     chooser.setFilterIndex(0);
-    chooser.setInitDir(m_context.md.Store->GetAppDir());
+    chooser.setInitDir(m_context.Store.GetAppDir());
     chooser.ShowOpen();
     if (!chooser.Canceled()) {
-        m_context.md.AppOptions.LogFN = chooser.FileName();
+        m_context.AppOptions.LogFN = chooser.FileName();
         m_txtLog->setText(chooser.FileName());
     }
     emit changed();

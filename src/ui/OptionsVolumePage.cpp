@@ -2,8 +2,8 @@
 
 #include "accounting/c_CostVOL.h"
 #include "accounting/c_Volume.h"
-#include "core/MdMain.h"
-#include "core/vx3defmd.h"
+#include "core/AppOptions.h"
+#include "core/HeldMessageBox.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SoundService.h"
 #include "ui/OptionsBuild.h"
@@ -11,6 +11,7 @@
 #include "ui/OptionsRules.h"
 #include "ui/OptionsTextBox.h"
 #include "ui/ViewFrame.h"
+#include "ui/vx3defmd.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -99,7 +100,7 @@ OptionsVolumePage::OptionsVolumePage(OptionsContext& context, const OptionsBuild
 
 void OptionsVolumePage::LoadOptions()
 {
-    const c_CostVOL& vol = *m_context.md.CostVOL;
+    const c_CostVOL& vol = m_context.CostVOL;
     m_shownInGB = vol.AllowGB();
     m_optVolUnit[m_shownInGB ? 1 : 0]->setChecked(true);
     m_txtVol[0]->setText(OptionsRules::allowanceText(vol.AllowMB(), m_shownInGB));
@@ -112,7 +113,7 @@ void OptionsVolumePage::LoadOptions()
     m_optVolAlarm[vol.DialogOptions()]->setChecked(true);
     m_chkVolNight->setChecked(vol.QuietAtNight());
 
-    const c_Volume& volume = *m_context.md.Volume;
+    const c_Volume& volume = m_context.Volume;
     m_txtVolClose->setText(dayText(volume.CloseDay()));
     m_chkVolClose->setChecked(volume.CloseIsLastDay());
     chkVolClose_Click();
@@ -122,7 +123,7 @@ void OptionsVolumePage::LoadOptions()
 void OptionsVolumePage::ApplyOptions()
 {
     using OptionsRules::wholeValue;
-    c_CostVOL& vol = *m_context.md.CostVOL;
+    c_CostVOL& vol = m_context.CostVOL;
     vol.set_AllowGB(m_shownInGB);
     vol.set_AllowMB(OptionsRules::allowanceMB(m_txtVol[0]->text(), m_shownInGB));
     vol.set_OverMode(OptionsBuild::checkedIndex(m_optVolOver.data(), 2));
@@ -134,7 +135,7 @@ void OptionsVolumePage::ApplyOptions()
     vol.set_DialogOptions(OptionsBuild::checkedIndex(m_optVolAlarm.data(), 3));
     vol.set_QuietAtNight(m_chkVolNight->isChecked());
 
-    c_Volume& volume = *m_context.md.Volume;
+    c_Volume& volume = m_context.Volume;
     const QString day = m_txtVolClose->text();
     const bool fixedDay = !day.isEmpty() && day != QStringLiteral("0");
     if (!fixedDay)
@@ -179,7 +180,7 @@ void OptionsVolumePage::chkVolClose_Click()
     if (monthEnd)
         m_txtVolClose->clear();
     else if (m_txtVolClose->text().isEmpty())
-        m_txtVolClose->setText(dayText(m_context.md.Volume->CloseDay()));
+        m_txtVolClose->setText(dayText(m_context.Volume.CloseDay()));
     m_fraVolClose->setEnabled(!monthEnd);
     m_fraVolClose->setVisible(!monthEnd);
 }
@@ -191,8 +192,8 @@ void OptionsVolumePage::txtVolClose_Left()
     if (r.monthEnd)
         tickMonthEnd();
     if (r.beep)
-        vx3defmd::PlayBeep(m_context.md.platform.sound, SoundService::Warning);
+        vx3defmd::PlayBeep(m_context.sound, SoundService::Warning);
     if (r.message)
-        vx3defmd::ApiMsgBox(m_context.md.MessageBoxes, OptionsRules::kBadDayMessage,
+        vx3defmd::ApiMsgBox(m_context.MessageBoxes, OptionsRules::kBadDayMessage,
                             MessageBoxService::Exclamation);
 }

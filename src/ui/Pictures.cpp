@@ -1,11 +1,11 @@
 #include "ui/Pictures.h"
 
 #include "ui/NamedIconEngine.h"
+#include "ui/PngFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QHash>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -75,13 +75,6 @@ QByteArray iconPng(int id, int pixels)
     return png;
 }
 
-QImage readPng(const QString& path)
-{
-    QImageReader reader(path, "PNG");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
 QImage splashImage(qreal devicePixelRatio)
 {
     const QSize logical(276, 110);
@@ -89,7 +82,7 @@ QImage splashImage(qreal devicePixelRatio)
     // Drawn for one, two and three pixels a point; other screens get the next
     // larger one scaled down.
     const int drawn = std::clamp(int(std::ceil(ratio)), 1, 3);
-    QImage image = readPng(QStringLiteral(":/tessa/splash@%1x.png").arg(drawn));
+    QImage image = PngFile::read(QStringLiteral(":/tessa/splash@%1x.png").arg(drawn));
     const QSize pixels = (QSizeF(logical) * ratio).toSize();
     if (image.size() != pixels)
         image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -99,7 +92,7 @@ QImage splashImage(qreal devicePixelRatio)
 
 QImage titleStrips()
 {
-    return readPng(QStringLiteral(":/tessa/title-strips.png"))
+    return PngFile::read(QStringLiteral(":/tessa/title-strips.png"))
         .convertToFormat(QImage::Format_RGB32);
 }
 

@@ -27,11 +27,6 @@ QByteArray iconPng(int id, int pixels);
 // The splash picture, 276 x 110 pixels at the given device pixel ratio.
 QImage splashImage(qreal devicePixelRatio = 1.0);
 
-// A PNG picture of the program's own (":/tessa/..."); null when unreadable.
-// Read as PNG only: an image reader left to guess would load every image
-// plug-in to ask them first.
-QImage readPng(const QString& path);
-
 // The title picture: three 119 x 13 variants of the title one below the
 // other, then their mask (black where the letters are). RGB32.
 QImage titleStrips();

@@ -4,9 +4,9 @@
 #include "core/SettingsFields.h"
 #include "core/SettingsStore.h"
 #include "core/ValueText.h"
-#include "core/vx3defmd.h"
 #include "ui/Pictures.h"
 #include "ui/ViewHost.h"
+#include "ui/vx3defmd.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "ui/frmAbout.h"
 
 #include "common/Twips.h"
-#include "core/vx3defmd.h"
 #include "platform/Clock.h"
 #include "platform/UrlOpener.h"
 #include "ui/AboutInfo.h"
 #include "ui/Pictures.h"
 #include "ui/ViewFonts.h"
 #include "ui/ViewFrame.h"
+#include "ui/vx3defmd.h"
 
 #include <QFileInfo>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "ui/frmOptions.h"
 
 #include "common/Twips.h"
-#include "core/MdMain.h"
-#include "core/vx3defmd.h"
+#include "core/AppOptions.h"
+#include "core/HeldMessageBox.h"
 #include "platform/SoundService.h"
 #include "ui/OptionsAlarmPage.h"
 #include "ui/OptionsChargePages.h"
@@ -10,6 +10,7 @@
 #include "ui/OptionsContext.h"
 #include "ui/OptionsGeneralPages.h"
 #include "ui/OptionsVolumePage.h"
+#include "ui/vx3defmd.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -169,11 +170,11 @@ void frmOptions::cmbOptions_Click(int index)
     }
     // The connection flag is read only now: a page shown before the
     // connection began stays editable until the page is switched again.
-    if (!m_context.md.IsConnect)
+    if (!m_context.isConnected())
         return;
     if (index == kTelephonePage || index == kProviderPage || index == kVolumePage) {
         setWindowTitle(kLockedCaption);
-        vx3defmd::PlayBeep(m_context.md.platform.sound, SoundService::Information);
+        vx3defmd::PlayBeep(m_context.sound, SoundService::Information);
         m_picOptions[index]->setEnabled(false);
     } else {
         setWindowTitle(kCaption);

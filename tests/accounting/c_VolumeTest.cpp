@@ -3,6 +3,7 @@
 #include "core/SettingsStore.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeProfile.h"
+#include "settings/SettingsKeys.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -79,6 +80,25 @@ TEST_F(c_VolumeTest, AnOldFileWithoutTheSectionReadsAsZero)
     EXPECT_FALSE(volume->NormalShowsVolume());
     EXPECT_EQ(volume->MonthSince(), at(2026, 1, 1)); // the month-end closing before today
     EXPECT_EQ(volume->lastCheckDate(), at(2026, 1, 5));
+}
+
+// The defaults are the key table's: a section saved after a load from nothing
+// holds the table's default texts, and the same bytes as ever.
+TEST_F(c_VolumeTest, AnEmptySectionLoadsTheTablesDefaults)
+{
+    stored("");
+    start(at(2026, 1, 5, 12));
+    stop();
+    EXPECT_EQ(profile.files[settingsFile],
+              "[CVOL]\r\nRecvPrev=0\r\nSentPrev=0\r\nPrevKnown=False\r\n"
+              "RecvMonth=0\r\nSentMonth=0\r\nSince=2026/01/01\r\n"
+              "CloseBL=True\r\nCloseDay=0\r\nODate=2026/01/05\r\n"
+              "Record=True\r\nNView=False\r\n");
+    for (const SettingsKeys::Key& k : SettingsKeys::Cvol::kKeys) {
+        if (!k.def)
+            continue; // a day, worked out by the load
+        EXPECT_EQ(setting(k.name), QString::fromLatin1(k.def)) << k.name;
+    }
 }
 
 TEST_F(c_VolumeTest, AbsurdStoredValuesReadAsTheDefaults)

@@ -80,6 +80,39 @@ TEST_F(SettingsStoreTest, TypedValuesRoundTripAndUnconvertibleTextsCountAsMissin
     EXPECT_EQ(store.getDateTime("S", "T", DateTime::sumEpoch()), DateTime::sumEpoch());
 }
 
+// Byte counts keep all 64 bits' digits; days are written as the day alone, and
+// a stored time of day is dropped on reading.
+TEST_F(SettingsStoreTest, ByteCountsAndDays)
+{
+    store.putBytes("S", "B", 9007199254740993ULL);
+    store.putDay("S", "D", DateTime::fromCivil(2025, 3, 4, 10, 11, 12));
+    EXPECT_EQ(file("tsDef.ini"), "[S]\r\nB=9007199254740993\r\nD=2025/03/04\r\n");
+    EXPECT_EQ(store.getBytes("S", "B", 7), 9007199254740993ULL);
+    EXPECT_EQ(store.getDay("S", "D"), DateTime::fromCivil(2025, 3, 4));
+
+    fake.profile.files["/app/tsDef.ini"] = "[S]\r\nB=-1\r\nD=no date\r\nT=2025/3/4 10:11:12\r\n";
+    EXPECT_EQ(store.getBytes("S", "B", 7), 7u);
+    EXPECT_EQ(store.getBytes("S", "Missing", 7), 7u);
+    EXPECT_EQ(store.getDay("S", "D"), std::nullopt);
+    EXPECT_EQ(store.getDay("S", "Missing"), std::nullopt);
+    EXPECT_EQ(store.getDay("S", "T"), DateTime::fromCivil(2025, 3, 4));
+}
+
+// Read in another form and written back in Tessa's, a count or a day is no
+// change of Tessa's: another program's later value stays.
+TEST_F(SettingsStoreTest, ByteCountsAndDaysReadInAnotherFormAreNoChange)
+{
+    fake.profile.files["/app/tsDef.ini"] = "[S]\r\nB= 007\r\nD=2025/3/4 10:00:00\r\n";
+    EXPECT_EQ(store.getBytes("S", "B", 0), 7u);
+    EXPECT_EQ(store.getDay("S", "D"), DateTime::fromCivil(2025, 3, 4));
+    fake.profile.files["/app/tsDef.ini"] = "[S]\r\nB=8\r\nD=2025/05/06\r\n";
+    testing::internal::CaptureStderr();
+    store.putBytes("S", "B", 7);
+    store.putDay("S", "D", DateTime::fromCivil(2025, 3, 4));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(file("tsDef.ini"), "[S]\r\nB=8\r\nD=2025/05/06\r\n");
+}
+
 TEST_F(SettingsStoreTest, FlushIsPassedOn)
 {
     store.PutIniString("S", "K", "v", true);

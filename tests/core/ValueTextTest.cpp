@@ -63,3 +63,46 @@ TEST(ValueText, TimeText)
     for (auto [s, text] : cases)
         EXPECT_EQ(timeText(s), QString::fromLatin1(text)) << s;
 }
+
+// A byte counter is whole decimal digits, fewer than 19 of them; a text of any
+// other form is a damaged counter, so its reader's default applies.
+TEST(ValueText, ByteCountsAreAtMostEighteenDigits)
+{
+    const struct {
+        const char* text;
+        std::optional<std::uint64_t> bytes;
+    } cases[] = {
+        {"0", 0},
+        {"12345", 12345},
+        {"9007199254740993", 9007199254740993ULL}, // 2^53 + 1: no double on the way
+        {"999999999999999999", 999999999999999999ULL},
+        {"007", 7},
+        {"000000000000000042", 42},            // 18 digits
+        {"0000000000000000042", std::nullopt}, // 19 digits, though the value is small
+        {" 12 ", 12},
+        {"\t12", 12},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"-5", std::nullopt},
+        {"-0", std::nullopt},
+        {"+5", std::nullopt},
+        {"1000000000000000000", std::nullopt},  // 10^18
+        {"18446744073709551615", std::nullopt}, // the largest 64-bit count
+        {"18446744073709551616", std::nullopt},
+        {"12 34", std::nullopt},
+        {"1e9", std::nullopt},
+        {"1.0", std::nullopt},
+        {"12abc", std::nullopt},
+        {"0x10", std::nullopt},
+        {"abc", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseBytes(QString::fromLatin1(c.text)), c.bytes) << '"' << c.text << '"';
+    // Digits of other scripts are no decimal digits here.
+    EXPECT_EQ(parseBytes(QStringLiteral("１２")), std::nullopt);
+    EXPECT_EQ(parseBytes(QStringLiteral("١٢")), std::nullopt);
+
+    EXPECT_EQ(bytesText(0), "0");
+    EXPECT_EQ(bytesText(9007199254740993ULL), "9007199254740993");
+    EXPECT_EQ(bytesText(18446744073709551615ULL), "18446744073709551615");
+}

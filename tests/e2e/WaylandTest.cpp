@@ -32,6 +32,22 @@ const QByteArray kLine = "entry A\nat 1 8192 A\nat 3 gone A\n";
 // The variables of a desktop session that would choose for the program.
 const QStringList kNoChoice{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("XDG_SESSION_TYPE")};
 
+// The environment of a native run on the compositor. Qt's Wayland plug-in
+// loads Mesa's EGL driver for OpenGL windows, which this program (drawn by
+// the raster engine into shared memory) never has, and Mesa unloads it again
+// before the leak check at exit: what the driver leaves then shows as an
+// unknown module, which no suppression by name can match. Leak-checked runs
+// name no buffer integration there is (Qt says so once and goes on with
+// shared memory), so the driver never loads.
+QStringList nativeRun(const Weston& weston)
+{
+    QStringList env = kNoChoice + QStringList{"DISPLAY", "WAYLAND_DISPLAY=" + weston.socket()};
+#ifdef TESSA_LEAK_CHECK
+    env << QStringLiteral("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none");
+#endif
+    return env;
+}
+
 // Where TESSA_SCREENSHOTS names a folder, the test leaves its picture there.
 void keepScreenshot(const Weston& weston, const QString& name)
 {
@@ -63,7 +79,7 @@ TEST(Wayland, NativeRunCountsAndKeepsTheSavedPlaces)
     write(ini, kSettings);
     write(home.filePath("line.txt"), kLine);
     TessaProcess tessa(home.path(), {"--dialup=sim:" + home.filePath("line.txt")},
-                       kNoChoice + QStringList{"DISPLAY", "WAYLAND_DISPLAY=" + weston.socket()});
+                       nativeRun(weston));
     ASSERT_TRUE(tessa.waitUntilReady()) << tessa.stderrText().toStdString();
 
     EXPECT_TRUE(waitUntil([&] { return weston.topLevelPosition(tessa.pid()) != QPoint(-1, -1); },
@@ -140,7 +156,7 @@ TEST(Wayland, DraggingTheViewMovesItThroughTheCompositor)
     write(home.filePath("tsDef.ini"), kSettings);
     write(home.filePath("line.txt"), "entry A\n");
     TessaProcess tessa(home.path(), {"--dialup=sim:" + home.filePath("line.txt")},
-                       kNoChoice + QStringList{"DISPLAY", "WAYLAND_DISPLAY=" + weston.socket()});
+                       nativeRun(weston));
     ASSERT_TRUE(tessa.waitUntilReady()) << tessa.stderrText().toStdString();
     QPoint at;
     ASSERT_TRUE(waitUntil(

@@ -92,14 +92,6 @@ TEST(RecordFile, ReadsQuotesCommasAndLineBreaksInNames)
     EXPECT_EQ(r.skippedLines, 5);
 }
 
-TEST(RecordFile, PathBesideTheLog)
-{
-    EXPECT_EQ(RecordFile::pathBeside("/a/MyLog.log"), "/a/MyLog.csv");
-    EXPECT_EQ(RecordFile::pathBeside("/a/conn.log.TXT"), "/a/conn.log.csv");
-    EXPECT_EQ(RecordFile::pathBeside("/a.b/log"), "/a.b/log.csv");
-    EXPECT_EQ(RecordFile::pathBeside("/a/.log"), "/a/.csv"); // as the log's writer names it
-}
-
 TEST(HistoryData, LogLinesFillTheTimeBeforeTheRecordFile)
 {
     const HistoryData d = HistoryData::load(HistoryFixture::settings());

@@ -1,11 +1,11 @@
 #include "HistoryFixture.h"
 #include "history/ConnectionFilter.h"
 #include "history/ConnectionsModel.h"
-#include "history/CsvText.h"
 #include "history/HistoryData.h"
 #include "history/HistoryExport.h"
 #include "history/MonthsModel.h"
 #include "history/RecordFile.h"
+#include "log/CsvText.h"
 
 #include <gtest/gtest.h>
 

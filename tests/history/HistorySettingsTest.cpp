@@ -69,3 +69,26 @@ TEST(HistorySettings, TheVolumeMonthFromTheCounter)
     EXPECT_EQ(n.volumePeriod.start(n.now), DateTime::fromCivil(2026, 1, 1));
     EXPECT_EQ(n.current.receivedBytes, std::nullopt);
 }
+
+// The month's bytes are read by the counter's own rule: what the counter takes
+// as damaged is unknown here, not a number the counter would never show.
+TEST(HistorySettings, TheMonthsBytesByTheCountersRule)
+{
+    const struct {
+        const char* stored;
+        std::optional<std::uint64_t> bytes;
+    } cases[] = {
+        {"999999999999999999", 999'999'999'999'999'999ULL},
+        {" 42 ", 42},
+        {"1000000000000000000", std::nullopt}, // 10^18: the counter reads 0
+        {"18446744073709551615", std::nullopt},
+        {"-1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Stored s;
+        s.store.PutIniString(QStringLiteral("CVOL"), QStringLiteral("RecvMonth"),
+                             QString::fromLatin1(c.stored));
+        EXPECT_EQ(s.read().current.receivedBytes, c.bytes);
+    }
+}

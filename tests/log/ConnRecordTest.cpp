@@ -1,10 +1,6 @@
 #include "log/ConnRecord.h"
 
-#include "accounting/c_Volume.h"
-#include "core/AppOptions.h"
-#include "core/SettingsStore.h"
-#include "fakes/FakeClock.h"
-#include "fakes/FakeProfile.h"
+#include "log/ConnRecordWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,8 +19,8 @@ ConnRecord::Row row(const QString& entry)
     r.seconds = 2802;
     r.end = r.start.addSeconds(r.seconds);
     r.entry = entry;
-    r.received = 9007199254740993ULL;
-    r.sent = 0;
+    r.receivedBytes = 9007199254740993ULL;
+    r.sentBytes = 0;
     r.telephoneYen = 160;
     r.providerYen = 470;
     return r;
@@ -58,8 +54,8 @@ TEST(ConnRecordTest, OneLinePerConnectionWithTheEntryQuotedWhenItMustBe)
 TEST(ConnRecordTest, UnknownBytesAreEmptyFields)
 {
     ConnRecord::Row r = row(QStringLiteral("x"));
-    r.received.reset();
-    r.sent.reset();
+    r.receivedBytes.reset();
+    r.sentBytes.reset();
     EXPECT_EQ(ConnRecord::line(r), "2000-03-01 21:15:03,2000-03-01 22:01:45,2802,x,,,160,470\r\n");
 }
 
@@ -68,6 +64,9 @@ TEST(ConnRecordTest, LiesBesideTheLogWithItsExtensionReplaced)
     EXPECT_EQ(ConnRecord::path("/opt/tessa/MyLog.log"), "/opt/tessa/MyLog.csv");
     EXPECT_EQ(ConnRecord::path("/home/u/logs/CONN.TXT"), "/home/u/logs/CONN.csv");
     EXPECT_EQ(ConnRecord::path("/home/u/v1.2/conn"), "/home/u/v1.2/conn.csv");
+    EXPECT_EQ(ConnRecord::path("/a/conn.log.TXT"), "/a/conn.log.csv");
+    EXPECT_EQ(ConnRecord::path("/a.b/log"), "/a.b/log.csv");
+    EXPECT_EQ(ConnRecord::path("/a/.log"), "/a/.csv");
 }
 
 namespace {
@@ -77,15 +76,15 @@ protected:
     QTemporaryDir dir;
     QString logPath = dir.filePath("MyLog.log");
     QString recordPath = dir.filePath("MyLog.csv");
-    FakeClock clock{DateTime::fromCivil(2000, 3, 1, 22, 1, 45)};
-    FakeProfile profile;
-    AppOptionsRecord options;
-    SettingsStore store{profile, dir.path() + u'/', QStringLiteral("taro"), options.UserDEF};
     QStringList boxes;
-    c_Volume volume{store, options, clock, profile, [this](const QString& text, int) {
-                        boxes.append(text);
-                        return 1;
-                    }};
+
+    bool append(const ConnRecord::Row& r)
+    {
+        return ConnRecordWriter::append(r, logPath, [this](const QString& text, int) {
+            boxes.append(text);
+            return 1;
+        });
+    }
 
     QByteArray content() const
     {
@@ -98,25 +97,18 @@ protected:
 
 TEST_F(RecordFileTest, TheHeaderComesWithTheFirstLineOnlyAndUtf8WithoutAMark)
 {
-    EXPECT_TRUE(volume.WriteRecord(row(QStringLiteral("回線,1")), logPath));
-    EXPECT_TRUE(volume.WriteRecord(row(QStringLiteral("回線2")), logPath));
+    EXPECT_TRUE(append(row(QStringLiteral("回線,1"))));
+    EXPECT_TRUE(append(row(QStringLiteral("回線2"))));
     EXPECT_EQ(content(), kHeader + ConnRecord::line(row(QStringLiteral("回線,1"))) +
                              ConnRecord::line(row(QStringLiteral("回線2"))));
     EXPECT_FALSE(content().startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(boxes.isEmpty());
 }
 
-TEST_F(RecordFileTest, SwitchedOffWritesNothing)
-{
-    volume.set_RecordOn(false);
-    EXPECT_TRUE(volume.WriteRecord(row(QStringLiteral("x")), logPath));
-    EXPECT_FALSE(QFile::exists(recordPath));
-}
-
 TEST_F(RecordFileTest, AFifoInItsPlaceIsRefusedWithoutWaiting)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(recordPath).constData(), 0600), 0);
-    EXPECT_FALSE(volume.WriteRecord(row(QStringLiteral("x")), logPath));
+    EXPECT_FALSE(append(row(QStringLiteral("x"))));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0],
               QStringLiteral("Err:22\r\nWriteConnRecord.open  not a regular file: ") + recordPath);

@@ -6,9 +6,9 @@
 #include "accounting/c_Time.h"
 #include "core/AppOptions.h"
 #include "core/SettingsStore.h"
-#include "core/vx3defmd.h"
 #include "fakes/FakePlatform.h"
 #include "log/c_Log.h"
+#include "ui/vx3defmd.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -8,16 +8,16 @@
 #include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
 #include "accounting/c_Volume.h"
+#include "common/DateTime.h"
 #include "core/AppOptions.h"
-#include "core/DateTime.h"
 #include "core/SettingsStore.h"
-#include "core/vx3defmd.h"
 #include "fakes/FakePlatform.h"
 #include "log/c_Log.h"
 #include "migrate/md_INI.h"
 #include "migrate/md_Reg.h"
 #include "shell/c_ShellExec.h"
 #include "support/FakeInfoPopups.h"
+#include "ui/vx3defmd.h"
 
 #include <QHash>
 #include <QSet>
@@ -152,10 +152,12 @@ QString sample(const K::Section& section, int id)
             return QStringLiteral("s");
         return QStringLiteral("/srv/sample/") + QString::number(id);
     case K::Kind::Date:
-        // The data volume's dates are kept as the day alone.
-        if (&section == &K::Cvol::kSection)
-            return QStringLiteral("2025/03/04");
         return QStringLiteral("2025/03/04 00:00:00");
+    case K::Kind::Day:
+        return QStringLiteral("2025/03/04");
+    case K::Kind::Bytes:
+        // From 2^53 + 1 on: a reader going through a double would lose the last digit.
+        return QString::number(9007199254740993ULL + static_cast<unsigned>(id));
     case K::Kind::Elapsed:
         return DateTime::parse(def)->addSeconds(90123).toText();
     case K::Kind::Moment:

@@ -455,6 +455,21 @@ TEST_F(ControllerFixture, TheVolumeIsReadOncePerConnectedTickAndRecordedAtTheEnd
     EXPECT_TRUE(fake.messageBox.shown.empty());
 }
 
+TEST_F(ControllerFixture, NoRecordIsWrittenWhenTheRecordIsSwitchedOff)
+{
+    QTemporaryDir dir;
+    start({"A"}, "[FOPT]\r\nLogFN=" + dir.filePath("conn.log").toUtf8() +
+                     "\r\n[CVOL]\r\nRecord=False\r\n");
+    connect(7, "A");
+    tick();
+    tick();
+    fake.dialUp.drop(7);
+    tick();
+    EXPECT_EQ(md->Time->Acc_Count(), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("conn.csv")));
+    EXPECT_TRUE(fake.messageBox.shown.empty());
+}
+
 TEST_F(ControllerFixture, TheTipMeasuresTheMonthAgainstThePlan)
 {
     // 100 MB a month closing at the month's end, then 300 yen a started 10 MB;

@@ -3,7 +3,7 @@
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
-#include "core/MdMain.h"
+#include "app/MdMain.h"
 #include "core/SettingsStore.h"
 #include "fakes/FakePlatform.h"
 #include "monitor/AfxSys.h"

@@ -5,7 +5,6 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,10 +71,9 @@ bool MockNetworkManager::start(const Preset& preset)
                                  {"devices", devices},
                                  {"active", active},
                                  {"startup", preset.startup}};
-    // The template lies beside this file.
-    const QString templatePath = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
-                                 QStringLiteral("/networkmanager_preset.py");
-    return launch(templatePath, QJsonDocument(parameters).toJson(QJsonDocument::Compact));
+    // Named by the build: a compiler cache or a prefix map may shorten __FILE__.
+    return launch(QStringLiteral(TESSA_NM_PRESET),
+                  QJsonDocument(parameters).toJson(QJsonDocument::Compact));
 }
 
 bool MockNetworkManager::launch(const QString& templateName, const QByteArray& parameters)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QThread>
 
 #include <csignal>
@@ -48,7 +49,7 @@ QString TessaProcess::socketPath(const QString& home)
 
 TessaProcess::TessaProcess(const QString& home, const QStringList& args,
                            const QStringList& extraEnv)
-    : m_socket(socketPath(home))
+    : m_home(home), m_socket(socketPath(home))
 {
     const QString machine = home + QStringLiteral("/.machine");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -119,6 +120,14 @@ QByteArray TessaProcess::stdoutText()
 {
     m_stdout += m_process.readAllStandardOutput();
     return m_stdout;
+}
+
+QJsonObject TessaProcess::status() const
+{
+    TessaProcess asking(m_home, {QStringLiteral("--status"), QStringLiteral("--json")});
+    if (!asking.waitForExit() || asking.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(asking.stdoutText()).object();
 }
 
 bool TessaProcess::waitForStderr(const QByteArray& text, int timeoutMs, int times)

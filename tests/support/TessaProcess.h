@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -34,12 +35,16 @@ public:
     // times); false on time-out or end.
     bool waitForStderr(const QByteArray& text, int timeoutMs = 15000, int times = 1);
     qint64 pid() const { return m_process.processId(); }
+    // What `tessa --status --json` prints of the running program with this
+    // home: its entry, state and figures; empty when none answers.
+    QJsonObject status() const;
 
     // The instance socket of the runs with this home.
     static QString socketPath(const QString& home);
 
 private:
     QProcess m_process;
+    QString m_home;
     QString m_socket;
     QByteArray m_stderr;
     QByteArray m_stdout;

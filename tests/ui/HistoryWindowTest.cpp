@@ -1,15 +1,22 @@
+#include "ui/HistoryWindow.h"
 #include "fakes/FakeFileChooser.h"
 #include "history/HistoryExport.h"
 #include "history/RecordFile.h"
+#include "ui/HistoryModuleInterface.h"
 #include "ui/frmHistory.h"
 
+#include <QApplication>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <cstring>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +45,29 @@ QString labelText(const QWidget& w, const QString& name)
 {
     const auto* label = w.findChild<QLabel*>(name);
     return label ? label->text() : QStringLiteral("(none)");
+}
+
+// The history window on screen, however it was opened.
+frmHistory* shownWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<frmHistory*>(w); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+std::string shownThroughModule(FakeFileChooser& files, const QString& programDir)
+{
+    return HistoryWindow::show({[] { return settings(); }, files}, programDir)
+        .value_or(QStringLiteral("(shown)"))
+        .toStdString();
+}
+
+std::string refusal(const QString& module, const QString& found)
+{
+    return (module + QStringLiteral(" はこの Tessa のモジュールではありません（") + found +
+            QStringLiteral("、必要なのは ") + HistoryModuleInterface::kId.data() + u'）')
+        .toStdString();
 }
 
 } // namespace
@@ -121,4 +151,66 @@ TEST(HistoryWindow, SavesWhatItShowsAsCsvWithAByteOrderMark)
     EXPECT_FALSE(open->saveCsv());
     EXPECT_TRUE(open->problemsText().contains(dir.filePath("connections.csv") + " に保存しました"));
     open->close();
+}
+
+TEST(HistoryModule, IdNamesTheVersionTheRevisionAndTheSizesHandedOver)
+{
+    const QString expected =
+        QStringLiteral("org.tessaline.Tessa.HistoryModule/" TESSA_VERSION "/1/%1/%2")
+            .arg(sizeof(frmHistory::Context))
+            .arg(sizeof(HistorySettings));
+    EXPECT_EQ(HistoryModuleInterface::kId.data(), expected.toStdString());
+    EXPECT_EQ(std::strlen(HistoryModuleInterface::kId.data()) + 1,
+              HistoryModuleInterface::kId.size());
+}
+
+// A module of another build is never called (the stale modules abort when
+// they are): the program refuses it, in its answer and on stderr. The
+// program keeps the first module it accepts for the run, so the refusals are
+// tried before any is accepted.
+TEST(HistoryModule, RefusesAModuleOfAnotherBuildWithoutCallingIt)
+{
+    const struct {
+        QString programDir;
+        QString found;
+    } cases[] = {
+        {QStringLiteral(TESSA_STALE_WITHOUT_ID), QStringLiteral("インタフェース ID なし")},
+        {QStringLiteral(TESSA_STALE_OTHER_ID), QStringLiteral("インタフェース " TESSA_STALE_ID)},
+    };
+    FakeFileChooser files;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.programDir.toStdString());
+        const std::string expected = refusal(c.programDir + "/tessa-history.so", c.found);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(shownThroughModule(files, c.programDir), expected);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "tessa: " + expected + "\n");
+    }
+    EXPECT_EQ(shownWindow(), nullptr);
+}
+
+TEST(HistoryModule, OpensTheWindowThroughAModuleOfThisBuild)
+{
+    // A stale module beside the program, this build's where an installation
+    // puts it: the second is taken.
+    QTemporaryDir dir;
+    const QString programDir = dir.filePath("bin");
+    const QStringList paths = HistoryWindow::modulePaths(programDir);
+    const QString installed = QDir::cleanPath(paths[1]);
+    ASSERT_TRUE(QDir().mkpath(programDir));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(installed).path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSA_STALE_WITHOUT_ID "/tessa-history.so"), paths[0]));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSA_HISTORY_MODULE), installed));
+
+    FakeFileChooser files;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(shownThroughModule(files, programDir), "(shown)");
+    // After it, what Qt's offscreen platform says of the window.
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        testing::StartsWith(
+            "tessa: " + refusal(paths[0], QStringLiteral("インタフェース ID なし")) + "\n"));
+    frmHistory* window = shownWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->monthsModel().rowCount(), 4);
+    window->close();
 }

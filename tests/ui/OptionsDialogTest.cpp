@@ -446,28 +446,71 @@ TEST_F(OptionsDialog, TelephoneToggle)
     EXPECT_TRUE(usable(box(*again, "txtCost4")));
 }
 
-TEST_F(OptionsDialog, ClosingDayCheckWhenTheBoxIsLeft)
+// A page that sets a closing day: its box, the month-end box that replaces
+// it and the frame that hides with it, and the closing it stores. The
+// provider's month end changes as soon as the box is left, the volume
+// month's only on OK.
+struct ClosingDayPage {
+    const char* name;
+    int page;
+    const char* box;
+    const char* monthEndBox;
+    const char* frame;
+    bool monthEndAtOnce;
+    bool (*monthEnd)(const MdMain&);
+    std::int32_t (*day)(const MdMain&);
+    // The other closings, which the page leaves alone.
+    bool (*othersAtMonthEnd)(const MdMain&);
+};
+
+const ClosingDayPage kClosingDayPages[] = {
+    {"ProviderCharge", 6, "txtClose1", "chkClose1", "fraTessa14", true,
+     [](const MdMain& m) { return m.Log->PRBCloseisLastDay(); },
+     [](const MdMain& m) { return m.Log->PRBCloseDay(); },
+     [](const MdMain& m) { return m.Log->TELCloseisLastDay() || m.Volume->CloseIsLastDay(); }},
+    {"VolumeMonth", 8, "txtVolClose", "chkVolClose", "fraVolClose", false,
+     [](const MdMain& m) { return m.Volume->CloseIsLastDay(); },
+     [](const MdMain& m) { return m.Volume->CloseDay(); },
+     [](const MdMain& m) { return m.Log->TELCloseisLastDay() || m.Log->PRBCloseisLastDay(); }},
+};
+
+// What a test's name and messages show of the page.
+void PrintTo(const ClosingDayPage& page, std::ostream* out)
 {
+    *out << page.name;
+}
+
+class ClosingDayBox : public OptionsFixture,
+                      public ::testing::WithParamInterface<ClosingDayPage> {};
+
+// Each page applies the closing-day rule when its box is left (the rule's
+// own cases are in OptionsRulesTest) and OK stores what the box then holds.
+TEST_P(ClosingDayBox, FollowsTheRuleWhenLeftAndStoresItOnOk)
+{
+    const ClosingDayPage& p = GetParam();
     const struct {
         const char* typed;
         const char* text;
         bool monthEnd;
         int beeps;
         int messages;
+        std::int32_t savedDay;
     } cases[] = {
-        {"28", "28", false, 0, 0}, {"29", "", true, 0, 1},  {"0", "", true, 0, 0},
-        {"45", "", true, 1, 1},    {"105", "", true, 1, 0}, {"", "", true, 0, 0},
+        {"28", "28", false, 0, 0, 28}, {"29", "", true, 0, 1, 0},  {"0", "", true, 0, 0, 0},
+        {"45", "", true, 1, 1, 0},     {"105", "", true, 1, 0, 0}, {"", "", true, 0, 0, 0},
+        {"５", "5", false, 0, 0, 5},
     };
     for (const auto& c : cases) {
-        start("[CLOG]\r\nTCloseBL=False\r\nTCloseDay=11\r\nPCloseBL=False\r\nPCloseDay=11\r\n");
+        // Every closing on a fixed day, stored as the day plus one.
+        start("[CLOG]\r\nTCloseBL=False\r\nTCloseDay=11\r\nPCloseBL=False\r\nPCloseDay=11\r\n"
+              "[CVOL]\r\nCloseBL=False\r\nCloseDay=11\r\n");
         auto d = open();
-        d->selectPage(6);
-        typeAndLeave(*d, "txtClose1", QString::fromUtf8(c.typed));
-        EXPECT_EQ(box(*d, "txtClose1")->text(), QString::fromUtf8(c.text)) << c.typed;
-        EXPECT_EQ(checked(*d, "chkClose1"), c.monthEnd) << c.typed;
-        EXPECT_EQ(find(*d, "fraTessa14")->isHidden(), c.monthEnd) << c.typed;
-        EXPECT_EQ(md->Log->PRBCloseisLastDay(), c.monthEnd) << c.typed;
-        EXPECT_FALSE(md->Log->TELCloseisLastDay()) << c.typed;
+        d->selectPage(p.page);
+        EXPECT_EQ(box(*d, p.box)->text(), QStringLiteral("10")) << "stored plus one";
+        typeAndLeave(*d, p.box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(box(*d, p.box)->text(), QString::fromUtf8(c.text)) << c.typed;
+        EXPECT_EQ(checked(*d, p.monthEndBox), c.monthEnd) << c.typed;
+        EXPECT_EQ(find(*d, p.frame)->isHidden(), c.monthEnd) << c.typed;
         EXPECT_EQ(fake.sound.played.count(SoundService::Warning), c.beeps) << c.typed;
         ASSERT_EQ(fake.messageBox.shown.size(), c.messages) << c.typed;
         if (c.messages) {
@@ -476,8 +519,16 @@ TEST_F(OptionsDialog, ClosingDayCheckWhenTheBoxIsLeft)
             EXPECT_EQ(fake.messageBox.shown[0].style, MessageBoxService::Exclamation);
             EXPECT_EQ(fake.messageBox.shown[0].title, QStringLiteral("Tessa"));
         }
+        EXPECT_EQ(p.monthEnd(*md), p.monthEndAtOnce && c.monthEnd) << c.typed;
+        click(*d, "cmdOK");
+        EXPECT_EQ(p.monthEnd(*md), c.monthEnd) << c.typed;
+        EXPECT_EQ(p.day(*md), c.savedDay) << c.typed;
+        EXPECT_FALSE(p.othersAtMonthEnd(*md)) << c.typed;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(OptionsDialog, ClosingDayBox, ::testing::ValuesIn(kClosingDayPages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsDialog, MonthEndBoxShowsTheStoredDayAndApplyTicksItAgain)
 {
@@ -704,39 +755,6 @@ TEST_F(OptionsDialog, VolumeBoxesOutOfRangeComeBackAsThePlanTakesThem)
     EXPECT_EQ(md->CostVOL->AlarmPercent(1), 0);
     EXPECT_EQ(box(*d, "txtVol1")->text(), QStringLiteral("100"));
     EXPECT_EQ(box(*d, "txtVol5")->text(), QStringLiteral("0"));
-}
-
-TEST_F(OptionsDialog, VolumeClosingDayFollowsTheProvidersRules)
-{
-    const struct {
-        const char* typed;
-        const char* text;
-        bool monthEnd;
-        int beeps;
-        int messages;
-        std::int32_t savedDay;
-    } cases[] = {
-        {"28", "28", false, 0, 0, 28}, {"29", "", true, 0, 1, 0}, {"0", "", true, 0, 0, 0},
-        {"45", "", true, 1, 1, 0},     {"", "", true, 0, 0, 0},   {"５", "5", false, 0, 0, 5},
-    };
-    for (const auto& c : cases) {
-        start("[CVOL]\r\nCloseBL=False\r\nCloseDay=11\r\n");
-        auto d = open();
-        d->selectPage(8);
-        EXPECT_EQ(box(*d, "txtVolClose")->text(), QStringLiteral("10")) << "stored plus one";
-        typeAndLeave(*d, "txtVolClose", QString::fromUtf8(c.typed));
-        EXPECT_EQ(box(*d, "txtVolClose")->text(), QString::fromUtf8(c.text)) << c.typed;
-        EXPECT_EQ(checked(*d, "chkVolClose"), c.monthEnd) << c.typed;
-        EXPECT_EQ(find(*d, "fraVolClose")->isHidden(), c.monthEnd) << c.typed;
-        EXPECT_EQ(fake.sound.played.count(SoundService::Warning), c.beeps) << c.typed;
-        EXPECT_EQ(fake.messageBox.shown.size(), c.messages) << c.typed;
-        EXPECT_FALSE(md->Volume->CloseIsLastDay()) << "nothing changes before OK";
-        click(*d, "cmdOK");
-        EXPECT_EQ(md->Volume->CloseIsLastDay(), c.monthEnd) << c.typed;
-        EXPECT_EQ(md->Volume->CloseDay(), c.savedDay) << c.typed;
-        EXPECT_FALSE(md->Log->PRBCloseisLastDay() && !md->Log->TELCloseisLastDay())
-            << "the charges' closings are left alone";
-    }
 }
 
 TEST_F(OptionsDialog, VolumeMonthEndAndRecordSwitch)

@@ -6,7 +6,7 @@
 #include "accounting/c_CostVOL.h"
 #include "accounting/c_Time.h"
 #include "accounting/c_Volume.h"
-#include "core/MdMain.h"
+#include "app/MdMain.h"
 #include "fakes/FakeFileChooser.h"
 #include "fakes/FakePlatform.h"
 #include "log/c_Log.h"
@@ -47,9 +47,9 @@ protected:
         md = std::make_unique<MdMain>(fake.services(), "/app/",
                                       std::make_unique<FakeInfoPopups>(fake.clock));
         md->Main({});
-        context = std::make_unique<OptionsContext>(OptionsContext{
-            *md, files, [this](bool open) { viewTag = open ? QStringLiteral("xx") : QString(); },
-            [this](const QString& link) { links << link; }});
+        context = std::make_unique<OptionsContext>(md->optionsContext(
+            files, [this](bool open) { viewTag = open ? QStringLiteral("xx") : QString(); },
+            [this](const QString& link) { links << link; }));
     }
     std::unique_ptr<frmOptions> open()
     {

@@ -1,10 +1,10 @@
 #include "FakeViewHost.h"
 
-#include "core/vx3defmd.h"
 #include "ui/Pictures.h"
 #include "ui/ViewFrame.h"
 #include "ui/frmEMain.h"
 #include "ui/frmNMain.h"
+#include "ui/vx3defmd.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,6 +3,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+namespace tessa::sni {
+
 std::unique_ptr<BusConnection> BusConnection::session()
 {
     DBusError error;
@@ -160,3 +162,5 @@ void BusConnection::dispatchStatus(DBusConnection*, DBusDispatchStatus status, v
     if (status == DBUS_DISPATCH_DATA_REMAINS)
         static_cast<BusConnection*>(self)->dispatchLater();
 }
+
+} // namespace tessa::sni

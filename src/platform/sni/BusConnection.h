@@ -9,6 +9,8 @@
 
 #include <dbus/dbus.h>
 
+namespace tessa::sni {
+
 struct DBusMessageUnref {
     void operator()(DBusMessage* message) const { dbus_message_unref(message); }
 };
@@ -56,3 +58,5 @@ private:
     std::map<std::string, std::unique_ptr<Handler>> m_handlers;
     bool m_dispatchQueued = false;
 };
+
+} // namespace tessa::sni

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace tessa::sni {
+
 namespace {
 
 const char* const kProperties = "org.freedesktop.DBus.Properties";
@@ -170,3 +172,5 @@ QString BusObject::introspection() const
     xml += QStringLiteral(" </interface>\n</node>\n");
     return xml;
 }
+
+} // namespace tessa::sni

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace tessa::sni {
+
 // One object of a BusConnection with one interface of its own: its methods,
 // its properties as org.freedesktop.DBus.Properties reads them, and its
 // description for Introspect.
@@ -58,3 +60,5 @@ private:
     std::map<std::string, Method> m_methods;
     bool m_exported = false;
 };
+
+} // namespace tessa::sni

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace tessa::sni {
+
 namespace {
 
 const QString kMenuXml = QStringLiteral(
@@ -235,3 +237,5 @@ void DBusMenuAdaptor::addMethods()
         return true;
     });
 }
+
+} // namespace tessa::sni

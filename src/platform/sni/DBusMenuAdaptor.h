@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+namespace tessa::sni {
+
 class BusConnection;
 class BusObject;
 class DBusMenuExporter;
@@ -25,3 +27,5 @@ private:
     DBusMenuExporter& m_menu;
     std::unique_ptr<BusObject> m_object;
 };
+
+} // namespace tessa::sni

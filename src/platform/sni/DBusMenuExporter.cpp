@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QTimer>
 
+namespace tessa::sni {
+
 namespace {
 
 // A menu caption with its mnemonic as the protocol writes it ("_" instead of "&").
@@ -152,3 +154,5 @@ void DBusMenuExporter::changed()
         emit layoutUpdated(m_revision, 0);
     });
 }
+
+} // namespace tessa::sni

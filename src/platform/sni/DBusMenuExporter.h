@@ -10,6 +10,8 @@
 class QAction;
 class QMenu;
 
+namespace tessa::sni {
+
 // A QMenu as panels read it over D-Bus (com.canonical.dbusmenu): items by
 // number, their labels, states and submenus; a chosen item is triggered as a
 // click in the menu would. The menu itself is never shown by it.
@@ -49,3 +51,5 @@ private:
     uint m_revision = 1;
     bool m_updateQueued = false;
 };
+
+} // namespace tessa::sni

@@ -1,5 +1,7 @@
 #include "platform/sni/DBusWriter.h"
 
+namespace tessa::sni {
+
 DBusWriter::DBusWriter(DBusMessage* message)
 {
     dbus_message_iter_init_append(message, &m_open.emplace_back());
@@ -79,3 +81,5 @@ DBusWriter& DBusWriter::close()
     m_open.pop_back();
     return *this;
 }
+
+} // namespace tessa::sni

@@ -7,6 +7,8 @@
 
 #include <dbus/dbus.h>
 
+namespace tessa::sni {
+
 // Appends the arguments of a message, containers opened and closed in turn:
 //   DBusWriter(reply).open(DBUS_TYPE_STRUCT).int32(1).string(s).close();
 // A variant takes the signature of what it holds. Nothing is checked here:
@@ -40,3 +42,5 @@ private:
     // Each open container keeps the address it was opened at.
     std::deque<DBusMessageIter> m_open;
 };
+
+} // namespace tessa::sni

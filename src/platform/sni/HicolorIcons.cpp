@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tessa::sni {
+
 HicolorIcons::HicolorIcons(QStringList dataDirs) : m_dataDirs(std::move(dataDirs)) {}
 
 HicolorIcons HicolorIcons::fromEnvironment()
@@ -43,3 +45,5 @@ QString HicolorIcons::locate(const QString& name)
     m_found.insert(name, found);
     return found;
 }
+
+} // namespace tessa::sni

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tessa::sni {
+
 // Finds the program's named icons in the installed hicolor theme, as a panel
 // would: in the user's and the system's data folders (XDG_DATA_HOME,
 // XDG_DATA_DIRS) and in the share folder beside the program's own. A name is
@@ -22,3 +24,5 @@ private:
     QStringList m_dataDirs;
     QHash<QString, QString> m_found;
 };
+
+} // namespace tessa::sni

@@ -6,6 +6,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 
+namespace tessa::sni {
+
 namespace {
 
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
@@ -88,3 +90,5 @@ void SniTray::setMenu(quintptr owner, int id, QMenu* menu)
     if (it != m_items.end())
         it->second->setMenu(menu);
 }
+
+} // namespace tessa::sni

@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+namespace tessa::sni {
+
 class StatusNotifierItem;
 
 // Tray icons as StatusNotifierItems. The tray is there while a watcher
@@ -39,3 +41,5 @@ private:
     HicolorIcons m_theme;
     std::map<Key, std::unique_ptr<StatusNotifierItem>> m_items;
 };
+
+} // namespace tessa::sni

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QtEndian>
 
-namespace SniTypes {
+namespace tessa::sni::SniTypes {
 
 QList<SniPixmap> pixmaps(const QIcon& icon, const QList<int>& sizes)
 {
@@ -29,4 +29,4 @@ QList<SniPixmap> pixmaps(const QIcon& icon, const QList<int>& sizes)
     return result;
 }
 
-} // namespace SniTypes
+} // namespace tessa::sni::SniTypes

@@ -6,6 +6,8 @@
 
 class QIcon;
 
+namespace tessa::sni {
+
 // The structures the StatusNotifierItem and dbusmenu protocols carry.
 
 // One picture of an icon: width, height and the pixels as ARGB32 in network
@@ -29,3 +31,5 @@ namespace SniTypes {
 QList<SniPixmap> pixmaps(const QIcon& icon, const QList<int>& sizes);
 
 } // namespace SniTypes
+
+} // namespace tessa::sni

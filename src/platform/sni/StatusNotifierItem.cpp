@@ -6,6 +6,8 @@
 #include "platform/sni/DBusMenuExporter.h"
 #include "platform/sni/HicolorIcons.h"
 
+namespace tessa::sni {
+
 namespace {
 
 // Every signal and every call of the panels names the path: a short one keeps
@@ -196,3 +198,5 @@ void StatusNotifierItem::setMenu(QMenu* menu)
     if (exported())
         m_menuObject = std::make_unique<DBusMenuAdaptor>(*m_bus, *m_menu);
 }
+
+} // namespace tessa::sni

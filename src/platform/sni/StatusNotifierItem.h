@@ -8,12 +8,15 @@
 #include <QPoint>
 #include <memory>
 
+class QMenu;
+
+namespace tessa::sni {
+
 class BusConnection;
 class BusObject;
 class DBusMenuAdaptor;
 class DBusMenuExporter;
 class HicolorIcons;
-class QMenu;
 
 // One icon in the panels of the StatusNotifierItem protocol: an object on a
 // connection of its own to the session bus, registered by its path (the
@@ -68,3 +71,5 @@ private:
     QHash<qint64, QList<SniPixmap>> m_pictures;
     QString m_tip;
 };
+
+} // namespace tessa::sni

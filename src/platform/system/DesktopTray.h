@@ -24,6 +24,6 @@ private:
     void relay(TrayService& tray);
     TrayService& holder(quintptr owner, int id);
 
-    SniTray m_sni;
+    tessa::sni::SniTray m_sni;
     QtTray m_xembed;
 };

@@ -28,6 +28,9 @@
 
 namespace {
 
+using tessa::sni::HicolorIcons;
+using tessa::sni::StatusNotifierItem;
+
 const QString kItem = QStringLiteral("org.kde.StatusNotifierItem");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kMenu = QStringLiteral("com.canonical.dbusmenu");

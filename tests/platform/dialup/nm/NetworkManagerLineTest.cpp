@@ -8,11 +8,14 @@
 #include "support/E2eFiles.h"
 #include "support/MockNetworkManager.h"
 #include "support/TessaProcess.h"
+#include "support/WaitUntil.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,26 +139,46 @@ TEST_F(NetworkManagerLine, TheProgramCountsChargesAndLogsBothKinds)
     E2eFiles::write(peers() + u'/' + QString::fromUtf8(peer), "noauth\n");
     nm.addProfile(QStringLiteral("Mobile"), QStringLiteral("gsm"));
     const QString ini = home.filePath(QStringLiteral("tsDef.ini"));
-    E2eFiles::write(ini, "[DEF]\r\nSplash=False\r\n[FOPT]\r\nLog=True\r\n[CTIME]\r\nCount=0\r\n");
+    // The second entry is the one selected, so --status names "Mobile" once
+    // the list holds both: "Dialup-…" sorts first and the pppd peers are read
+    // at once; NetworkManager's profiles come later.
+    E2eFiles::write(ini, "[DEF]\r\nSplash=False\r\nConnect=1\r\n[FOPT]\r\nLog=True\r\n"
+                         "[CTIME]\r\nCount=0\r\n");
     TessaProcess tessa(home.path(), {QStringLiteral("--dialup=auto")},
                        {QStringLiteral("TESSA_NM_BUS=session"),
                         QStringLiteral("TESSA_PPP_PEERS=") + peers(),
                         QStringLiteral("TESSA_PPP_RUN=") + run()});
     ASSERT_TRUE(tessa.waitUntilReady());
-    QTest::qWait(2500); // the entry timer lists both
+    QJsonObject status;
+    const auto statusShows = [&](const auto& condition) {
+        return waitUntil([&] { return condition(status = tessa.status()); }, 15000, 100);
+    };
+    // Up and counted two seconds. (The entry it names is the first listed: a
+    // connection found once answers for the entries above it.)
+    const auto countedTwoSeconds = [](const QJsonObject& s) {
+        return s.value("state") == "connected" &&
+               s.value("connection").toObject().value("seconds").toInteger() >= 2;
+    };
+    const auto shown = [&] { return QJsonDocument(status).toJson().toStdString(); };
+    ASSERT_TRUE(statusShows([](const QJsonObject& s) { return s.value("entry") == "Mobile"; }))
+        << shown();
 
     const QString active =
         connect(QStringLiteral("Mobile 2"), QStringLiteral("gsm"), QStringLiteral("ttyUSB1"));
-    QTest::qWait(3000);
+    ASSERT_TRUE(statusShows(countedTwoSeconds)) << shown();
     nm.deactivate(active);
     const QString log = home.filePath(QStringLiteral("MyLog.log"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return E2eFiles::read(log).count("\r\n") == 1; }, 10000));
-    QTest::qWait(2500); // the entry timer runs again
+    // Idle again, the first connection counted.
+    ASSERT_TRUE(statusShows([](const QJsonObject& s) {
+        return s.value("state") == "disconnected" &&
+               s.value("month").toObject().value("count").toInteger() == 1;
+    })) << shown();
 
     {
         StandIn pppd({"call", peer, "nodetach"});
         pppdUp(pppd, peer);
-        QTest::qWait(3000);
+        ASSERT_TRUE(statusShows(countedTwoSeconds)) << shown();
         QFile::remove(run() + QStringLiteral("/ppp-") + QString::fromUtf8(peer) +
                       QStringLiteral(".pid"));
     }

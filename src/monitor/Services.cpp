@@ -1,0 +1,82 @@
+#include "monitor/Services.h"
+
+#include "accounting/InfoPopups.h"
+#include "accounting/c_ConnTimeClose.h"
+#include "accounting/c_CostPRB.h"
+#include "accounting/c_CostTEL.h"
+#include "accounting/c_CostVOL.h"
+#include "accounting/c_Time.h"
+#include "accounting/c_VolAlarm.h"
+#include "accounting/c_Volume.h"
+#include "core/SettingsStore.h"
+#include "log/c_Log.h"
+#include "monitor/NtfyIcon.h"
+#include "monitor/Ras_.h"
+#include "net/ip_.h"
+#include "platform/Clock.h"
+#include "platform/UserInfo.h"
+#include "shell/c_ShellExec.h"
+#include "ui/OptionsContext.h"
+
+Services::Services(Platform p, const QString& appDir, std::unique_ptr<InfoPopups> popups)
+    : platform(p), Store(std::make_unique<SettingsStore>(p.profile, appDir, p.user.loginName(),
+                                                         AppOptions.UserDEF)),
+      Popups(std::move(popups))
+{
+}
+
+Services::~Services() = default;
+
+void Services::AppOptionsLoad()
+{
+    AppOptions.load(*Store);
+}
+
+void Services::AppOptionsSave()
+{
+    AppOptions.save(*Store, platform.clock.now().toText());
+}
+
+void Services::ReleaseAll()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    SettingsStore::OneSave save(*Store);
+    Time.reset();
+    CostTEL.reset();
+    CostPRB.reset();
+    ConnTimeClose.reset();
+    VolAlarm.reset();
+    CostVOL.reset();
+    Log.reset();
+    Volume.reset();
+    Ntfy.reset();
+    Ras.reset();
+    Ip.reset();
+    ShellExec.reset();
+    AppOptionsSave();
+    CurView = nullptr;
+}
+
+OptionsContext
+Services::optionsContext(FileChooserService& files, std::function<void(bool open)> setViewTag,
+                         std::function<void(const QString& linkName)> registerStartUp)
+{
+    return OptionsContext{AppOptions,
+                          *Store,
+                          MessageBoxes,
+                          platform.sound,
+                          *Time,
+                          *CostTEL,
+                          *CostPRB,
+                          *ConnTimeClose,
+                          *CostVOL,
+                          *Log,
+                          *Volume,
+                          *ShellExec,
+                          files,
+                          [this] { return IsConnect; },
+                          std::move(setViewTag),
+                          std::move(registerStartUp)};
+}
