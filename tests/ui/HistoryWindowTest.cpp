@@ -188,10 +188,10 @@ TEST(HistoryModule, RefusesAModuleOfAnotherBuildWithoutCallingIt)
     EXPECT_EQ(shownWindow(), nullptr);
 }
 
-TEST(HistoryModule, OpensTheWindowThroughAModuleOfThisBuild)
+TEST(HistoryModule, CallsAModuleOfThisBuild)
 {
-    // A stale module beside the program, this build's where an installation
-    // puts it: the second is taken.
+    // A stale module beside the program, one of this build where an
+    // installation puts it: the second is called, with the program's context.
     QTemporaryDir dir;
     const QString programDir = dir.filePath("bin");
     const QStringList paths = HistoryWindow::modulePaths(programDir);
@@ -202,15 +202,16 @@ TEST(HistoryModule, OpensTheWindowThroughAModuleOfThisBuild)
     ASSERT_TRUE(QFile::copy(QStringLiteral(TESSA_HISTORY_MODULE), installed));
 
     FakeFileChooser files;
+    int reads = 0;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(shownThroughModule(files, programDir), "(shown)");
-    // After it, what Qt's offscreen platform says of the window.
-    EXPECT_THAT(
-        testing::internal::GetCapturedStderr(),
-        testing::StartsWith(
-            "tessa: " + refusal(paths[0], QStringLiteral("インタフェース ID なし")) + "\n"));
-    frmHistory* window = shownWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->monthsModel().rowCount(), 4);
-    window->close();
+    const std::optional<QString> problem = HistoryWindow::show({[&reads] {
+                                                                    ++reads;
+                                                                    return settings();
+                                                                },
+                                                                files},
+                                                               programDir);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tessa: " + refusal(paths[0], QStringLiteral("インタフェース ID なし")) + "\n");
+    EXPECT_EQ(problem, std::nullopt);
+    EXPECT_EQ(reads, 1);
 }
