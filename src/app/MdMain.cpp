@@ -75,15 +75,11 @@ void MdMain::createServices()
     CostVOL = std::make_unique<c_CostVOL>(*Store);
     VolAlarm = std::make_unique<c_VolAlarm>(
         *CostVOL, *CostTEL, *Popups, [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
-    Log = std::make_unique<c_Log>(
-        *Store, AppOptions, platform.clock, platform.profile, platform.profile.textCodepage(),
-        c_Log::Totals{*Time, *CostTEL, *CostPRB}, [this](const QString& text, int style) {
-            return vx3defmd::ApiMsgBox(MessageBoxes, text, style);
-        });
+    Log = std::make_unique<c_Log>(*Store, AppOptions, platform.clock, platform.profile,
+                                  platform.profile.textCodepage(),
+                                  c_Log::Totals{*Time, *CostTEL, *CostPRB}, boxReporter());
     Volume = std::make_unique<c_Volume>(*Store, AppOptions, platform.clock, platform.profile,
-                                        [this](const QString& text, int style) {
-                                            return vx3defmd::ApiMsgBox(MessageBoxes, text, style);
-                                        });
+                                        boxReporter());
     Ras = std::make_unique<Ras_>(platform.dialUp, platform.clock);
     Ntfy = std::make_unique<NtfyIcon>(platform.tray, &Pictures::icon);
     Ip = std::make_unique<ip_>(platform.sockets, MessageBoxes);

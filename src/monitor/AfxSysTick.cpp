@@ -177,10 +177,7 @@ void AfxSys::writeRecord(const AccountingRun::Ended& ended)
     row.providerYen = ended.provider;
     // After the connection log, whose checks settle the path beside which it lies.
     if (volume.RecordOn())
-        ConnRecordWriter::append(row, m_md.AppOptions.LogFN,
-                                 [this](const QString& text, int style) {
-                                     return vx3defmd::ApiMsgBox(m_md.MessageBoxes, text, style);
-                                 });
+        ConnRecordWriter::append(row, m_md.AppOptions.LogFN, m_md.boxReporter());
 }
 
 void AfxSys::tickIdle()

@@ -8,6 +8,7 @@
 #include "accounting/c_Time.h"
 #include "accounting/c_VolAlarm.h"
 #include "accounting/c_Volume.h"
+#include "core/MessageRoutines.h"
 #include "core/SettingsStore.h"
 #include "log/c_Log.h"
 #include "monitor/NtfyIcon.h"
@@ -57,6 +58,13 @@ void Services::ReleaseAll()
     ShellExec.reset();
     AppOptionsSave();
     CurView = nullptr;
+}
+
+std::function<int(const QString& text, int style)> Services::boxReporter()
+{
+    return [this](const QString& text, int style) {
+        return vx3defmd::ApiMsgBox(MessageBoxes, text, style);
+    };
 }
 
 OptionsContext

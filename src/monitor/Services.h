@@ -45,6 +45,10 @@ public:
     void ReleaseAll();
     bool released() const { return m_released; }
 
+    // The message routine over MessageBoxes, for the objects that report by
+    // themselves: shows the box and returns the button pressed.
+    std::function<int(const QString& text, int style)> boxReporter();
+
     // What the options dialog sees of these objects, once they are created.
     OptionsContext optionsContext(FileChooserService& files,
                                   std::function<void(bool open)> setViewTag,
