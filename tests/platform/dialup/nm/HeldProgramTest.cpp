@@ -1,5 +1,6 @@
 // The real program stopped (SIGSTOP) across a whole connection and continued:
 // the line's events queued meanwhile still count the connection, once.
+#include "platform/dialup/pppd/StandIn.h"
 #include "support/E2eFiles.h"
 #include "support/MockNetworkManager.h"
 #include "support/TessaProcess.h"
@@ -88,5 +89,30 @@ TEST_F(HeldProgram, NetworkManagerConnectionWhileStoppedCountsOnce)
         const QString active = nm.activate(profile, QStringLiteral("held"), kActivated);
         nm.setActiveDevice(active, device);
         nm.deactivate(active);
+    });
+}
+
+// pppd's pid files come and go as file events: its unit's file ("pppN.pid")
+// that appeared and went is a connection, named by its link's file.
+TEST_F(HeldProgram, PppdConnectionWhileStoppedCountsOnce)
+{
+    const QByteArray peer = "Held-" + QByteArray::number(::getpid());
+    E2eFiles::write(peers() + u'/' + QString::fromUtf8(peer), "noauth\n");
+    TessaProcess tessa(
+        home.path(), {QStringLiteral("--dialup=pppd")},
+        {QStringLiteral("TESSA_PPP_PEERS=") + peers(), QStringLiteral("TESSA_PPP_RUN=") + run()});
+    holdAcross(tessa, QString::fromUtf8(peer), [&] {
+        StandIn pppd({"call", peer, "nodetach"});
+        ASSERT_TRUE(pppd.started());
+        const QByteArray pid = QByteArray::number(pppd.pid());
+        const QString link = run() + QStringLiteral("/ppp-") + QString::fromUtf8(peer) + ".pid";
+        const QString unit = run() + QStringLiteral("/ppp0.pid");
+        // As pppd writes them: its link's file at once, its unit's once the
+        // link is up; both go at its end.
+        E2eFiles::write(link, pid + '\n');
+        E2eFiles::write(unit, pid + '\n');
+        E2eFiles::write(link, pid + "\nppp0\n");
+        QFile::remove(unit);
+        QFile::remove(link);
     });
 }
