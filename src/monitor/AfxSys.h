@@ -101,6 +101,8 @@ private:
     void tickConnected(const QString& status);
     void tickFirst(const QString& status, double lag);
     void tickEnded(const QString& status);
+    // A connection that began and ended between two ticks, counted whole.
+    void tickWhole(const EndedConnection& ended);
     void tickIdle();
     // The volume alarm looks at the month's bytes after the accounting of every tick.
     void checkVolumeAlarm();

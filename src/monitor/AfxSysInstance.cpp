@@ -22,7 +22,11 @@ bool AfxSys::Form_Initialize()
 {
     if (m_channel.claim())
         return true;
-    m_channel.send(QStringLiteral("exec"), 1000);
+    // The claim alone decides: whether the running one answers or not, this
+    // start counts nothing.
+    if (!m_channel.send(QStringLiteral("exec"), 1000))
+        qWarning("Tessa: another Tessa runs with these settings and did not answer; this start "
+                 "ends");
     m_md.platform.clock.sleepMs(1000);
     return false;
 }

@@ -47,6 +47,17 @@ void AfxSys::tmr_Timer()
 
 void AfxSys::tick()
 {
+    // Connections that began and ended since the last tick, which the layer
+    // knows only from its queue of events, count first, each whole, as the
+    // present state's search cannot find them. A connection being counted
+    // ends first; they wait for the tick after.
+    EndedConnection ended;
+    while (!m_run->counting() && !m_closed && m_view &&
+           m_md.Ras->TakeEnded(m_combo->currentText(), ended)) {
+        tickWhole(ended);
+        if (m_closed || !m_view)
+            return; // its end's questions closed the program
+    }
     QString status;
     int state = 0;
     double lag = 0;
@@ -158,6 +169,17 @@ void AfxSys::tickEnded(const QString& status)
     writeRecord(ended);
     m_tmrEntry.start();
     m_view->Refresh();
+}
+
+void AfxSys::tickWhole(const EndedConnection& ended)
+{
+    // The accounting counts up to now: the connection is counted for as
+    // long as the layer saw it up, its end moved to this tick (the layer read
+    // the end at most a tick ago, unless the tick itself was held).
+    const std::int64_t upSeconds = (ended.upMsAgo - ended.endedMsAgo + 500) / 1000;
+    m_run->start(static_cast<double>(upSeconds) * 1000);
+    m_StartText = now().addSeconds(-upSeconds).toText();
+    tickEnded(QStringLiteral(" 切断"));
 }
 
 void AfxSys::writeRecord(const AccountingRun::Ended& ended)

@@ -139,6 +139,22 @@ bool Ras_::SeekEnumConns(const QString& Entry, std::int32_t& StatusNumber, QStri
     return false;
 }
 
+bool Ras_::TakeEnded(const QString& unnamed, EndedConnection& connection)
+{
+    if (m_endedNext >= m_ended.size()) {
+        m_service.takeEnded(m_ended);
+        m_endedNext = 0;
+        if (m_ended.empty())
+            return false;
+    }
+    connection = m_ended[m_endedNext++];
+    if (connection.entryName.isEmpty())
+        connection.entryName = unnamed;
+    m_Entry = connection.entryName;
+    m_hRasConn = 0;
+    return true;
+}
+
 QString Ras_::GetStatusText(std::int32_t state)
 {
     const QString blank = QStringLiteral(" ");

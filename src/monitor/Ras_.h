@@ -38,6 +38,11 @@ public:
     // first call that reports the connection and is left alone otherwise.
     bool SeekEnumConns(const QString& Entry, std::int32_t& StatusNumber, QString& StatusString,
                        double& FirstTimeLag);
+    // The next connection that began and ended unseen since the service was
+    // last asked (DialUpService::takeEnded); it becomes the one last found,
+    // under `unnamed` when the service could not tell whose it was. False
+    // when none is left.
+    bool TakeEnded(const QString& unnamed, EndedConnection& connection);
 
 private:
     static QString GetStatusText(std::int32_t state);
@@ -49,6 +54,8 @@ private:
     QString m_Entry;
     DialUpHandle m_hRasConn = 0;
     std::vector<DialUpConnection> m_conns; // kept so each call reuses its room
+    std::vector<EndedConnection> m_ended;  // taken from the service, not yet handed on
+    std::size_t m_endedNext = 0;
     // Dialling-time state, one set for all entries.
     std::uint32_t m_DialStart = 0; // 32-bit reading of the millisecond counter
     bool m_DialSeen = false;

@@ -11,3 +11,8 @@ bool DialUpService::readCounters(DialUpHandle, LinkCounters&)
 {
     return false;
 }
+
+void DialUpService::takeEnded(std::vector<EndedConnection>& ended)
+{
+    ended.clear();
+}

@@ -43,6 +43,18 @@ struct LinkCounters {
     std::uint32_t link = 0;
 };
 
+// A connection that came up and ended between two questions of the
+// controller, so that no answer of readStatus ever showed it up: a layer whose
+// changes queue as events (bus signals, file events) finds it in the queue when
+// the main thread was held (a peer, a slow disk, a debugger, SIGSTOP). Its
+// moments are those at which the layer received the events, as milliseconds
+// before the call that hands it over; the events carry no time of their own.
+struct EndedConnection {
+    QString entryName; // empty when the layer cannot tell whose it was
+    std::int64_t upMsAgo = 0;
+    std::int64_t endedMsAgo = 0;
+};
+
 struct DialUpStatus {
     std::int32_t state = 0;
     std::int32_t error = 0; // 0, kPending, or another code with a message text
@@ -81,6 +93,10 @@ public:
     // connection's interface is unknown or cannot be read (the default). At
     // most one call per tick, and only while the connection is up.
     virtual bool readCounters(DialUpHandle handle, LinkCounters& counters);
+    // Moves the connections that began and ended unseen since the last call
+    // into `ended` (replacing what it held), the earliest first. None by
+    // default: a layer that only samples the present cannot know of them.
+    virtual void takeEnded(std::vector<EndedConnection>& ended);
     // The message text of an error code (empty for 0).
     virtual QString errorText(std::int32_t code) const;
 };

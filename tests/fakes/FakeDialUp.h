@@ -5,6 +5,7 @@
 #include <QHash>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 // A dial-up service the test sets by hand: the entries, each connection's
 // entry, state and error by handle, and failures; it records hang-ups.
@@ -32,6 +33,8 @@ public:
         if (it != m_connections.end())
             m_connections.erase(it);
     }
+    // A connection that began and ended unseen, handed over at the next takeEnded.
+    void pass(const EndedConnection& ended) { m_ended.push_back(ended); }
     // A code other than 0 makes the enumeration of connections fail.
     void setEnumResult(std::int32_t code) { m_enumResult = code; }
     void setHangUpResult(std::int32_t code) { m_hangUpResult = code; }
@@ -88,6 +91,10 @@ public:
         counters = **it;
         return true;
     }
+    void takeEnded(std::vector<EndedConnection>& ended) override
+    {
+        ended = std::exchange(m_ended, {});
+    }
     QString errorText(std::int32_t code) const override
     {
         return m_texts.contains(code) ? m_texts.value(code) : DialUpService::errorText(code);
@@ -119,4 +126,5 @@ private:
     bool m_hangUpDrops = true;
     QHash<std::int32_t, QString> m_texts;
     QHash<DialUpHandle, std::optional<LinkCounters>> m_counters;
+    std::vector<EndedConnection> m_ended;
 };

@@ -554,3 +554,48 @@ TEST_F(ControllerFixture, TheRealTimerCountsFourConnectionsBehindAnOpenLogErrorB
     ASSERT_EQ(fake.messageBox.shown.size(), 1);
     EXPECT_TRUE(fake.messageBox.shown[0].text.startsWith("Err:"));
 }
+
+// Connections that came and went while the program was held, known to the
+// line only from its queue of events: each counts once, whole, for as long as
+// the line saw it up; one being counted ends first.
+TEST_F(ControllerFixture, ConnectionsThatCameAndWentBetweenTicksCountWhole)
+{
+    QTemporaryDir dir;
+    start({"A", "B"}, "[FOPT]\r\nLog=True\r\nLogFN=" + dir.filePath("conn.log").toUtf8() + "\r\n");
+    tick(); // 12:00:00.5
+    fake.dialUp.pass({"B", 7000, 2000});
+    fake.dialUp.pass({"", 1000, 1000}); // the line could not tell whose
+    const QStringList shown = tick();   // 12:00:01
+    EXPECT_TRUE(shown.contains("Left( |0000:00:00|0000:00:05)")) << shown.join('\n').toStdString();
+    EXPECT_EQ(md->Time->Acc_Count(), 2);
+    EXPECT_EQ(md->Time->AccSumSeconds(), 5);
+    EXPECT_FALSE(md->Time->AccChk());
+    EXPECT_EQ(afx->iconId(), AfxSys::kIconIdle);
+
+    connect(1, "A");
+    tick(); // 12:00:01.5, counted from here
+    fake.dialUp.pass({"B", 400, 300});
+    tick(); // 12:00:02
+    EXPECT_EQ(md->Time->Acc_Count(), 3) << "waits for the end of the one counted";
+    fake.dialUp.drop(1);
+    tick(); // 12:00:02.5: A ends
+    tick(); // 12:00:03: then the one in between
+    EXPECT_EQ(md->Time->Acc_Count(), 4);
+    EXPECT_FALSE(md->Time->AccChk());
+
+    QFile log(dir.filePath("conn.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("\r\n"), 4);
+    QFile record(dir.filePath("conn.csv"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = record.readAll().split('\n');
+    ASSERT_EQ(rows.size(), 6) << "a heading, four rows and the end";
+    EXPECT_TRUE(rows[1].startsWith("2026-12-12 11:59:56,2026-12-12 12:00:01,5,B,"))
+        << rows[1].constData();
+    EXPECT_TRUE(rows[2].startsWith("2026-12-12 12:00:01,2026-12-12 12:00:01,0,A,"))
+        << rows[2].constData();
+    EXPECT_TRUE(rows[3].startsWith("2026-12-12 12:00:01,2026-12-12 12:00:02,1,A,"))
+        << rows[3].constData();
+    EXPECT_TRUE(rows[4].startsWith("2026-12-12 12:00:03,2026-12-12 12:00:03,0,B,"))
+        << rows[4].constData();
+}

@@ -86,6 +86,25 @@ bool CombinedDialUp::readCounters(DialUpHandle handle, LinkCounters& counters)
     return layerOf(handle).readCounters(handle & ~kNetworkManagerBit, counters);
 }
 
+void CombinedDialUp::takeEnded(std::vector<EndedConnection>& ended)
+{
+    readNames();
+    m_nm->takeEnded(ended);
+    for (EndedConnection& c : ended) {
+        if (!c.entryName.isEmpty())
+            c.entryName = shown(c.entryName, true);
+    }
+    m_pppd->takeEnded(m_endedScratch);
+    for (EndedConnection& c : m_endedScratch) {
+        if (!c.entryName.isEmpty())
+            c.entryName = shown(c.entryName, false);
+        ended.push_back(std::move(c));
+    }
+    // One queue in the order the connections began.
+    std::stable_sort(ended.begin(), ended.end(),
+                     [](const auto& a, const auto& b) { return a.upMsAgo > b.upMsAgo; });
+}
+
 QString CombinedDialUp::errorText(std::int32_t code) const
 {
     // A hang-up's refusal is worded by the layer that refused it.

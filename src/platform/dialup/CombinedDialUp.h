@@ -18,6 +18,7 @@ public:
     std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override;
     std::int32_t hangUp(DialUpHandle handle) override;
     bool readCounters(DialUpHandle handle, LinkCounters& counters) override;
+    void takeEnded(std::vector<EndedConnection>& ended) override;
     QString errorText(std::int32_t code) const override;
 
     static constexpr DialUpHandle kNetworkManagerBit = 0x80000000u;
@@ -33,5 +34,6 @@ private:
     QStringList m_pppdNames;
     std::int32_t m_pppdResult = 0;
     std::vector<DialUpConnection> m_scratch;
+    std::vector<EndedConnection> m_endedScratch;
     const DialUpService* m_lastHangUp = nullptr;
 };

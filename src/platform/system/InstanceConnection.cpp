@@ -12,7 +12,17 @@ InstanceConnection::InstanceConnection(UniqueFd fd, qsizetype maxLine, int idleM
       m_maxLine(maxLine), m_reply(std::move(reply))
 {
     connect(&m_notifier, &QSocketNotifier::activated, this, &InstanceConnection::readable);
-    QTimer::singleShot(idleMs, this, &InstanceConnection::finish);
+    QTimer::singleShot(idleMs, this, &InstanceConnection::expire);
+    readable();
+}
+
+void InstanceConnection::expire()
+{
+    // After a hold of the main thread the deadline may come before the
+    // notice of a line that arrived in time: what is there is read first.
+    if (!done())
+        readable();
+    finish();
 }
 
 void InstanceConnection::readable()

@@ -11,7 +11,8 @@
 // One accepted connection of the instance channel: reads one line of at most
 // maxLine bytes, writes back what `reply` makes of it, and closes. A peer that
 // sends more without ending its line, ends without a line, or stays silent
-// longer than idleMs is let go. It deletes itself once done.
+// longer than idleMs is let go. It deletes itself once done. A line already
+// sent when it is made is answered at once.
 class InstanceConnection final : public QObject {
     Q_OBJECT
 public:
@@ -23,9 +24,13 @@ public:
     // peer has gone (which raises no SIGPIPE).
     static bool sendAll(int fd, const QByteArray& data);
 
+    // Lets the peer go (closing the connection) unless it is gone already.
+    void finish();
+    bool done() const { return !m_fd.valid(); }
+
 private:
     void readable();
-    void finish();
+    void expire();
 
     UniqueFd m_fd;
     QSocketNotifier m_notifier;

@@ -122,7 +122,7 @@ void LocalInstanceChannel::listen(Handler handler)
     ::unlink(path.constData()); // left behind by a crashed instance; the lock is ours
     if (!fd.valid() ||
         ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd.get(), kMaxConnections) != 0) {
+        ::listen(fd.get(), kBacklog) != 0) {
         qWarning("Tessa: cannot listen on %s: %s", path.constData(), std::strerror(errno));
         return;
     }
@@ -155,9 +155,13 @@ void LocalInstanceChannel::acceptPending()
 void LocalInstanceChannel::serve(int fd)
 {
     UniqueFd connection(fd);
-    if (!peerIsThisUser(fd) ||
-        findChildren<InstanceConnection*>(Qt::FindDirectChildrenOnly).size() >= kMaxConnections)
+    if (!peerIsThisUser(fd))
         return;
+    // The children are in the order they came; those done wait for deletion.
+    QList<InstanceConnection*> open = findChildren<InstanceConnection*>(Qt::FindDirectChildrenOnly);
+    open.removeIf([](const InstanceConnection* c) { return c->done(); });
+    if (open.size() >= kMaxConnections)
+        open.constFirst()->finish();
     new InstanceConnection(
         std::move(connection), kMaxCommand, kConnectionMs,
         [this](const QString& line) { return reply(line); }, this);

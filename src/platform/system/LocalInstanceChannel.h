@@ -15,17 +15,25 @@
 // Peers of another user are refused; locks left by a crashed instance are taken
 // over. A socket folder someone else could enter is not used: the instance
 // then starts without the hand-over, still alone in its settings folder.
+// The settings folder's lock alone decides whether this is a second start:
+// a flooded or silent socket makes the hand-over fail, never the claim.
 // A line that begins with "?" is a question: the answer is "ok " and the
 // responder's line, or "refused".
 class LocalInstanceChannel : public QObject, public InstanceChannel {
     Q_OBJECT
 public:
-    // A connection must deliver its command within this time.
-    static constexpr int kConnectionMs = 2000;
+    // A connection must deliver its line within this time. A start sends it
+    // at once, in one write, right after connecting.
+    static constexpr int kConnectionMs = 1000;
     // After running out of descriptors, connections are taken again after this.
     static constexpr int kAcceptRetryMs = 1000;
-    // At most this many connections are served at once.
-    static constexpr int kMaxConnections = 8;
+    // At most this many connections are served at once (each holds one
+    // descriptor and at most a line's bytes). When a new one comes while all
+    // are taken, the oldest still waiting for its line is let go: a peer that
+    // opens connections and stays silent cannot keep an honest one out.
+    static constexpr int kMaxConnections = 32;
+    // Connections the kernel queues before they are taken.
+    static constexpr int kBacklog = 64;
     // No answer to a question is longer.
     static constexpr qsizetype kMaxAnswer = 16 * 1024;
 

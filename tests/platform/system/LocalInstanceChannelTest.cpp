@@ -387,3 +387,29 @@ TEST(LocalInstanceChannel, APeerOfAnotherUserGetsNoAnswer)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2-4: the test could not act";
 }
+
+// Peers that open connections and stay silent, more than are served at once,
+// cannot keep a question or a command out: the oldest silent one is let go.
+TEST(LocalInstanceChannel, SilentConnectionsCannotKeepAnHonestOneOut)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("tessa");
+    LocalInstanceChannel first(tmp.path(), folder);
+    ASSERT_TRUE(first.claim());
+    int commands = 0;
+    first.listen([&](const QString&) { return ++commands > 0; });
+    first.answer([](const QString&) { return std::optional<QByteArray>("{}"); });
+    std::vector<int> silent;
+    for (int i = 0; i < LocalInstanceChannel::kMaxConnections + 8; ++i) {
+        silent.push_back(connectTo(folder + "/instance.sock"));
+        ASSERT_GE(silent.back(), 0);
+        QCoreApplication::processEvents(); // taken as it comes
+    }
+    EXPECT_EQ(askFromAnotherStart(folder, "status"), QByteArray("{}"));
+    EXPECT_TRUE(sendFromAnotherStart(folder, "exec"));
+    EXPECT_EQ(commands, 1);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(readable(silent[static_cast<std::size_t>(i)])) << "the oldest let go: " << i;
+    for (int fd : silent)
+        ::close(fd);
+}

@@ -26,6 +26,8 @@ const QString kProfile = QStringLiteral("org.freedesktop.NetworkManager.Settings
 const QString kActive = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
 const QString kDevice = QStringLiteral("org.freedesktop.NetworkManager.Device");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kObjectManagerPath = QStringLiteral("/org/freedesktop");
+const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
 
 // NMActiveConnectionState and NMDeviceState values.
 constexpr std::uint32_t kActivating = 1;
@@ -71,6 +73,7 @@ NetworkManagerDialUp::NetworkManagerDialUp(const QDBusConnection& bus, QObject* 
           new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this))
 {
     qDBusRegisterMetaType<NmSettings>();
+    m_sinceStart.start();
     connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
             &NetworkManagerDialUp::serviceAppeared);
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
@@ -108,6 +111,8 @@ void NetworkManagerDialUp::subscribe()
                   SLOT(profileRemoved(QDBusObjectPath)));
     m_bus.connect(kService, {}, kProfile, QStringLiteral("Updated"), this,
                   SLOT(profileUpdated(QDBusMessage)));
+    m_bus.connect(kService, kObjectManagerPath, kObjectManager, QStringLiteral("InterfacesAdded"),
+                  this, SLOT(objectAdded(QDBusMessage)));
 }
 
 void NetworkManagerDialUp::watch(const QDBusPendingCall& call,
@@ -252,6 +257,7 @@ void NetworkManagerDialUp::adoptIfRead()
         });
         if (same != kept.end()) {
             active.handle = same->connection.handle;
+            active.shown = true; // the controller counts it already
             kept.erase(same);
         }
     }
@@ -306,8 +312,10 @@ void NetworkManagerDialUp::fetchDevice(const QString& path)
 void NetworkManagerDialUp::updateDevice(const QString& path, const QVariantMap& properties)
 {
     const auto state = properties.find(QStringLiteral("State"));
-    if (state != properties.end())
+    if (state != properties.end()) {
         m_deviceStates[path] = state->toUInt();
+        followAll();
+    }
     const auto name = properties.find(QStringLiteral("Interface"));
     if (name != properties.end())
         m_deviceNames[path] = name->toString();
@@ -319,7 +327,14 @@ void NetworkManagerDialUp::updateDevice(const QString& path, const QVariantMap& 
 
 void NetworkManagerDialUp::setActiveList(const QStringList& paths)
 {
-    std::erase_if(m_active, [&paths](const auto& item) { return !paths.contains(item.first); });
+    for (auto it = m_active.begin(); it != m_active.end();) {
+        if (paths.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        endUnseen(it->second);
+        it = m_active.erase(it);
+    }
     for (const QString& path : paths) {
         if (m_active.find(path) == m_active.end()) {
             m_active[path].handle = ++m_lastHandle;
@@ -347,6 +362,58 @@ void NetworkManagerDialUp::updateActive(const QString& path, const QVariantMap& 
         if (!active.device.isEmpty() && m_deviceNames.find(active.device) == m_deviceNames.end())
             fetchDevice(active.device);
     }
+    follow(active);
+}
+
+void NetworkManagerDialUp::follow(Active& active)
+{
+    if (!counted(active)) {
+        endUnseen(active);
+        return;
+    }
+    if (!active.upAt && stateNow(active) >= DialUpState::kAllDevicesConnected)
+        active.upAt = m_sinceStart.elapsed();
+}
+
+void NetworkManagerDialUp::followAll()
+{
+    for (auto& [path, active] : m_active)
+        follow(active);
+}
+
+void NetworkManagerDialUp::endUnseen(Active& active)
+{
+    // The moments are those the signals were read at: NetworkManager's
+    // signals carry no time, and while the main thread was held they wait
+    // unread, so both may be late by as long as the hold.
+    const auto profile = m_profiles.find(active.profile);
+    if (active.upAt && !active.shown && profile != m_profiles.end())
+        m_ended.push_back({profile->second, *active.upAt, m_sinceStart.elapsed()});
+    active.upAt.reset();
+}
+
+void NetworkManagerDialUp::objectAdded(const QDBusMessage& message)
+{
+    // A new active connection comes with its whole picture. Read from the
+    // queue after a hold, it is the only word of a connection that has ended
+    // since: a question to its object would find it gone.
+    const QVariantList args = message.arguments();
+    if (args.size() != 2 || args.at(1).metaType() != QMetaType::fromType<QDBusArgument>())
+        return;
+    NmSettings interfaces;
+    args.at(1).value<QDBusArgument>() >> interfaces;
+    const auto properties = interfaces.find(kActive);
+    if (properties == interfaces.end())
+        return;
+    const QString path = args.at(0).value<QDBusObjectPath>().path();
+    const auto [it, added] = m_active.try_emplace(path);
+    if (added)
+        it->second.handle = ++m_lastHandle;
+    updateActive(path, *properties);
+    // Read whole as well, as any connection new to the list is; what the
+    // signal carried serves meanwhile.
+    if (added)
+        fetchActive(path);
 }
 
 void NetworkManagerDialUp::propertiesChanged(const QString& interface, const QVariantMap& changed,
@@ -371,6 +438,7 @@ void NetworkManagerDialUp::deviceStateChanged(uint newState, uint, uint,
                                               const QDBusMessage& message)
 {
     m_deviceStates[message.path()] = newState;
+    followAll();
 }
 
 void NetworkManagerDialUp::activeStateChanged(uint state, uint, const QDBusMessage& message)
@@ -468,6 +536,14 @@ std::int32_t NetworkManagerDialUp::enumConnections(std::vector<DialUpConnection>
     return DialUpCode::kSuccess;
 }
 
+std::map<QString, NetworkManagerDialUp::Active>::iterator
+NetworkManagerDialUp::findActive(DialUpHandle handle)
+{
+    return std::find_if(m_active.begin(), m_active.end(), [handle](const auto& item) {
+        return handle != 0 && item.second.handle == handle;
+    });
+}
+
 const NetworkManagerDialUp::Active* NetworkManagerDialUp::findCounted(DialUpHandle handle) const
 {
     if (handle == 0)
@@ -489,11 +565,13 @@ std::int32_t NetworkManagerDialUp::readStatus(DialUpHandle handle, DialUpStatus&
         status.error = 0;
         return DialUpCode::kSuccess;
     }
-    const Active* active = findCounted(handle);
-    if (active == nullptr)
+    const auto it = findActive(handle);
+    if (it == m_active.end() || !counted(it->second))
         return DialUpCode::kInvalidHandle;
-    status.state = stateNow(*active);
+    status.state = stateNow(it->second);
     status.error = 0;
+    if (status.state >= DialUpState::kAllDevicesConnected)
+        it->second.shown = true;
     return DialUpCode::kSuccess;
 }
 
@@ -508,9 +586,7 @@ std::int32_t NetworkManagerDialUp::hangUp(DialUpHandle handle)
         m_refusalText = QStringLiteral("NetworkManager: restarting");
         return m_refusalCode;
     }
-    const auto it = std::find_if(m_active.begin(), m_active.end(), [handle](const auto& item) {
-        return handle != 0 && item.second.handle == handle;
-    });
+    const auto it = findActive(handle);
     if (it == m_active.end() || !counted(it->second))
         return DialUpCode::kInvalidHandle;
     QDBusMessage call =
@@ -540,6 +616,15 @@ bool NetworkManagerDialUp::readCounters(DialUpHandle handle, LinkCounters& count
         return false;
     const auto it = m_deviceInterfaces.find(active->device);
     return it != m_deviceInterfaces.end() && m_counterFiles.read(it->second, counters);
+}
+
+void NetworkManagerDialUp::takeEnded(std::vector<EndedConnection>& ended)
+{
+    ended.clear();
+    const std::int64_t now = m_sinceStart.elapsed();
+    for (const Ended& e : m_ended)
+        ended.push_back({e.entry, now - e.upAt, now - e.endedAt});
+    m_ended.clear();
 }
 
 QString NetworkManagerDialUp::errorText(std::int32_t code) const

@@ -4,6 +4,7 @@
 #include "platform/dialup/InterfaceCounterFiles.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,13 @@ class QDBusServiceWatcher;
 // with no such match ends at that first whole answer: the controller cannot
 // be told of an end in the past, so the time the daemon was away is counted
 // to it, up to that answer.
+//
+// Signals queue on the bus while the main thread is held, and are read in
+// their order afterwards; a connection that came up and ended meanwhile is
+// gone from NetworkManager by then, so its whole life is taken from the queue
+// (the object manager's InterfacesAdded carries a new active connection's
+// profile and state) and handed to the controller by takeEnded, unless an
+// answer of readStatus already showed it up.
 class NetworkManagerDialUp final : public QObject, public DialUpService {
     Q_OBJECT
 public:
@@ -58,6 +66,7 @@ public:
     std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override;
     std::int32_t hangUp(DialUpHandle handle) override;
     bool readCounters(DialUpHandle handle, LinkCounters& counters) override;
+    void takeEnded(std::vector<EndedConnection>& ended) override;
     QString errorText(std::int32_t code) const override;
 
     // Whether a profile's settings (a{sa{sv}}) make it a phone-book entry.
@@ -76,6 +85,7 @@ private slots:
     void profileAdded(const QDBusObjectPath& path);
     void profileRemoved(const QDBusObjectPath& path);
     void profileUpdated(const QDBusMessage& message);
+    void objectAdded(const QDBusMessage& message);
 
 private:
     struct Active {
@@ -84,6 +94,15 @@ private:
         QString device;
         DialUpHandle handle = 0;
         QString uuid;
+        // When it was first seen up (on m_sinceStart), while it is.
+        std::optional<std::int64_t> upAt;
+        bool shown = false; // an answer of readStatus showed it up
+    };
+    // One that came up and ended unseen, its moments on m_sinceStart.
+    struct Ended {
+        QString entry;
+        std::int64_t upAt = 0;
+        std::int64_t endedAt = 0;
     };
     // A connection counted when the daemon went away.
     struct Kept {
@@ -118,6 +137,11 @@ private:
     void setActiveList(const QStringList& paths);
     void updateActive(const QString& path, const QVariantMap& properties);
     void entriesChanged();
+    // Notes when a connection comes up, and queues it when it ends unseen.
+    void follow(Active& active);
+    void followAll();
+    void endUnseen(Active& active);
+    std::map<QString, Active>::iterator findActive(DialUpHandle handle);
     const Active* findCounted(DialUpHandle handle) const;
     const Kept* findKept(DialUpHandle handle) const; // only while a picture is kept
     std::int32_t stateNow(const Active& active) const;
@@ -138,6 +162,8 @@ private:
     std::map<QString, QByteArray> m_deviceInterfaces; // device path → IpInterface
     InterfaceCounterFiles m_counterFiles;
     QStringList m_entries;
+    QElapsedTimer m_sinceStart;
+    std::vector<Ended> m_ended;
     DialUpHandle m_lastHandle = 0;
     std::int32_t m_refusalCode = 0;
     QString m_refusalText;

@@ -10,6 +10,7 @@
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -93,15 +94,33 @@ void PppdChangeWatch::drainInotify()
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
                 m_peersChanged = m_runChanged = true;
+                m_pidFileEvents.clear();
             } else if (event->wd == m_peersWatch) {
                 m_peersChanged = true;
                 if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))
                     m_peersWatch = -1;
             } else if (event->len > 0 && pidFileName(event->name)) {
                 m_runChanged = true;
+                notePidFile(*event);
             }
         }
     }
+}
+
+void PppdChangeWatch::notePidFile(const inotify_event& event)
+{
+    const bool appeared = (event.mask & (IN_CREATE | IN_MOVED_TO)) != 0;
+    if (!appeared && (event.mask & (IN_DELETE | IN_MOVED_FROM)) == 0)
+        return; // a rewrite
+    if (m_pidFileEvents.size() >= kMaxPidFileEvents)
+        m_pidFileEvents.erase(m_pidFileEvents.begin());
+    m_pidFileEvents.push_back({QByteArray(event.name), appeared});
+}
+
+std::vector<PppdChangeWatch::PidFileEvent> PppdChangeWatch::takePidFileEvents()
+{
+    drainInotify();
+    return std::exchange(m_pidFileEvents, {});
 }
 
 bool PppdChangeWatch::drainNetlink()

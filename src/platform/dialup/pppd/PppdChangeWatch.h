@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+struct inotify_event;
+
 // Tells the pppd layer whether the system changed in a way that can change its
 // answers, so that it looks at /proc only then: the peers folder (inotify), a
 // pid file of pppd's appearing, changing or going (inotify on the run folders),
@@ -34,6 +36,18 @@ public:
     // as a change. nowMs: the program's millisecond counter.
     bool systemChanged(std::int64_t nowMs, const std::function<bool(std::uint32_t pid)>& isPppd);
 
+    // A pid file's coming or going in a run folder, in the order seen.
+    struct PidFileEvent {
+        QByteArray name;
+        bool appeared = false;
+    };
+    // The pid-file events read since the last call. Events the kernel
+    // dropped (its queue ran over) leave a gap: those before it are dropped
+    // too, as a going could no longer be told from its coming.
+    std::vector<PidFileEvent> takePidFileEvents();
+    // Events kept for the next call at most; a burst beyond drops the oldest.
+    static constexpr std::size_t kMaxPidFileEvents = 1024;
+
     // Process ids handed out between two questions beyond which the whole
     // process table is read instead of each new one (each costs a few
     // microseconds, most of them gone already); the most young processes
@@ -46,6 +60,7 @@ public:
 
 private:
     void drainInotify();
+    void notePidFile(const inotify_event& event);
     bool drainNetlink();
     void watchPeers();
     enum class Name { Gone, Pppd, Other };
@@ -68,4 +83,5 @@ private:
         std::int64_t bornMs;
     };
     std::vector<Young> m_young;
+    std::vector<PidFileEvent> m_pidFileEvents;
 };

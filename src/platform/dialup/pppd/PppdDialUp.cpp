@@ -106,6 +106,8 @@ std::int32_t PppdDialUp::readStatus(DialUpHandle handle, DialUpStatus& status)
     if (connection == nullptr)
         return DialUpCode::kInvalidHandle;
     status = connection->status;
+    if (status.state >= DialUpState::kAllDevicesConnected && !connection->interfaceName.isEmpty())
+        m_passing.shown(connection->interfaceName);
     return DialUpCode::kSuccess;
 }
 
@@ -127,6 +129,11 @@ bool PppdDialUp::readCounters(DialUpHandle handle, LinkCounters& counters)
     if (connection == nullptr || connection->interfaceName.isEmpty())
         return false;
     return m_counterFiles.read(connection->interfaceName, counters);
+}
+
+void PppdDialUp::takeEnded(std::vector<EndedConnection>& ended)
+{
+    m_passing.take(ended, m_clock.tickMs());
 }
 
 std::int32_t PppdDialUp::signalTerm(const PppdProcess& expected)
@@ -168,6 +175,7 @@ const std::vector<PppdDialUp::Connection>& PppdDialUp::snapshot()
     const bool due = !m_scannedAt || now < *m_scannedAt || now - *m_scannedAt >= kSafetyScanMs;
     bool changed = m_changes.systemChanged(
         now, [this](std::uint32_t pid) { return m_processes.probe(pid).has_value(); });
+    m_passing.look(m_changes.takePidFileEvents(), m_peers, now);
     if (!changed && (now < m_recheckedAt || now - m_recheckedAt >= kRecheckMs)) {
         m_recheckedAt = now;
         changed = !knownStillThere();

@@ -4,6 +4,7 @@
 #include "platform/dialup/InterfaceCounterFiles.h"
 #include "platform/dialup/NetInterfaceTable.h"
 #include "platform/dialup/pppd/PppdChangeWatch.h"
+#include "platform/dialup/pppd/PppdPassingLinks.h"
 #include "platform/dialup/pppd/PppdPidFiles.h"
 #include "platform/dialup/pppd/PppdProcessTable.h"
 
@@ -23,7 +24,8 @@ class Clock;
 // /proc is read whole only when PppdChangeWatch saw a new pppd or a pid file
 // change, and once per safety interval besides; an interface or address change
 // re-reads the states of the pppds known; the peers folder is listed only when
-// it changed.
+// it changed. A connection that came and went between two looks (the program
+// held meanwhile) is told of by its pid file's events: PppdPassingLinks.
 class PppdDialUp final : public DialUpService {
 public:
     struct Paths {
@@ -55,6 +57,7 @@ public:
     std::int32_t readStatus(DialUpHandle handle, DialUpStatus& status) override;
     std::int32_t hangUp(DialUpHandle handle) override;
     bool readCounters(DialUpHandle handle, LinkCounters& counters) override;
+    void takeEnded(std::vector<EndedConnection>& ended) override;
 
     // The state of a pppd from its interface (empty name: none known yet).
     static std::int32_t stateOf(const QByteArray& interfaceName, const NetInterfaceTable* table);
@@ -77,6 +80,7 @@ private:
     PppdPidFiles m_pidFiles;
     PppdProcessTable m_processes;
     PppdChangeWatch m_changes;
+    PppdPassingLinks m_passing;
     QStringList m_peers;
     std::int32_t m_peersResult = DialUpCode::kSuccess;
     std::vector<Connection> m_snapshot;
