@@ -33,8 +33,10 @@ public:
     // The windows the controller opens; an empty function leaves its item disabled.
     struct Windows {
         std::function<std::unique_ptr<ViewForm>(bool easy, ViewHost& host)> createView;
-        std::function<void(QWidget* owner)> showOptions; // modal
-        std::function<void(QWidget* owner)> showVersion; // modal
+        // Modal; while one is open, a call brings it forward (the tray's menu
+        // is served inside its loop, where a panel may click again).
+        std::function<void(QWidget* owner)> showOptions;
+        std::function<void(QWidget* owner)> showVersion;
         std::function<void(QWidget* owner)> showEnumIP;  // modeless
         std::function<void()> showHistory;               // modeless, owned by nobody
         std::function<QIcon(int id)> icon;
