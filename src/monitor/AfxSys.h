@@ -148,5 +148,11 @@ private:
     std::int64_t m_volumeCheckDay = -1; // the day of the last volume closing check
     int m_busy = 0;                     // a tick, a close request or a hang-up wait is running
     bool m_asking = false;              // the close request's questions are open
+    // The menu's items whose work is running (AfxSysMenu.cpp).
+    struct {
+        bool browser = false;
+        bool mailer = false;
+        bool disconnect = false;
+    } m_menuRunning;
     bool m_closed = false;
 };

@@ -323,6 +323,31 @@ TEST_F(ControllerFixture, MenuPreparationFollowsTheMoment)
     EXPECT_TRUE(md->AppOptions.WndPos);
 }
 
+// The tray's menu is served while a box waits for its answer, and a panel
+// may click the same item there again: the item's work does not start again
+// inside its own box (each would open another box inside the last).
+TEST_F(ControllerFixture, AnItemClickedWhileItsBoxIsOpenDoesNotRunAgain)
+{
+    start({"A"});
+    PopupMenu& menu = afx->mnuPopUp();
+    QAction* browser = menu.mnuSh->actions().value(0);
+    ASSERT_NE(browser, nullptr);
+    int clicksMeanwhile = 0;
+    fake.messageBox.onShow = [&] {
+        // Bounded, so that the fault shows as a count rather than a crash.
+        if (clicksMeanwhile++ < 5)
+            browser->trigger();
+    };
+    browser->trigger(); // no program for web pages: a box says so
+    EXPECT_EQ(fake.messageBox.shown.size(), 1);
+    EXPECT_EQ(clicksMeanwhile, 1);
+
+    // Once the box is answered, the item works again.
+    fake.messageBox.onShow = {};
+    browser->trigger();
+    EXPECT_EQ(fake.messageBox.shown.size(), 2);
+}
+
 TEST_F(ControllerFixture, DisconnectShowsProgressForEachConnectedEntry)
 {
     start({"A", "B"});
