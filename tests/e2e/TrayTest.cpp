@@ -219,3 +219,59 @@ TEST(Tray, WithoutATrayTheViewStaysAndTheIconComesWithAWatcher)
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
 }
+
+// A panel that repeats its clicks, or any peer on the bus, clicks
+// "バージョン情報" 1,500 times and sends an EventGroup of 2,000: one version
+// window, brought forward, never one opened inside the last; a group larger
+// than the menu is refused; the connection is counted meanwhile and saved.
+TEST(Tray, RepeatedMenuClicksOpenOneWindowAndTheCountingGoesOn)
+{
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
+    REQUIRE_SNI_STANDIN();
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty());
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("home"));
+    const QString ini = dir.filePath("home/tsDef.ini");
+    write(ini, "[DEF]\r\nSplash=True\r\n[FOPT]\r\nLog=True\r\n"
+               "[CTIME]\r\nCount=2\r\nSum=1900/01/01 01:00:00\r\n");
+    write(dir.filePath("line.txt"), "entry A\nat 1 2 A\nat 2 8192 A\nat 12 gone A\n");
+    SniStandIn host;
+    ASSERT_TRUE(host.start());
+    TessaProcess tessa(dir.filePath("home"), {"--dialup=sim:" + dir.filePath("line.txt")},
+                       runEnvironment(display, dir));
+    ASSERT_TRUE(tessa.waitUntilReady());
+    const XdoTool xdo(display.name());
+    const QString item = host.waitForItem();
+    ASSERT_FALSE(item.isEmpty()) << "no item registered";
+    const SniStandIn::MenuItem* version = host.menu(item).find("バージョン情報");
+    ASSERT_NE(version, nullptr);
+    const int id = version->id;
+
+    const QDBusMessage last = host.clicks(item, id, 1500);
+    EXPECT_EQ(last.type(), QDBusMessage::ReplyMessage) << last.errorMessage().toStdString();
+    const QDBusMessage flood = host.clickGroup(item, QList<int>(2000, id));
+    EXPECT_EQ(flood.errorName().toStdString(), "org.freedesktop.DBus.Error.LimitsExceeded");
+    // Clicks again while the window is open: it comes forward, no other opens.
+    EXPECT_EQ(host.clickGroup(item, {id, id}).type(), QDBusMessage::ReplyMessage);
+    host.click(item, id);
+
+    const QStringList versionSearch{"--name", "^Version Info.$"};
+    ASSERT_FALSE(xdo.waitForWindow(versionSearch).isEmpty()) << "no version window";
+    EXPECT_EQ(xdo.visible(versionSearch).size(), 1);
+    EXPECT_TRUE(xdo.answer("Version Info.", "Escape"));
+    // None was waiting beneath it.
+    host.menu(item);
+    EXPECT_TRUE(waitUntil([&] { return xdo.visible(versionSearch).isEmpty(); }, 5000))
+        << xdo.visible(versionSearch).size() << " version windows after one was closed";
+
+    ASSERT_TRUE(E2eFiles::waitForContent(dir.filePath("home/MyLog.log"), 30000));
+    tessa.signal(SIGTERM);
+    ASSERT_TRUE(tessa.waitForExit());
+    EXPECT_EQ(tessa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tessa.exitCode(), 0);
+    EXPECT_EQ(saved(ini, "CTIME", "Count"), "3");
+    const QByteArray sum = saved(ini, "CTIME", "Sum");
+    EXPECT_GE(sum, "1900/01/01 01:00:08") << sum.constData();
+    EXPECT_LE(sum, "1900/01/01 01:00:16") << sum.constData();
+}

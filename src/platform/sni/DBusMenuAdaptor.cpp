@@ -187,10 +187,16 @@ void DBusMenuAdaptor::addMethods()
     object->addMethod("EventGroup", [object, menu](DBusMessage* call) {
         if (!dbus_message_has_signature(call, "a(isvu)"))
             return false;
-        QList<int> errors;
         DBusMessageIter args;
-        DBusMessageIter event;
         dbus_message_iter_init(call, &args);
+        // One event for each item is all a panel ever sends together.
+        if (dbus_message_iter_get_element_count(&args) > menu->itemCount()) {
+            object->error(call, "org.freedesktop.DBus.Error.LimitsExceeded",
+                          QStringLiteral("more events than the menu has items"));
+            return true;
+        }
+        QList<int> errors;
+        DBusMessageIter event;
         dbus_message_iter_recurse(&args, &event);
         for (; dbus_message_iter_get_arg_type(&event) == DBUS_TYPE_STRUCT;
              dbus_message_iter_next(&event)) {
@@ -203,7 +209,7 @@ void DBusMenuAdaptor::addMethods()
             dbus_message_iter_get_basic(&field, &name);
             if (menu->exists(id))
                 menu->event(id, QString::fromUtf8(name));
-            else
+            else if (!errors.contains(id))
                 errors.append(id);
         }
         object->reply(call, [&](DBusWriter& w) { writeIds(w, errors); });

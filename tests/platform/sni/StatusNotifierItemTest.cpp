@@ -1,4 +1,5 @@
 #include "platform/sni/StatusNotifierItem.h"
+#include "platform/sni/DBusMenuExporter.h"
 #include "platform/sni/HicolorIcons.h"
 #include "support/RequiredTools.h"
 #include "support/SniStandIn.h"
@@ -28,6 +29,7 @@
 
 namespace {
 
+using tessa::sni::DBusMenuExporter;
 using tessa::sni::HicolorIcons;
 using tessa::sni::StatusNotifierItem;
 
@@ -251,4 +253,25 @@ TEST_F(ItemOnBus, AnItemThatIsGoneAnswersNoMore)
     m_item.reset();
     EXPECT_EQ(m_panel.call(name, QStringLiteral("Activate"), {1, 1}).type(),
               QDBusMessage::ErrorMessage);
+}
+
+// A click repeated before the item's turn is one click: a flood of them
+// triggers the item once, and the menu works on.
+TEST(DBusMenuExporter, ClicksBeforeTheItemsTurnTriggerItOnce)
+{
+    QMenu menu;
+    QAction* version = menu.addAction(QStringLiteral("バージョン情報"));
+    DBusMenuExporter exporter(&menu);
+    QSignalSpy triggered(version, &QAction::triggered);
+    const int id = exporter.layout(0, 1, {}).children.value(0).id;
+    for (int i = 0; i < 1500; ++i)
+        exporter.event(id, QStringLiteral("clicked"));
+    ASSERT_TRUE(triggered.wait(5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(triggered.count(), 1);
+
+    exporter.event(id, QStringLiteral("clicked"));
+    ASSERT_TRUE(triggered.wait(5000));
+    EXPECT_EQ(triggered.count(), 2);
+    EXPECT_EQ(exporter.itemCount(), 2);
 }
