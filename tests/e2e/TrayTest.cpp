@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -188,7 +189,8 @@ TEST(Tray, IconTipClicksAndMenuOverStatusNotifierItem)
 
 // No tray at all at the start: the view stays shown even though the options
 // put it into the tray, and the icon comes when a watcher does. Without the
-// icons installed it is sent as pictures of the sizes panels draw.
+// icons installed, the program's own in its build folder go by their names:
+// the item names their folder, and sends no pictures.
 TEST(Tray, WithoutATrayTheViewStaysAndTheIconComesWithAWatcher)
 {
     REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
@@ -210,9 +212,15 @@ TEST(Tray, WithoutATrayTheViewStaysAndTheIconComesWithAWatcher)
     ASSERT_TRUE(host.start());
     const QString item = host.waitForItem();
     ASSERT_FALSE(item.isEmpty()) << "the icon did not come with the watcher";
-    EXPECT_EQ(host.iconName(item), "");
-    EXPECT_EQ(host.pixmapSizes(item),
-              (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}}));
+    EXPECT_EQ(host.iconName(item), "tessa");
+    EXPECT_TRUE(host.pixmapSizes(item).isEmpty());
+    const QString themePath = host.property(item, "IconThemePath").toString();
+    EXPECT_EQ(QFileInfo(themePath).canonicalFilePath(),
+              QFileInfo(QStringLiteral(TESSA_BUILD_DIR "/icons")).canonicalFilePath());
+    for (const char* name : {"tessa", "tessa-connected", "tessa-connected-blink"})
+        EXPECT_TRUE(QFileInfo::exists(themePath + "/hicolor/scalable/apps/" + name + ".svg") &&
+                    QFileInfo::exists(themePath + "/hicolor/22x22/apps/" + name + ".png"))
+            << name;
     EXPECT_TRUE(
         waitUntil([&] { return host.tip(item) == "未接続 // 累計時間：0000:00:00"; }, 5000));
     EXPECT_TRUE(viewShown(xdo, true));

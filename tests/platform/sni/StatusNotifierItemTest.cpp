@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -76,7 +77,7 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("<svg xmlns='http://www.w3.org/2000/svg'/>");
         }
-        m_theme = std::make_unique<HicolorIcons>(QStringList{m_data.path()});
+        m_theme = std::make_unique<HicolorIcons>(QStringList{m_data.filePath("icons")});
         m_item = std::make_unique<StatusNotifierItem>(*m_theme);
         ASSERT_TRUE(m_item->exported());
         m_name = m_item->busName() + QStringLiteral("/Tray");
@@ -405,4 +406,28 @@ TEST(DBusMenuExporter, ClicksBeforeTheItemsTurnTriggerItOnce)
     ASSERT_TRUE(triggered.wait(5000));
     EXPECT_EQ(triggered.count(), 2);
     EXPECT_EQ(exporter.itemCount(), 2);
+}
+
+// Run from its build folder, the program's own icons are a hicolor theme
+// beside it, which the item names to panels.
+TEST(HicolorIcons, TheBuildFolderHoldsTheProgramsIconsAsATheme)
+{
+    HicolorIcons icons(HicolorIcons::programIconDirs(QStringLiteral(TESSA_BUILD_DIR)));
+    const QString folder = QDir::cleanPath(QStringLiteral(TESSA_BUILD_DIR "/icons"));
+    for (const QString name : {"tessa", "tessa-connected", "tessa-connected-blink"}) {
+        EXPECT_EQ(icons.locate(name), folder) << name.toStdString();
+        for (const char* size : {"16x16", "22x22", "24x24", "32x32", "48x48"})
+            EXPECT_TRUE(QFileInfo::exists(folder + "/hicolor/" + size + "/apps/" + name + ".png"))
+                << size << " " << name.toStdString();
+    }
+    EXPECT_EQ(icons.locate(QStringLiteral("no-such-icon")), QString());
+
+    // Installed under a prefix of its own: the share folder of the prefix.
+    QTemporaryDir prefix;
+    const QString apps = prefix.filePath("share/icons/hicolor/scalable/apps");
+    ASSERT_TRUE(QDir().mkpath(apps));
+    ASSERT_TRUE(QFile::copy(folder + "/hicolor/scalable/apps/tessa.svg", apps + "/tessa.svg"));
+    EXPECT_EQ(HicolorIcons(HicolorIcons::programIconDirs(prefix.filePath("bin")))
+                  .locate(QStringLiteral("tessa")),
+              prefix.filePath("share/icons"));
 }
