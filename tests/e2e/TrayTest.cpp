@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using E2eFiles::saved;
 using E2eFiles::write;
 
@@ -56,6 +58,36 @@ bool viewShown(const XdoTool& xdo, bool shown)
     return waitUntil([&] { return viewWindow(xdo).isEmpty() != shown; }, 10000);
 }
 
+// Tessa on a virtual display along a scripted line, with the stand-in panel
+// on the bus from the start. Its home is dir/home, the system's data dir/sys.
+struct PanelRun {
+    ::testing::AssertionResult start(const QByteArray& settings, const QByteArray& line)
+    {
+        if (display.name().isEmpty())
+            return ::testing::AssertionFailure() << "no virtual display";
+        QDir().mkpath(dir.filePath("home"));
+        write(dir.filePath("home/tsDef.ini"), settings);
+        write(dir.filePath("line.txt"), line);
+        if (!host.start())
+            return ::testing::AssertionFailure() << "the stand-in panel did not start";
+        tessa = std::make_unique<TessaProcess>(
+            dir.filePath("home"), QStringList{"--dialup=sim:" + dir.filePath("line.txt")},
+            runEnvironment(display, dir));
+        if (!tessa->waitUntilReady())
+            return ::testing::AssertionFailure() << "tessa did not start";
+        item = host.waitForItem();
+        if (item.isEmpty())
+            return ::testing::AssertionFailure() << "no item registered";
+        return ::testing::AssertionSuccess();
+    }
+
+    VirtualDisplay display;
+    QTemporaryDir dir;
+    SniStandIn host;
+    std::unique_ptr<TessaProcess> tessa;
+    QString item;
+};
+
 } // namespace
 
 // One run along a scripted line: the icon and tip follow the connection; a left
@@ -66,21 +98,13 @@ TEST(Tray, IconTipClicksAndMenuOverStatusNotifierItem)
 {
     REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
     REQUIRE_SNI_STANDIN();
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().isEmpty());
-    QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("home"));
-    installIcons(dir.filePath("sys"));
-    write(dir.filePath("home/tsDef.ini"), "[DEF]\r\nSplash=True\r\n");
-    write(dir.filePath("line.txt"), "entry A\nat 2 2 A\nat 4 8192 A\n");
-    SniStandIn host;
-    ASSERT_TRUE(host.start());
-    TessaProcess tessa(dir.filePath("home"), {"--dialup=sim:" + dir.filePath("line.txt")},
-                       runEnvironment(display, dir));
-    ASSERT_TRUE(tessa.waitUntilReady());
-    const XdoTool xdo(display.name());
-    const QString item = host.waitForItem();
-    ASSERT_FALSE(item.isEmpty()) << "no item registered";
+    PanelRun run;
+    installIcons(run.dir.filePath("sys"));
+    ASSERT_TRUE(run.start("[DEF]\r\nSplash=True\r\n", "entry A\nat 2 2 A\nat 4 8192 A\n"));
+    SniStandIn& host = run.host;
+    TessaProcess& tessa = *run.tessa;
+    const QString& item = run.item;
+    const XdoTool xdo(run.display.name());
 
     // Not connected (also while dialling): picture 101 by its name, no pixels,
     // the tip with the total so far.
@@ -183,8 +207,8 @@ TEST(Tray, IconTipClicksAndMenuOverStatusNotifierItem)
     host.click(item, menu.find("終了")->id);
     ASSERT_TRUE(tessa.waitForExit());
     EXPECT_EQ(tessa.exitCode(), 0);
-    EXPECT_EQ(saved(dir.filePath("home/tsDef.ini"), "FOPT", "WndPos"), "True");
-    EXPECT_EQ(saved(dir.filePath("home/tsDef.ini"), "EFRM", "Start"), "False");
+    EXPECT_EQ(saved(run.dir.filePath("home/tsDef.ini"), "FOPT", "WndPos"), "True");
+    EXPECT_EQ(saved(run.dir.filePath("home/tsDef.ini"), "EFRM", "Start"), "False");
 }
 
 // No tray at all at the start: the view stays shown even though the options
@@ -236,22 +260,15 @@ TEST(Tray, RepeatedMenuClicksOpenOneWindowAndTheCountingGoesOn)
 {
     REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
     REQUIRE_SNI_STANDIN();
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().isEmpty());
-    QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("home"));
-    const QString ini = dir.filePath("home/tsDef.ini");
-    write(ini, "[DEF]\r\nSplash=True\r\n[FOPT]\r\nLog=True\r\n"
-               "[CTIME]\r\nCount=2\r\nSum=1900/01/01 01:00:00\r\n");
-    write(dir.filePath("line.txt"), "entry A\nat 1 2 A\nat 2 8192 A\nat 12 gone A\n");
-    SniStandIn host;
-    ASSERT_TRUE(host.start());
-    TessaProcess tessa(dir.filePath("home"), {"--dialup=sim:" + dir.filePath("line.txt")},
-                       runEnvironment(display, dir));
-    ASSERT_TRUE(tessa.waitUntilReady());
-    const XdoTool xdo(display.name());
-    const QString item = host.waitForItem();
-    ASSERT_FALSE(item.isEmpty()) << "no item registered";
+    PanelRun run;
+    ASSERT_TRUE(run.start("[DEF]\r\nSplash=True\r\n[FOPT]\r\nLog=True\r\n"
+                          "[CTIME]\r\nCount=2\r\nSum=1900/01/01 01:00:00\r\n",
+                          "entry A\nat 1 2 A\nat 2 8192 A\nat 12 gone A\n"));
+    SniStandIn& host = run.host;
+    TessaProcess& tessa = *run.tessa;
+    const QString& item = run.item;
+    const QString ini = run.dir.filePath("home/tsDef.ini");
+    const XdoTool xdo(run.display.name());
     const SniStandIn::MenuItem* version = host.menu(item).find("バージョン情報");
     ASSERT_NE(version, nullptr);
     const int id = version->id;
@@ -273,7 +290,7 @@ TEST(Tray, RepeatedMenuClicksOpenOneWindowAndTheCountingGoesOn)
     EXPECT_TRUE(waitUntil([&] { return xdo.visible(versionSearch).isEmpty(); }, 5000))
         << xdo.visible(versionSearch).size() << " version windows after one was closed";
 
-    ASSERT_TRUE(E2eFiles::waitForContent(dir.filePath("home/MyLog.log"), 30000));
+    ASSERT_TRUE(E2eFiles::waitForContent(run.dir.filePath("home/MyLog.log"), 30000));
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
     EXPECT_EQ(tessa.exitStatus(), QProcess::NormalExit);
