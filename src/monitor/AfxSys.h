@@ -37,8 +37,8 @@ public:
         // is served inside its loop, where a panel may click again).
         std::function<void(QWidget* owner)> showOptions;
         std::function<void(QWidget* owner)> showVersion;
-        std::function<void(QWidget* owner)> showEnumIP;  // modeless
-        std::function<void()> showHistory;               // modeless, owned by nobody
+        std::function<void(QWidget* owner)> showEnumIP; // modeless
+        std::function<void()> showHistory;              // modeless, owned by nobody
         std::function<QIcon(int id)> icon;
     };
     enum class CloseReason { WindowClose, ProgramUnload, SystemShutdown };
@@ -153,6 +153,7 @@ private:
         bool browser = false;
         bool mailer = false;
         bool disconnect = false;
+        bool history = false;
     } m_menuRunning;
     bool m_closed = false;
 };

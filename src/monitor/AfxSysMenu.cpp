@@ -14,9 +14,9 @@
 namespace {
 
 // Runs an item's work unless the last run of it has not ended: it waits in a
-// box (a program that cannot be started, a hang-up in progress), whose loop
-// delivers the next clicks of the tray's menu. The windows the menu opens
-// bring themselves forward instead (AfxSys::Windows).
+// box (a program or the history window that cannot be started, a hang-up in
+// progress), whose loop delivers the next clicks of the tray's menu. The
+// windows the menu opens bring themselves forward instead (AfxSys::Windows).
 template <class Work> void unlessRunning(bool& running, Work work)
 {
     if (running)
@@ -112,8 +112,10 @@ void AfxSys::ViewVerDialog()
 void AfxSys::ViewHistory()
 {
     // Modeless and owned by no view, as the options dialog: the ticks go on.
+    // An open window comes forward; the box that says it cannot open is the
+    // one thing here with a loop of its own.
     if (m_windows.showHistory)
-        m_windows.showHistory();
+        unlessRunning(m_menuRunning.history, [this] { m_windows.showHistory(); });
 }
 
 void AfxSys::FuncInTray()

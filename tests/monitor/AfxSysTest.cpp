@@ -2,8 +2,10 @@
 
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_Volume.h"
+#include "core/MessageRoutines.h"
 #include "monitor/PopupMenu.h"
 #include "monitor/Ras_.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ShellService.h"
 
 #include <QAction>
@@ -328,24 +330,33 @@ TEST_F(ControllerFixture, MenuPreparationFollowsTheMoment)
 // inside its own box (each would open another box inside the last).
 TEST_F(ControllerFixture, AnItemClickedWhileItsBoxIsOpenDoesNotRunAgain)
 {
+    // The history module cannot be loaded: a box says so.
+    showHistory = [this] {
+        vx3defmd::ApiMsgBox(md->MessageBoxes, QStringLiteral("履歴を表示できません。"),
+                            MessageBoxService::Stop);
+    };
     start({"A"});
     PopupMenu& menu = afx->mnuPopUp();
-    QAction* browser = menu.mnuSh->actions().value(0);
-    ASSERT_NE(browser, nullptr);
-    int clicksMeanwhile = 0;
-    fake.messageBox.onShow = [&] {
-        // Bounded, so that the fault shows as a count rather than a crash.
-        if (clicksMeanwhile++ < 5)
-            browser->trigger();
-    };
-    browser->trigger(); // no program for web pages: a box says so
-    EXPECT_EQ(fake.messageBox.shown.size(), 1);
-    EXPECT_EQ(clicksMeanwhile, 1);
+    // No program for web pages or mail: a box says so.
+    for (QAction* item :
+         {menu.mnuSh->actions().value(0), menu.mnuSh2->actions().value(0), menu.mnuFuncHistory}) {
+        ASSERT_NE(item, nullptr);
+        fake.messageBox.shown.clear();
+        int clicksMeanwhile = 0;
+        fake.messageBox.onShow = [&] {
+            // Bounded, so that the fault shows as a count rather than a crash.
+            if (clicksMeanwhile++ < 5)
+                item->trigger();
+        };
+        item->trigger();
+        EXPECT_EQ(fake.messageBox.shown.size(), 1) << item->text().toStdString();
+        EXPECT_EQ(clicksMeanwhile, 1) << item->text().toStdString();
 
-    // Once the box is answered, the item works again.
-    fake.messageBox.onShow = {};
-    browser->trigger();
-    EXPECT_EQ(fake.messageBox.shown.size(), 2);
+        // Once the box is answered, the item works again.
+        fake.messageBox.onShow = {};
+        item->trigger();
+        EXPECT_EQ(fake.messageBox.shown.size(), 2) << item->text().toStdString();
+    }
 }
 
 TEST_F(ControllerFixture, DisconnectShowsProgressForEachConnectedEntry)
