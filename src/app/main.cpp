@@ -26,6 +26,7 @@
 #include "ui/frmNMain.h"
 #include "ui/frmOptions.h"
 #include "ui/frmSplash.h"
+#include "ui/vx3defmd.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,20 +46,22 @@ AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
             return std::make_unique<frmEMain>(host);
         return std::make_unique<frmNMain>(host);
     };
-    w.showVersion = [&md](QWidget* owner) {
+    // Once each, as the controller wants them: a call while the window is
+    // open brings it forward.
+    w.showVersion = [&md, open = QPointer<frmAbout>()](QWidget* owner) mutable {
+        if (vx3defmd::BringForward(open))
+            return;
         frmAbout about(
             md.platform.urls, md.platform.clock,
-            [&md](bool open) { Md_Tsl::SetViewTag(md.CurView, open); },
+            [&md](bool tag) { Md_Tsl::SetViewTag(md.CurView, tag); },
             QCoreApplication::applicationDirPath(), owner);
+        open = &about;
         about.exec();
     };
     // Owned by nobody: a view switched while it is open must not take it along.
     w.showOptions = [&md, &files, open = QPointer<frmOptions>()](QWidget*) mutable {
-        if (open) {
-            open->raise();
-            open->activateWindow();
+        if (vx3defmd::BringForward(open))
             return;
-        }
         OptionsContext context = md.optionsContext(
             files, [&md](bool on) { Md_Tsl::SetViewTag(md.CurView, on); },
             [&md](const QString& link) {

@@ -33,10 +33,12 @@ public:
     // The windows the controller opens; an empty function leaves its item disabled.
     struct Windows {
         std::function<std::unique_ptr<ViewForm>(bool easy, ViewHost& host)> createView;
-        std::function<void(QWidget* owner)> showOptions; // modal
-        std::function<void(QWidget* owner)> showVersion; // modal
-        std::function<void(QWidget* owner)> showEnumIP;  // modeless
-        std::function<void()> showHistory;               // modeless, owned by nobody
+        // Modal; while one is open, a call brings it forward (the tray's menu
+        // is served inside its loop, where a panel may click again).
+        std::function<void(QWidget* owner)> showOptions;
+        std::function<void(QWidget* owner)> showVersion;
+        std::function<void(QWidget* owner)> showEnumIP; // modeless
+        std::function<void()> showHistory;              // modeless, owned by nobody
         std::function<QIcon(int id)> icon;
     };
     enum class CloseReason { WindowClose, ProgramUnload, SystemShutdown };
@@ -148,5 +150,12 @@ private:
     std::int64_t m_volumeCheckDay = -1; // the day of the last volume closing check
     int m_busy = 0;                     // a tick, a close request or a hang-up wait is running
     bool m_asking = false;              // the close request's questions are open
+    // The menu's items whose work is running (AfxSysMenu.cpp).
+    struct {
+        bool browser = false;
+        bool mailer = false;
+        bool disconnect = false;
+        bool history = false;
+    } m_menuRunning;
     bool m_closed = false;
 };

@@ -11,17 +11,39 @@
 
 #include <QWidget>
 
+namespace {
+
+// Runs an item's work unless the last run of it has not ended: it waits in a
+// box (a program or the history window that cannot be started, a hang-up in
+// progress), whose loop delivers the next clicks of the tray's menu. The
+// windows the menu opens bring themselves forward instead (AfxSys::Windows).
+template <class Work> void unlessRunning(bool& running, Work work)
+{
+    if (running)
+        return;
+    running = true;
+    work();
+    running = false;
+}
+
+} // namespace
+
 void AfxSys::connectMenu()
 {
     m_menu->setAvailable(bool(m_windows.showOptions), bool(m_windows.showVersion),
                          bool(m_md.ShellExec));
     m_menu->setHistoryAvailable(bool(m_windows.showHistory));
     connect(m_menu, &PopupMenu::browserChosen, this, [this](int i) {
-        m_md.ShellExec->ShellAppExec(i, QStringLiteral("http"), m_md.ShellExec->BrowseAddress(),
-                                     false);
+        unlessRunning(m_menuRunning.browser, [&] {
+            m_md.ShellExec->ShellAppExec(i, QStringLiteral("http"), m_md.ShellExec->BrowseAddress(),
+                                         false);
+        });
     });
     connect(m_menu, &PopupMenu::mailerChosen, this, [this](int i) {
-        m_md.ShellExec->ShellAppExec(i, QStringLiteral("mailto"), QStringLiteral("mailto:"), true);
+        unlessRunning(m_menuRunning.mailer, [&] {
+            m_md.ShellExec->ShellAppExec(i, QStringLiteral("mailto"), QStringLiteral("mailto:"),
+                                         true);
+        });
     });
     connect(m_menu, &PopupMenu::disconnectChosen, this, &AfxSys::disconnectAll);
     connect(m_menu, &PopupMenu::inTrayChosen, this, &AfxSys::FuncInTray);
@@ -64,8 +86,10 @@ void AfxSys::toggleTopMost(bool checked)
 
 void AfxSys::disconnectAll()
 {
-    BusyScope busy(m_busy);
-    Md_Tsl::DisconnectAll(*m_md.Ras, m_view.get(), true);
+    unlessRunning(m_menuRunning.disconnect, [this] {
+        BusyScope busy(m_busy);
+        Md_Tsl::DisconnectAll(*m_md.Ras, m_view.get(), true);
+    });
 }
 
 void AfxSys::ViewOpt()
@@ -88,8 +112,10 @@ void AfxSys::ViewVerDialog()
 void AfxSys::ViewHistory()
 {
     // Modeless and owned by no view, as the options dialog: the ticks go on.
+    // An open window comes forward; the box that says it cannot open is the
+    // one thing here with a loop of its own.
     if (m_windows.showHistory)
-        m_windows.showHistory();
+        unlessRunning(m_menuRunning.history, [this] { m_windows.showHistory(); });
 }
 
 void AfxSys::FuncInTray()

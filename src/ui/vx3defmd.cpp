@@ -107,4 +107,14 @@ void DragMove(QWidget* window)
     new ManualDrag(window); // parented to the window, deletes itself on release
 }
 
+bool BringForward(QWidget* window)
+{
+    if (!window)
+        return false;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
 } // namespace vx3defmd

@@ -20,5 +20,8 @@ QRect fitInScreenRect(const QRect& window, const QSize& screen);
 void FitInScreen(QWidget* window);
 // Lets the user move a window without a title bar while the left button is down.
 void DragMove(QWidget* window);
+// Brings an open window to the front, where a second one of its kind would
+// have opened; false when there is none (null, or deleted: a QPointer).
+bool BringForward(QWidget* window);
 
 } // namespace vx3defmd

@@ -8,9 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using E2eFiles::saved;
 using E2eFiles::write;
@@ -55,6 +58,36 @@ bool viewShown(const XdoTool& xdo, bool shown)
     return waitUntil([&] { return viewWindow(xdo).isEmpty() != shown; }, 10000);
 }
 
+// Tessa on a virtual display along a scripted line, with the stand-in panel
+// on the bus from the start. Its home is dir/home, the system's data dir/sys.
+struct PanelRun {
+    ::testing::AssertionResult start(const QByteArray& settings, const QByteArray& line)
+    {
+        if (display.name().isEmpty())
+            return ::testing::AssertionFailure() << "no virtual display";
+        QDir().mkpath(dir.filePath("home"));
+        write(dir.filePath("home/tsDef.ini"), settings);
+        write(dir.filePath("line.txt"), line);
+        if (!host.start())
+            return ::testing::AssertionFailure() << "the stand-in panel did not start";
+        tessa = std::make_unique<TessaProcess>(
+            dir.filePath("home"), QStringList{"--dialup=sim:" + dir.filePath("line.txt")},
+            runEnvironment(display, dir));
+        if (!tessa->waitUntilReady())
+            return ::testing::AssertionFailure() << "tessa did not start";
+        item = host.waitForItem();
+        if (item.isEmpty())
+            return ::testing::AssertionFailure() << "no item registered";
+        return ::testing::AssertionSuccess();
+    }
+
+    VirtualDisplay display;
+    QTemporaryDir dir;
+    SniStandIn host;
+    std::unique_ptr<TessaProcess> tessa;
+    QString item;
+};
+
 } // namespace
 
 // One run along a scripted line: the icon and tip follow the connection; a left
@@ -65,21 +98,13 @@ TEST(Tray, IconTipClicksAndMenuOverStatusNotifierItem)
 {
     REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
     REQUIRE_SNI_STANDIN();
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().isEmpty());
-    QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("home"));
-    installIcons(dir.filePath("sys"));
-    write(dir.filePath("home/tsDef.ini"), "[DEF]\r\nSplash=True\r\n");
-    write(dir.filePath("line.txt"), "entry A\nat 2 2 A\nat 4 8192 A\n");
-    SniStandIn host;
-    ASSERT_TRUE(host.start());
-    TessaProcess tessa(dir.filePath("home"), {"--dialup=sim:" + dir.filePath("line.txt")},
-                       runEnvironment(display, dir));
-    ASSERT_TRUE(tessa.waitUntilReady());
-    const XdoTool xdo(display.name());
-    const QString item = host.waitForItem();
-    ASSERT_FALSE(item.isEmpty()) << "no item registered";
+    PanelRun run;
+    installIcons(run.dir.filePath("sys"));
+    ASSERT_TRUE(run.start("[DEF]\r\nSplash=True\r\n", "entry A\nat 2 2 A\nat 4 8192 A\n"));
+    SniStandIn& host = run.host;
+    TessaProcess& tessa = *run.tessa;
+    const QString& item = run.item;
+    const XdoTool xdo(run.display.name());
 
     // Not connected (also while dialling): picture 101 by its name, no pixels,
     // the tip with the total so far.
@@ -182,13 +207,14 @@ TEST(Tray, IconTipClicksAndMenuOverStatusNotifierItem)
     host.click(item, menu.find("終了")->id);
     ASSERT_TRUE(tessa.waitForExit());
     EXPECT_EQ(tessa.exitCode(), 0);
-    EXPECT_EQ(saved(dir.filePath("home/tsDef.ini"), "FOPT", "WndPos"), "True");
-    EXPECT_EQ(saved(dir.filePath("home/tsDef.ini"), "EFRM", "Start"), "False");
+    EXPECT_EQ(saved(run.dir.filePath("home/tsDef.ini"), "FOPT", "WndPos"), "True");
+    EXPECT_EQ(saved(run.dir.filePath("home/tsDef.ini"), "EFRM", "Start"), "False");
 }
 
 // No tray at all at the start: the view stays shown even though the options
 // put it into the tray, and the icon comes when a watcher does. Without the
-// icons installed it is sent as pictures of the sizes panels draw.
+// icons installed, the program's own in its build folder go by their names:
+// the item names their folder, and sends no pictures.
 TEST(Tray, WithoutATrayTheViewStaysAndTheIconComesWithAWatcher)
 {
     REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
@@ -210,12 +236,67 @@ TEST(Tray, WithoutATrayTheViewStaysAndTheIconComesWithAWatcher)
     ASSERT_TRUE(host.start());
     const QString item = host.waitForItem();
     ASSERT_FALSE(item.isEmpty()) << "the icon did not come with the watcher";
-    EXPECT_EQ(host.iconName(item), "");
-    EXPECT_EQ(host.pixmapSizes(item),
-              (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}}));
+    EXPECT_EQ(host.iconName(item), "tessa");
+    EXPECT_TRUE(host.pixmapSizes(item).isEmpty());
+    const QString themePath = host.property(item, "IconThemePath").toString();
+    EXPECT_EQ(QFileInfo(themePath).canonicalFilePath(),
+              QFileInfo(QStringLiteral(TESSA_BUILD_DIR "/icons")).canonicalFilePath());
+    for (const char* name : {"tessa", "tessa-connected", "tessa-connected-blink"})
+        EXPECT_TRUE(QFileInfo::exists(themePath + "/hicolor/scalable/apps/" + name + ".svg") &&
+                    QFileInfo::exists(themePath + "/hicolor/22x22/apps/" + name + ".png"))
+            << name;
     EXPECT_TRUE(
         waitUntil([&] { return host.tip(item) == "未接続 // 累計時間：0000:00:00"; }, 5000));
     EXPECT_TRUE(viewShown(xdo, true));
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
+}
+
+// A panel that repeats its clicks, or any peer on the bus, clicks
+// "バージョン情報" 1,500 times and sends an EventGroup of 2,000: one version
+// window, brought forward, never one opened inside the last; a group larger
+// than the menu is refused; the connection is counted meanwhile and saved.
+TEST(Tray, RepeatedMenuClicksOpenOneWindowAndTheCountingGoesOn)
+{
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool});
+    REQUIRE_SNI_STANDIN();
+    PanelRun run;
+    ASSERT_TRUE(run.start("[DEF]\r\nSplash=True\r\n[FOPT]\r\nLog=True\r\n"
+                          "[CTIME]\r\nCount=2\r\nSum=1900/01/01 01:00:00\r\n",
+                          "entry A\nat 1 2 A\nat 2 8192 A\nat 12 gone A\n"));
+    SniStandIn& host = run.host;
+    TessaProcess& tessa = *run.tessa;
+    const QString& item = run.item;
+    const QString ini = run.dir.filePath("home/tsDef.ini");
+    const XdoTool xdo(run.display.name());
+    const SniStandIn::MenuItem* version = host.menu(item).find("バージョン情報");
+    ASSERT_NE(version, nullptr);
+    const int id = version->id;
+
+    const QDBusMessage last = host.clicks(item, id, 1500);
+    EXPECT_EQ(last.type(), QDBusMessage::ReplyMessage) << last.errorMessage().toStdString();
+    const QDBusMessage flood = host.clickGroup(item, QList<int>(2000, id));
+    EXPECT_EQ(flood.errorName().toStdString(), "org.freedesktop.DBus.Error.LimitsExceeded");
+    // Clicks again while the window is open: it comes forward, no other opens.
+    EXPECT_EQ(host.clickGroup(item, {id, id}).type(), QDBusMessage::ReplyMessage);
+    host.click(item, id);
+
+    const QStringList versionSearch{"--name", "^Version Info.$"};
+    ASSERT_FALSE(xdo.waitForWindow(versionSearch).isEmpty()) << "no version window";
+    EXPECT_EQ(xdo.visible(versionSearch).size(), 1);
+    EXPECT_TRUE(xdo.answer("Version Info.", "Escape"));
+    // None was waiting beneath it.
+    host.menu(item);
+    EXPECT_TRUE(waitUntil([&] { return xdo.visible(versionSearch).isEmpty(); }, 5000))
+        << xdo.visible(versionSearch).size() << " version windows after one was closed";
+
+    ASSERT_TRUE(E2eFiles::waitForContent(run.dir.filePath("home/MyLog.log"), 30000));
+    tessa.signal(SIGTERM);
+    ASSERT_TRUE(tessa.waitForExit());
+    EXPECT_EQ(tessa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tessa.exitCode(), 0);
+    EXPECT_EQ(saved(ini, "CTIME", "Count"), "3");
+    const QByteArray sum = saved(ini, "CTIME", "Sum");
+    EXPECT_GE(sum, "1900/01/01 01:00:08") << sum.constData();
+    EXPECT_LE(sum, "1900/01/01 01:00:16") << sum.constData();
 }

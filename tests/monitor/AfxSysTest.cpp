@@ -2,8 +2,10 @@
 
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_Volume.h"
+#include "core/MessageRoutines.h"
 #include "monitor/PopupMenu.h"
 #include "monitor/Ras_.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ShellService.h"
 
 #include <QAction>
@@ -321,6 +323,40 @@ TEST_F(ControllerFixture, MenuPreparationFollowsTheMoment)
     EXPECT_FALSE(menu.mnuInTray->isVisible());
     menu.mnuWTop->trigger();
     EXPECT_TRUE(md->AppOptions.WndPos);
+}
+
+// The tray's menu is served while a box waits for its answer, and a panel
+// may click the same item there again: the item's work does not start again
+// inside its own box (each would open another box inside the last).
+TEST_F(ControllerFixture, AnItemClickedWhileItsBoxIsOpenDoesNotRunAgain)
+{
+    // The history module cannot be loaded: a box says so.
+    showHistory = [this] {
+        vx3defmd::ApiMsgBox(md->MessageBoxes, QStringLiteral("履歴を表示できません。"),
+                            MessageBoxService::Stop);
+    };
+    start({"A"});
+    PopupMenu& menu = afx->mnuPopUp();
+    // No program for web pages or mail: a box says so.
+    for (QAction* item :
+         {menu.mnuSh->actions().value(0), menu.mnuSh2->actions().value(0), menu.mnuFuncHistory}) {
+        ASSERT_NE(item, nullptr);
+        fake.messageBox.shown.clear();
+        int clicksMeanwhile = 0;
+        fake.messageBox.onShow = [&] {
+            // Bounded, so that the fault shows as a count rather than a crash.
+            if (clicksMeanwhile++ < 5)
+                item->trigger();
+        };
+        item->trigger();
+        EXPECT_EQ(fake.messageBox.shown.size(), 1) << item->text().toStdString();
+        EXPECT_EQ(clicksMeanwhile, 1) << item->text().toStdString();
+
+        // Once the box is answered, the item works again.
+        fake.messageBox.onShow = {};
+        item->trigger();
+        EXPECT_EQ(fake.messageBox.shown.size(), 2) << item->text().toStdString();
+    }
 }
 
 TEST_F(ControllerFixture, DisconnectShowsProgressForEachConnectedEntry)

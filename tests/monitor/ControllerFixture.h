@@ -22,6 +22,8 @@ protected:
     std::unique_ptr<AfxSys> afx;
     RecordingView* view = nullptr;
     QStringList createdViews;
+    // The history window as the menu opens it; none: its item is disabled.
+    std::function<void()> showHistory;
 
     void start(const QStringList& entries, const QByteArray& ini = {})
     {
@@ -52,6 +54,7 @@ protected:
             createdViews << v->Name();
             return v;
         };
+        w.showHistory = showHistory;
         return w;
     }
 

@@ -4,8 +4,39 @@
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QFile>
+
+namespace {
+
+// A "clicked" event of an EventGroup, (isvu).
+struct MenuClick {
+    int id = 0;
+};
+
+QDBusArgument& operator<<(QDBusArgument& arg, const MenuClick& click)
+{
+    arg.beginStructure();
+    arg << click.id << QStringLiteral("clicked") << QDBusVariant(QString()) << 0u;
+    arg.endStructure();
+    return arg;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& arg, MenuClick& click)
+{
+    QString event;
+    QDBusVariant data;
+    uint timestamp = 0;
+    arg.beginStructure();
+    arg >> click.id >> event >> data >> timestamp;
+    arg.endStructure();
+    return arg;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MenuClick)
 
 namespace {
 
@@ -201,4 +232,27 @@ void SniStandIn::click(const QString& item, int id) const
     const QString path = property(item, QStringLiteral("Menu")).value<QDBusObjectPath>().path();
     call(item, path, kMenu, QStringLiteral("Event"),
          {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0u});
+}
+
+QDBusMessage SniStandIn::clicks(const QString& item, int id, int count) const
+{
+    const QString path = property(item, QStringLiteral("Menu")).value<QDBusObjectPath>().path();
+    QDBusMessage click =
+        QDBusMessage::createMethodCall(target(item).first, path, kMenu, QStringLiteral("Event"));
+    click.setArguments(
+        {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0u});
+    for (int i = 1; i < count; ++i)
+        m_bus.send(click);
+    return m_bus.call(click, QDBus::BlockWithGui, 30000);
+}
+
+QDBusMessage SniStandIn::clickGroup(const QString& item, const QList<int>& ids) const
+{
+    qDBusRegisterMetaType<MenuClick>();
+    qDBusRegisterMetaType<QList<MenuClick>>();
+    QList<MenuClick> events;
+    for (int id : ids)
+        events.append(MenuClick{id});
+    const QString path = property(item, QStringLiteral("Menu")).value<QDBusObjectPath>().path();
+    return call(item, path, kMenu, QStringLiteral("EventGroup"), {QVariant::fromValue(events)});
 }

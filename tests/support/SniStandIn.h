@@ -56,6 +56,12 @@ public:
     // AboutToShow of the whole menu, then its layout.
     MenuItem menu(const QString& item) const;
     void click(const QString& item, int id) const;
+    // Clicks the item count times as fast as the bus takes them, as a panel
+    // that repeats its clicks; returns the answer to the last, which comes
+    // after the others have been handled.
+    QDBusMessage clicks(const QString& item, int id, int count) const;
+    // One EventGroup of a click on each of the ids.
+    QDBusMessage clickGroup(const QString& item, const QList<int>& ids) const;
 
 private:
     QDBusConnection m_bus;

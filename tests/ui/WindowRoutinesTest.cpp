@@ -5,9 +5,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(WindowRoutines, FitInScreenArithmetic)
 {
@@ -40,6 +43,19 @@ TEST(WindowRoutines, TopMostKeepsPositionAndVisibility)
     vx3defmd::SetTopMost(&w, false);
     EXPECT_FALSE(vx3defmd::isTopMost(&w));
     EXPECT_TRUE(w.isVisible());
+}
+
+// A window of a kind that exists once: a second opening brings it forward,
+// hidden or not; a window that is gone is none.
+TEST(WindowRoutines, BringForwardShowsTheOpenWindowOnly)
+{
+    EXPECT_FALSE(vx3defmd::BringForward(nullptr));
+    auto window = std::make_unique<QWidget>();
+    const QPointer<QWidget> open = window.get();
+    EXPECT_TRUE(vx3defmd::BringForward(open));
+    EXPECT_TRUE(window->isVisible());
+    window.reset();
+    EXPECT_FALSE(vx3defmd::BringForward(open));
 }
 
 TEST(WindowRoutines, MessageBoxTitleAndFallback)

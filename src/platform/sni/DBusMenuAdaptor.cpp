@@ -3,7 +3,10 @@
 #include "platform/sni/BusObject.h"
 #include "platform/sni/DBusMenuExporter.h"
 
+#include <QSet>
 #include <QStringList>
+#include <array>
+#include <optional>
 
 namespace tessa::sni {
 
@@ -68,24 +71,72 @@ void writeIds(DBusWriter& w, const QList<int>& ids)
     w.close();
 }
 
-QStringList strings(char** list, int count)
-{
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out << QString::fromUtf8(list[i]);
-    dbus_free_string_array(list);
-    return out;
-}
+// What one question may name. A panel names each item of the menu and the
+// few properties it draws; a question far beyond either is no panel's, and is
+// refused before anything is read out of it, so that no peer can hold the
+// main thread (the ticks) with the size of what it asks.
+constexpr int kMaxIds = 1024;
+constexpr int kMaxNames = 64;
+const char* const kLimitsExceeded = "org.freedesktop.DBus.Error.LimitsExceeded";
 
-// The ids of an array of 32-bit numbers at the iterator.
-QList<int> ids(DBusMessageIter* array)
+// The elements of the array at the iterator, each once in the order first
+// named; nullopt when there are more than `limit` of them.
+std::optional<QList<int>> uniqueIds(DBusMessageIter* array, int limit)
 {
+    if (dbus_message_iter_get_element_count(array) > limit)
+        return std::nullopt;
     DBusMessageIter element;
     dbus_message_iter_recurse(array, &element);
     const dbus_int32_t* values = nullptr;
     int count = 0;
     dbus_message_iter_get_fixed_array(&element, &values, &count);
-    return QList<int>(values, values + count);
+    QList<int> ids;
+    QSet<int> seen;
+    for (int i = 0; i < count; ++i)
+        if (!seen.contains(values[i])) {
+            seen.insert(values[i]);
+            ids.append(values[i]);
+        }
+    return ids;
+}
+
+// As uniqueIds, of an array of strings.
+std::optional<QStringList> uniqueStrings(DBusMessageIter* array, int limit)
+{
+    if (dbus_message_iter_get_element_count(array) > limit)
+        return std::nullopt;
+    DBusMessageIter element;
+    dbus_message_iter_recurse(array, &element);
+    QStringList strings;
+    for (; dbus_message_iter_get_arg_type(&element) == DBUS_TYPE_STRING;
+         dbus_message_iter_next(&element)) {
+        const char* value = nullptr;
+        dbus_message_iter_get_basic(&element, &value);
+        strings.append(QString::fromUtf8(value));
+    }
+    strings.removeDuplicates();
+    return strings;
+}
+
+// Answers a question too large to be a panel's.
+void refuse(BusObject& object, DBusMessage* call, const QString& why)
+{
+    object.error(call, kLimitsExceeded, why);
+}
+
+// The arguments of a call with the signature, one iterator each; false when
+// the call carries others.
+template <size_t N>
+bool arguments(DBusMessage* call, const char* signature, std::array<DBusMessageIter, N>& args)
+{
+    if (!dbus_message_has_signature(call, signature))
+        return false;
+    dbus_message_iter_init(call, &args[0]);
+    for (size_t i = 1; i < N; ++i) {
+        args[i] = args[i - 1];
+        dbus_message_iter_next(&args[i]);
+    }
+    return true;
 }
 
 } // namespace
@@ -124,15 +175,20 @@ void DBusMenuAdaptor::addMethods()
     BusObject* object = m_object.get();
     DBusMenuExporter* menu = &m_menu;
     object->addMethod("GetLayout", [object, menu](DBusMessage* call) {
+        std::array<DBusMessageIter, 3> args;
+        if (!arguments(call, "iias", args))
+            return false;
         dbus_int32_t parent = 0;
         dbus_int32_t depth = 0;
-        char** names = nullptr;
-        int count = 0;
-        if (!dbus_message_get_args(call, nullptr, DBUS_TYPE_INT32, &parent, DBUS_TYPE_INT32, &depth,
-                                   DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &names, &count,
-                                   DBUS_TYPE_INVALID))
-            return false;
-        const DBusMenuLayout layout = menu->layout(parent, depth, strings(names, count));
+        dbus_message_iter_get_basic(&args[0], &parent);
+        dbus_message_iter_get_basic(&args[1], &depth);
+        const std::optional<QStringList> names = uniqueStrings(&args[2], kMaxNames);
+        if (!names) {
+            refuse(*object, call, QStringLiteral("more than %1 property names").arg(kMaxNames));
+            return true;
+        }
+        // The menu's own depth bounds the answer, whatever depth is asked.
+        const DBusMenuLayout layout = menu->layout(parent, depth, *names);
         object->reply(call, [&](DBusWriter& w) {
             w.uint32(menu->revision());
             writeLayout(w, layout);
@@ -140,22 +196,26 @@ void DBusMenuAdaptor::addMethods()
         return true;
     });
     object->addMethod("GetGroupProperties", [object, menu](DBusMessage* call) {
-        dbus_int32_t* asked = nullptr;
-        int askedCount = 0;
-        char** names = nullptr;
-        int count = 0;
-        if (!dbus_message_get_args(call, nullptr, DBUS_TYPE_ARRAY, DBUS_TYPE_INT32, &asked,
-                                   &askedCount, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &names, &count,
-                                   DBUS_TYPE_INVALID))
+        std::array<DBusMessageIter, 2> args;
+        if (!arguments(call, "aias", args))
             return false;
-        const QStringList wanted = strings(names, count);
+        const std::optional<QList<int>> asked = uniqueIds(&args[0], kMaxIds);
+        const std::optional<QStringList> names =
+            asked ? uniqueStrings(&args[1], kMaxNames) : std::nullopt;
+        if (!names) {
+            refuse(*object, call,
+                   QStringLiteral("more than %1 ids or %2 property names")
+                       .arg(kMaxIds)
+                       .arg(kMaxNames));
+            return true;
+        }
         object->reply(call, [&](DBusWriter& w) {
             w.open(DBUS_TYPE_ARRAY, "(ia{sv})");
-            for (int i = 0; i < askedCount; ++i) {
-                if (!menu->exists(asked[i]))
+            for (int id : *asked) {
+                if (!menu->exists(id))
                     continue;
-                w.open(DBUS_TYPE_STRUCT).int32(asked[i]);
-                writeProperties(w, menu->properties(asked[i], wanted));
+                w.open(DBUS_TYPE_STRUCT).int32(id);
+                writeProperties(w, menu->properties(id, *names));
                 w.close();
             }
             w.close();
@@ -185,13 +245,17 @@ void DBusMenuAdaptor::addMethods()
         return true;
     });
     object->addMethod("EventGroup", [object, menu](DBusMessage* call) {
-        if (!dbus_message_has_signature(call, "a(isvu)"))
+        std::array<DBusMessageIter, 1> args;
+        if (!arguments(call, "a(isvu)", args))
             return false;
+        // One event for each item is all a panel ever sends together.
+        if (dbus_message_iter_get_element_count(&args[0]) > menu->itemCount()) {
+            refuse(*object, call, QStringLiteral("more events than the menu has items"));
+            return true;
+        }
         QList<int> errors;
-        DBusMessageIter args;
         DBusMessageIter event;
-        dbus_message_iter_init(call, &args);
-        dbus_message_iter_recurse(&args, &event);
+        dbus_message_iter_recurse(&args[0], &event);
         for (; dbus_message_iter_get_arg_type(&event) == DBUS_TYPE_STRUCT;
              dbus_message_iter_next(&event)) {
             DBusMessageIter field;
@@ -203,7 +267,7 @@ void DBusMenuAdaptor::addMethods()
             dbus_message_iter_get_basic(&field, &name);
             if (menu->exists(id))
                 menu->event(id, QString::fromUtf8(name));
-            else
+            else if (!errors.contains(id))
                 errors.append(id);
         }
         object->reply(call, [&](DBusWriter& w) { writeIds(w, errors); });
@@ -218,13 +282,17 @@ void DBusMenuAdaptor::addMethods()
         return true;
     });
     object->addMethod("AboutToShowGroup", [object, menu](DBusMessage* call) {
-        if (!dbus_message_has_signature(call, "ai"))
+        std::array<DBusMessageIter, 1> args;
+        if (!arguments(call, "ai", args))
             return false;
-        DBusMessageIter args;
-        dbus_message_iter_init(call, &args);
+        const std::optional<QList<int>> asked = uniqueIds(&args[0], kMaxIds);
+        if (!asked) {
+            refuse(*object, call, QStringLiteral("more than %1 ids").arg(kMaxIds));
+            return true;
+        }
         QList<int> updates;
         QList<int> errors;
-        for (int id : ids(&args)) {
+        for (int id : *asked) {
             if (!menu->exists(id))
                 errors.append(id);
             else if (menu->aboutToShow(id))

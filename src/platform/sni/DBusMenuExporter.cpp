@@ -130,8 +130,18 @@ void DBusMenuExporter::event(int id, const QString& eventId)
     if (!a || a->menu() || a->isSeparator() || !a->isEnabled())
         return;
     // The item may open a dialog with its own event loop, or end the program:
-    // the panel gets its answer first.
-    QTimer::singleShot(0, a, [a] { a->trigger(); });
+    // the panel gets its answer first. The clicks that come before the
+    // item's turn are one: a peer that sends thousands must not queue
+    // thousands of triggers, each run inside the loop of the window the first
+    // one opened.
+    if (m_clicked.contains(id))
+        return;
+    m_clicked.insert(id);
+    QTimer::singleShot(0, this, [this, id, action = QPointer<QAction>(a)] {
+        m_clicked.remove(id);
+        if (action)
+            action->trigger();
+    });
 }
 
 bool DBusMenuExporter::aboutToShow(int id)

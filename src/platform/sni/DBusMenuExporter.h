@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 class QAction;
@@ -27,7 +28,10 @@ public:
     DBusMenuLayout layout(int id, int depth, const QStringList& names) const;
     QVariantMap properties(int id, const QStringList& names = {}) const;
     bool exists(int id) const;
-    // "clicked" triggers the item once the caller has had its answer.
+    // The items, the menu itself included.
+    int itemCount() const { return int(m_actions.size()) + 1; }
+    // "clicked" triggers the item once the caller has had its answer. Clicks
+    // of an item that come before it is triggered are one click.
     void event(int id, const QString& eventId);
     // Before a panel shows the menu or a submenu; true when its layout changed.
     bool aboutToShow(int id);
@@ -47,6 +51,8 @@ private:
     QPointer<QMenu> m_menu;
     QHash<QAction*, int> m_ids;
     QHash<int, QPointer<QAction>> m_actions;
+    // The items clicked and not yet triggered.
+    QSet<int> m_clicked;
     int m_nextId = 1;
     uint m_revision = 1;
     bool m_updateQueued = false;

@@ -6,22 +6,31 @@
 
 namespace tessa::sni {
 
-HicolorIcons::HicolorIcons(QStringList dataDirs) : m_dataDirs(std::move(dataDirs)) {}
+HicolorIcons::HicolorIcons(QStringList iconDirs) : m_iconDirs(std::move(iconDirs)) {}
 
 HicolorIcons HicolorIcons::fromEnvironment()
 {
-    QStringList dirs;
+    QStringList dataDirs;
     const QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    dirs << (home.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : home);
+    dataDirs << (home.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : home);
     const QString system = qEnvironmentVariable("XDG_DATA_DIRS");
-    dirs << (system.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : system)
-                .split(u':', Qt::SkipEmptyParts);
-    // An installation under another prefix (/opt/tessa/bin, /opt/tessa/share).
+    dataDirs << (system.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : system)
+                    .split(u':', Qt::SkipEmptyParts);
+    QStringList dirs;
+    for (const QString& dir : std::as_const(dataDirs))
+        dirs << dir + QStringLiteral("/icons");
     if (QCoreApplication::instance())
-        dirs << QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                QStringLiteral("/../share"));
+        dirs << programIconDirs(QCoreApplication::applicationDirPath());
     dirs.removeDuplicates();
     return HicolorIcons(dirs);
+}
+
+QStringList HicolorIcons::programIconDirs(const QString& programDir)
+{
+    // The build folder (data/CMakeLists.txt), and an installation under a
+    // prefix of its own (/opt/tessa/bin, /opt/tessa/share).
+    return {QDir::cleanPath(programDir + QStringLiteral("/icons")),
+            QDir::cleanPath(programDir + QStringLiteral("/../share/icons"))};
 }
 
 QString HicolorIcons::locate(const QString& name)
@@ -32,10 +41,9 @@ QString HicolorIcons::locate(const QString& name)
     if (it != m_found.constEnd())
         return *it;
     QString found;
-    for (const QString& dir : std::as_const(m_dataDirs)) {
-        // The drawing that serves every size; the installed pictures of the
-        // small sizes come with it.
-        const QString icons = dir + QStringLiteral("/icons");
+    for (const QString& icons : std::as_const(m_iconDirs)) {
+        // The drawing that serves every size; the pictures of the small sizes
+        // come with it.
         if (QFileInfo::exists(icons + QStringLiteral("/hicolor/scalable/apps/") + name +
                               QStringLiteral(".svg"))) {
             found = icons;

@@ -22,8 +22,11 @@ class HicolorIcons;
 // connection of its own to the session bus, registered by its path (the
 // watcher pairs it with the connection's name) with the watcher (again
 // whenever asked, e.g. when the watcher has restarted). Picture and tip reach
-// the panels only when they change: an icon the installed hicolor theme holds
-// goes by its name, any other as pictures of the sizes panels draw.
+// the panels only when they change: an icon a hicolor theme holds goes by its
+// name, with the theme's folder as the item's IconThemePath (the program's
+// own icons lie where no panel looks otherwise); any other icon as pictures
+// of the sizes panels draw, which a panel reads again at every change (the
+// connected icon blinks twice a second).
 //
 // While connected a panel reads the picture twice a second and the tip once:
 // the connection is served on the main thread, which has both at hand, so a
