@@ -26,8 +26,7 @@ public:
     bool AccChk() const { return m_accChk; }
     std::int32_t Acc_Count() const { return m_accCount; }
     QString OldConnect() const { return m_oldConnect; }
-    // The last connection that ended: its start moment and length in seconds.
-    DateTime OldStart() const { return m_oldStart; }
+    // The time counted for the last connection that ended, in seconds.
     std::int64_t OldSeconds() const { return m_oldSeconds; }
     QString strAcc_Sum() const;
     std::int64_t AccSumSeconds() const { return m_accSum; }
@@ -49,7 +48,6 @@ private:
     DateTime m_accFinish;
     std::int64_t m_accSum = 0;
     QString m_oldConnect;
-    DateTime m_oldStart;
     std::int64_t m_oldSeconds = 0;
     double m_restLimit = 15;
 };

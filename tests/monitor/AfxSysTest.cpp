@@ -554,3 +554,33 @@ TEST_F(ControllerFixture, TheRealTimerCountsFourConnectionsBehindAnOpenLogErrorB
     ASSERT_EQ(fake.messageBox.shown.size(), 1);
     EXPECT_TRUE(fake.messageBox.shown[0].text.startsWith("Err:"));
 }
+
+// The connection log and the record take one start and one end: with six
+// seconds of dialling the count starts three seconds before the first tick
+// that saw the line, and that time is in both files' seconds, not in a start
+// of its own.
+TEST_F(ControllerFixture, TheLogAndTheRecordHoldTheSameMoments)
+{
+    QTemporaryDir dir;
+    start({"A"}, "[FOPT]\r\nLog=True\r\nLogFN=" + dir.filePath("conn.log").toUtf8() + "\r\n");
+    connect(3, "A", 2);
+    for (int i = 0; i < 12; ++i)
+        tick();
+    connect(3, "A", 4);
+    tick(); // 12:00:06, counted from 12:00:03
+    for (int i = 0; i < 20; ++i)
+        tick();
+    fake.dialUp.drop(3);
+    tick(); // 12:00:17
+    QFile log(dir.filePath("conn.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).toStdString(),
+              QStringLiteral("\"開始[ 2026/12/12 12:00:06 ]-終了[ 2026/12/12 12:00:17 ] : "
+                             "今回時間\u30000000:00:14 // 累計 : 0000:00:14\"\r\n")
+                  .toStdString());
+    QFile record(dir.filePath("conn.csv"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(record.readAll().toStdString(),
+              "start,end,seconds,entry,received_bytes,sent_bytes,telephone_yen,provider_yen\r\n"
+              "2026-12-12 12:00:06,2026-12-12 12:00:17,14,A,,,10,0\r\n");
+}
