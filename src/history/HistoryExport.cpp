@@ -70,6 +70,25 @@ qsizetype columns(const QString& text)
     return n;
 }
 
+// The text cut to at most maxColumns columns, its last one "…" when cut.
+QString clipped(const QString& text, qsizetype maxColumns)
+{
+    if (text.size() <= maxColumns / 2 || columns(text) <= maxColumns)
+        return text;
+    QString out;
+    qsizetype used = 0;
+    for (const QChar c : text) {
+        const qsizetype w = columns(QString(c));
+        if (used + w > maxColumns - 1)
+            break;
+        out += c;
+        used += w;
+    }
+    if (!out.isEmpty() && out.back().isHighSurrogate())
+        out.chop(1); // never half a character
+    return out + u'…';
+}
+
 // Rows of cells as columns: the first cell of each row left-aligned, the rest
 // right-aligned, two blanks between.
 QString table(const std::vector<QStringList>& rows)
@@ -193,6 +212,7 @@ QString connectionsText(const std::vector<ConnectionRecord>& connections)
         entry.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
             .replace(u'\r', u' ')
             .replace(u'\n', u' ');
+        entry = clipped(entry, kEntryColumns);
         rows.push_back({HistoryFormat::moment(c.start), HistoryFormat::moment(c.end),
                         HistoryFormat::time(c.seconds), entry,
                         HistoryFormat::volume(c.receivedBytes), HistoryFormat::volume(c.sentBytes),

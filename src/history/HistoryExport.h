@@ -26,7 +26,9 @@ QByteArray connectionsCsv(const std::vector<ConnectionRecord>& connections);
 QByteArray monthsJson(const std::vector<MonthRecord>& months);
 // {"connections":[{"start":"2024-05-01 21:15:03","end":...,"entry":null,...},...]}
 QByteArray connectionsJson(const std::vector<ConnectionRecord>& connections);
-// Columns for a terminal, with the windows' formats.
+// Columns for a terminal, with the windows' formats. An entry name wider than
+// kEntryColumns is cut with "…": one long name must not widen every row.
+inline constexpr qsizetype kEntryColumns = 32;
 QString monthsText(const std::vector<MonthRecord>& months);
 QString connectionsText(const std::vector<ConnectionRecord>& connections);
 

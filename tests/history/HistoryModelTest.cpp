@@ -151,3 +151,40 @@ TEST(HistoryExport, JsonNamesAndNulls)
                          "\"count\":1,\"telephone_yen\":null,\"provider_yen\":0,"
                          "\"received_bytes\":5,\"sent_bytes\":null}]}\n"));
 }
+
+// A long entry name is cut in the terminal's columns, never widening every
+// row; CSV and JSON keep it whole.
+TEST(HistoryExport, ALongEntryNameIsCutInTheTextOnly)
+{
+    const QString kFace = QStringLiteral("\U0001F600"); // two UTF-16 units
+    const struct {
+        QString entry;
+        QString shown;
+    } cases[] = {
+        {QString(32, u'a'), QString(32, u'a')},
+        {QString(33, u'a'), QString(31, u'a') + u'…'},
+        {QString(100000, u'x'), QString(31, u'x') + u'…'},
+        {QString(16, u'回'), QString(16, u'回')},        // 32 columns
+        {QString(17, u'回'), QString(15, u'回') + u'…'}, // 30 + 1
+        {QStringLiteral("a") + QString(16, u'回'), QStringLiteral("a") + QString(15, u'回') + u'…'},
+        // a character beyond the BMP is never cut in half
+        {QString(15, u'a') + kFace.repeated(10), QString(15, u'a') + kFace.repeated(8) + u'…'},
+        {QString(16, u'a') + kFace.repeated(10), QString(16, u'a') + kFace.repeated(7) + u'…'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.left(40).toStdString());
+        std::vector<ConnectionRecord> one(1);
+        one[0].start = DateTime::fromCivil(2000, 2, 11, 12);
+        one[0].end = DateTime::fromCivil(2000, 2, 11, 12, 5, 30);
+        one[0].seconds = 330;
+        one[0].entry = c.entry;
+        const QStringList lines =
+            HistoryExport::connectionsText(one).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[1].split(QStringLiteral("  "), Qt::SkipEmptyParts).value(3).trimmed(),
+                  c.shown);
+        EXPECT_LT(lines[1].size(), 200);
+        EXPECT_TRUE(HistoryExport::connectionsCsv(one).contains(c.entry.toUtf8()));
+        EXPECT_TRUE(HistoryExport::connectionsJson(one).contains(c.entry.toUtf8()));
+    }
+}
