@@ -3,6 +3,7 @@
 #include "common/DateTime.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 
 class Clock;
@@ -25,6 +26,10 @@ public:
 
     bool AccChk() const { return m_accChk; }
     std::int32_t Acc_Count() const { return m_accCount; }
+    // The finished connections of the period: Acc_Count counts the running
+    // one from its first tick, its time joins the sum only at its end (a
+    // closing during a connection leaves the running one alone in the count).
+    std::int32_t FinishedCount() const { return std::max(0, m_accCount - (m_accChk ? 1 : 0)); }
     QString OldConnect() const { return m_oldConnect; }
     // The time counted for the last connection that ended, in seconds.
     std::int64_t OldSeconds() const { return m_oldSeconds; }

@@ -24,7 +24,7 @@ HistorySettings live(const MdMain& md)
     MonthRecord& m = s.current;
     m.month = s.timePeriod.month(now);
     m.seconds = md.Time->AccSumSeconds();
-    m.count = md.Time->Acc_Count();
+    m.count = md.Time->FinishedCount();
     m.telephoneYen = md.CostTEL->TEL_SumCost();
     m.providerYen = md.CostPRB->PRB_SumCost();
     if (md.Volume) {

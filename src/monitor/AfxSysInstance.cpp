@@ -82,7 +82,7 @@ StatusReport AfxSys::statusReport() const
                                      : BillingPeriod(log.PRBCloseisLastDay(), log.PRBCloseDay());
     r.month = period.month(now());
     r.monthSeconds = m_md.Time->AccSumSeconds();
-    r.monthCount = m_md.Time->Acc_Count();
+    r.monthCount = m_md.Time->FinishedCount();
     r.monthTelephoneYen = m_md.CostTEL->TEL_SumCost();
     r.monthProviderYen = m_md.CostPRB->PRB_SumCost();
     return r;

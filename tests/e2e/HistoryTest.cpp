@@ -165,7 +165,7 @@ TEST(History, StatusJsonOfARunningTessaWhileConnected)
     const QJsonObject month = status.value("month").toObject();
     EXPECT_EQ(month.value("month").toString(), QDate::currentDate().toString("yyyy-MM"));
     EXPECT_EQ(month.value("seconds").toInteger(), 0); // no connection has finished
-    EXPECT_EQ(month.value("count").toInteger(), 1);
+    EXPECT_EQ(month.value("count").toInteger(), 0); // as the seconds: finished connections
     EXPECT_EQ(month.value("telephone_yen").toInteger(), 0);
     EXPECT_EQ(month.value("provider_yen").toInteger(), 0);
     EXPECT_EQ(month.value("received_bytes").toInteger(), 3000000);
