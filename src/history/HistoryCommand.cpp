@@ -12,6 +12,7 @@
 #include "platform/system/PosixUserInfo.h"
 #include "platform/system/SystemClock.h"
 
+#include <QFileInfo>
 #include <cstdio>
 
 namespace HistoryCommand {
@@ -47,6 +48,10 @@ void writeRecords(const std::vector<ConnectionRecord>& connections)
 
 int history(Format format, bool connections, const QString& appDir)
 {
+    if (!QFileInfo(appDir).isDir()) {
+        write(stderr, "tessa: the folder " + QFile::encodeName(appDir) + " does not exist\n");
+        return kNoFolder;
+    }
     IniProfile profile(Codepage::fromEnvironment());
     AppOptionsRecord options;
     SettingsStore store(profile, appDir, PosixUserInfo().loginName(), options.UserDEF);

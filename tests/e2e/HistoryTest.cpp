@@ -113,11 +113,12 @@ TEST(History, JsonWithoutADisplayWritesNothing)
     EXPECT_EQ(runOnce(home.path(), {"--history", "--csv", "--json"}, env).status, 2);
     EXPECT_EQ(filesIn(home.path()), before); // no lock, no settings, nothing changed
 
-    // A home that does not exist is not made.
+    // A home that does not exist is said so, and not made.
     const QString nowhere = home.filePath("nowhere");
-    const OneRun none = runOnce(nowhere, {"--history", "--csv"}, env);
-    EXPECT_EQ(none.status, 0);
-    EXPECT_TRUE(none.out.startsWith("month,in_progress,seconds,"));
+    const OneRun none = runOnce(home.path(), {"--history", "--csv", "--home=" + nowhere}, env);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "tessa: the folder " + QFile::encodeName(nowhere) + "/ does not exist\n");
     EXPECT_FALSE(QFileInfo::exists(nowhere + "/tsDef.ini"));
     EXPECT_FALSE(QFileInfo::exists(nowhere + "/.tessa.lock"));
 }
