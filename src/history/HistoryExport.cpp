@@ -130,10 +130,10 @@ QByteArray monthsCsv(const std::vector<MonthRecord>& months)
 {
     QByteArray out = QByteArray(kMonthsHeader) + "\r\n";
     for (const MonthRecord& m : months)
-        out += CsvText::record({monthId(m.month), m.inProgress ? "1" : "0", csvNumber(m.seconds),
-                                csvNumber(m.count), csvNumber(m.telephoneYen),
-                                csvNumber(m.providerYen), csvNumber(m.receivedBytes),
-                                csvNumber(m.sentBytes)});
+        out += CsvText::record(
+            {monthId(m.month), m.inProgress ? "1" : "0", csvNumber(m.seconds), csvNumber(m.count),
+             csvNumber(m.telephoneYen), csvNumber(m.providerYen), csvNumber(m.receivedBytes),
+             csvNumber(m.sentBytes), csvNumber(m.providerWithBaseYen), csvNumber(m.volumeYen)});
     return out;
 }
 
@@ -157,8 +157,10 @@ QByteArray monthsJson(const std::vector<MonthRecord>& months)
                ",\"seconds\":" + jsonNumber(m.seconds) + ",\"count\":" + jsonNumber(m.count) +
                ",\"telephone_yen\":" + jsonNumber(m.telephoneYen) +
                ",\"provider_yen\":" + jsonNumber(m.providerYen) +
+               ",\"provider_with_base_yen\":" + jsonNumber(m.providerWithBaseYen) +
                ",\"received_bytes\":" + jsonNumber(m.receivedBytes) +
-               ",\"sent_bytes\":" + jsonNumber(m.sentBytes) + "}";
+               ",\"sent_bytes\":" + jsonNumber(m.sentBytes) +
+               ",\"volume_yen\":" + jsonNumber(m.volumeYen) + "}";
     }
     out += "]}\n";
     return out;
@@ -188,15 +190,14 @@ QByteArray connectionsJson(const std::vector<ConnectionRecord>& connections)
 
 QString monthsText(const std::vector<MonthRecord>& months)
 {
-    std::vector<QStringList> rows{{QStringLiteral("月"), QStringLiteral("接続時間"),
-                                   QStringLiteral("回数"), QStringLiteral("電話料金"),
-                                   QStringLiteral("プロバイダ料金"), QStringLiteral("受信"),
-                                   QStringLiteral("送信")}};
+    std::vector<QStringList> rows{HistoryFormat::monthColumns()};
     for (const MonthRecord& m : months)
         rows.push_back({HistoryFormat::month(m.month, m.inProgress), HistoryFormat::time(m.seconds),
                         HistoryFormat::count(m.count), HistoryFormat::yen(m.telephoneYen),
-                        HistoryFormat::yen(m.providerYen), HistoryFormat::volume(m.receivedBytes),
-                        HistoryFormat::volume(m.sentBytes)});
+                        HistoryFormat::yen(m.providerYen),
+                        HistoryFormat::yen(m.providerWithBaseYen),
+                        HistoryFormat::volume(m.receivedBytes), HistoryFormat::volume(m.sentBytes),
+                        HistoryFormat::yen(m.volumeYen)});
     return table(rows);
 }
 

@@ -12,8 +12,12 @@
 // or null (JSON). The names are stable; scripts rely on them.
 namespace HistoryExport {
 
+// provider_yen is the running total the closing writes to the monthly history;
+// provider_with_base_yen adds the plan's monthly base fee, as the normal view
+// totals it. The later columns come last, so that older scripts keep theirs.
 inline constexpr char kMonthsHeader[] =
-    "month,in_progress,seconds,count,telephone_yen,provider_yen,received_bytes,sent_bytes";
+    "month,in_progress,seconds,count,telephone_yen,provider_yen,"
+    "received_bytes,sent_bytes,provider_with_base_yen,volume_yen";
 // The connections' header is the record file's.
 
 // Put before a CSV that spreadsheets are to open: without it, they take UTF-8

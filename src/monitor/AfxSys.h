@@ -126,7 +126,7 @@ private:
     DateTime now() const;
     QString timeOfDay() const;
     QString dateToday() const;
-    QString providerTotalText() const;  // PRB_SumCost + cc_PRBBaseCost
+    QString providerTotalText() const;  // PRB_SumWithBase
     QString telephoneTotalText() const; // TEL_SumCost
 
     Services& m_md;

@@ -2,6 +2,7 @@
 
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_Volume.h"
+#include "history/StatusReport.h"
 #include "monitor/PopupMenu.h"
 #include "monitor/Ras_.h"
 #include "platform/ShellService.h"
@@ -553,6 +554,42 @@ TEST_F(ControllerFixture, TheRealTimerCountsFourConnectionsBehindAnOpenLogErrorB
     EXPECT_EQ(md->Time->Acc_Count(), 4);
     ASSERT_EQ(fake.messageBox.shown.size(), 1);
     EXPECT_TRUE(fake.messageBox.shown[0].text.startsWith("Err:"));
+}
+
+// The month of the status report is the one the normal view totals: the
+// provider charge both as the running total the closing writes and with the
+// base fee (the view's figure), and the connections that have finished.
+TEST_F(ControllerFixture, TheStatusTotalsTheMonthAsTheViewDoes)
+{
+    start({"A"}, "[CPRB]\r\nBase=1800\r\nSum=750\r\n"
+                 "[CTIME]\r\nCount=4\r\nSum=1900/01/01 01:00:00\r\n"
+                 "[CLOG]\r\nODate=2026/12/01\r\n");
+    const StatusReport idle = afx->statusReport();
+    EXPECT_EQ(idle.month, 202612);
+    EXPECT_EQ(idle.monthProviderYen, 750);
+    EXPECT_EQ(idle.monthProviderWithBaseYen, 2550);
+    EXPECT_EQ(idle.monthCount, 4);
+    EXPECT_EQ(idle.monthSeconds, 3600);
+    EXPECT_EQ(idle.home, QStringLiteral("/app/"));
+
+    connect(3, "A");
+    tick();
+    tick();
+    const StatusReport running = afx->statusReport();
+    EXPECT_TRUE(running.connected);
+    EXPECT_EQ(running.seconds, 1);
+    EXPECT_EQ(running.monthCount, 4) << "the running connection has not finished";
+    EXPECT_EQ(running.monthSeconds, 3600);
+
+    fake.dialUp.drop(3);
+    const QStringList ended = tick();
+    const StatusReport after = afx->statusReport();
+    EXPECT_EQ(after.monthCount, 5);
+    EXPECT_EQ(after.monthSeconds, 3601);
+    EXPECT_TRUE(ended.contains(QStringLiteral("Right( |%1|%2)")
+                                   .arg(after.monthProviderWithBaseYen)
+                                   .arg(after.monthTelephoneYen)))
+        << ended.join(u'\n').toStdString();
 }
 
 // The connection log and the record take one start and one end: with six
