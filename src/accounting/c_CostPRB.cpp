@@ -150,6 +150,16 @@ void c_CostPRB::SetLimitMemInit(const QString& sH, const QString& sM, const QStr
     m_limitMem = std::max<std::int64_t>(0, std::llround(h * 3600 + m * 60 + s));
 }
 
+std::int32_t c_CostPRB::StoredBaseCost(const SettingsStore& store)
+{
+    // The key as SettingLoad reads it, its default included.
+    const SettingsKeys::Key& key = Keys::kSection[Keys::BaseYen];
+    const std::int32_t def =
+        key.def ? ValueText::parseWhole(QString::fromLatin1(key.def)).value_or(0) : 0;
+    return store.getWhole(SettingsFields::sectionName(Keys::kSection),
+                          SettingsFields::keyName(Keys::kSection, Keys::BaseYen), def);
+}
+
 void c_CostPRB::SettingLoad()
 {
     SettingsFields::load(m_store, Keys::kSection, Settings::kFields, *this);

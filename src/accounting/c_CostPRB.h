@@ -32,8 +32,20 @@ public:
     void SetLimitMemZero() { m_limitMem = 0; }
 
     std::int32_t PRB_Cost() const { return m_cost; }
+    // The running total of the period, the figure the closing writes to the
+    // monthly history; the base fee is not in it.
     std::int32_t PRB_SumCost() const { return m_sumCost; }
     void set_PRB_SumCost(std::int32_t yen) { m_sumCost = yen; }
+    // The period's charge with the monthly base fee, as the normal view shows
+    // it; every other reader of that figure (status, history) takes it from here.
+    std::int64_t PRB_SumWithBase() const { return WithBaseCost(m_sumCost, m_baseCost); }
+    static std::int64_t WithBaseCost(std::int64_t sum, std::int32_t baseCost)
+    {
+        return sum + baseCost;
+    }
+    // The base fee of the stored plan, for readers of the settings that run no
+    // accounting (the command line's history).
+    static std::int32_t StoredBaseCost(const SettingsStore& store);
     std::int64_t LimitMem() const { return m_limitMem; } // seconds
 
     std::int32_t cc_Mode() const { return m_mode; }

@@ -61,7 +61,6 @@ QString c_Time::EndQueryTick()
     // A clock set back during the connection would give a negative time: count it as none.
     const std::int64_t duration = std::max<std::int64_t>(0, m_accFinish - m_accStart);
     m_oldConnect = ValueText::timeText(duration);
-    m_oldStart = m_accStart;
     m_oldSeconds = duration;
     m_accSum += duration;
     m_accStart = m_accFinish;

@@ -3,6 +3,7 @@
 #include "common/DateTime.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 
 class Clock;
@@ -25,9 +26,12 @@ public:
 
     bool AccChk() const { return m_accChk; }
     std::int32_t Acc_Count() const { return m_accCount; }
+    // The finished connections of the period: Acc_Count counts the running
+    // one from its first tick, its time joins the sum only at its end (a
+    // closing during a connection leaves the running one alone in the count).
+    std::int32_t FinishedCount() const { return std::max(0, m_accCount - (m_accChk ? 1 : 0)); }
     QString OldConnect() const { return m_oldConnect; }
-    // The last connection that ended: its start moment and length in seconds.
-    DateTime OldStart() const { return m_oldStart; }
+    // The time counted for the last connection that ended, in seconds.
     std::int64_t OldSeconds() const { return m_oldSeconds; }
     QString strAcc_Sum() const;
     std::int64_t AccSumSeconds() const { return m_accSum; }
@@ -49,7 +53,6 @@ private:
     DateTime m_accFinish;
     std::int64_t m_accSum = 0;
     QString m_oldConnect;
-    DateTime m_oldStart;
     std::int64_t m_oldSeconds = 0;
     double m_restLimit = 15;
 };

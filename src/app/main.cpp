@@ -102,13 +102,13 @@ int main(int argc, char* argv[])
         command.action == CommandLine::Action::Status) {
         // Answers for scripts: no display, no lock, nothing written.
         QCoreApplication app(argc, argv);
-        if (command.action == CommandLine::Action::Status) {
-            LocalInstanceChannel channel{QString()};
+        LocalInstanceChannel channel{QString()};
+        if (command.action == CommandLine::Action::Status)
             return HistoryCommand::status(command.format == CommandLine::Format::Json, channel);
-        }
         return HistoryCommand::history(
             command.format, command.connections,
-            AppDirectory::locateFromEnvironment(QCoreApplication::applicationDirPath(), false));
+            AppDirectory::locateFromEnvironment(QCoreApplication::applicationDirPath(), false),
+            channel);
     }
     if (command.action != CommandLine::Action::Run)
         return CommandLine::finish(command);

@@ -12,6 +12,7 @@
 #include "platform/system/PosixUserInfo.h"
 #include "platform/system/SystemClock.h"
 
+#include <QFileInfo>
 #include <cstdio>
 
 namespace HistoryCommand {
@@ -43,16 +44,44 @@ void writeRecords(const std::vector<ConnectionRecord>& connections)
     write(stdout, piece);
 }
 
+bool sameFolder(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// The month in progress of the Tessa that runs on appDir, as it stands now.
+std::optional<MonthRecord> liveMonth(const QString& appDir, InstanceChannel& channel)
+{
+    const std::optional<QByteArray> answer = channel.ask(QStringLiteral("status"), kAskMs);
+    const std::optional<StatusReport> report =
+        answer ? StatusReport::fromJson(*answer) : std::nullopt;
+    if (!report || !sameFolder(report->home, appDir))
+        return std::nullopt;
+    return report->monthRecord();
+}
+
 } // namespace
 
-int history(Format format, bool connections, const QString& appDir)
+int history(Format format, bool connections, const QString& appDir, InstanceChannel& channel)
 {
+    if (!QFileInfo(appDir).isDir()) {
+        write(stderr, "tessa: the folder " + QFile::encodeName(appDir) + " does not exist\n");
+        return kNoFolder;
+    }
     IniProfile profile(Codepage::fromEnvironment());
     AppOptionsRecord options;
     SettingsStore store(profile, appDir, PosixUserInfo().loginName(), options.UserDEF);
     options.load(store);
-    const HistorySettings settings =
+    HistorySettings settings =
         HistorySettings::read(store, options, profile.codepage(), SystemClock().now());
+    if (const std::optional<MonthRecord> live = liveMonth(appDir, channel)) {
+        settings.current = *live;
+        // The base fee the running Tessa adds, which may be newer than the
+        // stored one: the closed months get the same.
+        settings.providerBaseYen =
+            static_cast<std::int32_t>(*live->providerWithBaseYen - *live->providerYen);
+    }
     const HistoryData data = HistoryData::load(settings, connections);
     for (const QString& problem : data.problems)
         write(stderr, "tessa: " + problem.toUtf8() + '\n');

@@ -15,9 +15,15 @@ using Format = CommandLine::Format;
 // Exit status of --status when no Tessa of this user runs.
 inline constexpr int kNoInstance = 3;
 
+// Exit status of --history when its folder does not exist.
+inline constexpr int kNoFolder = 1;
+
 // The months (or, with connections, the connection records) of the history
-// kept in appDir; problems with the files go to standard error. Returns 0.
-int history(Format format, bool connections, const QString& appDir);
+// kept in appDir; problems with the files go to standard error. A Tessa that
+// runs on appDir gives the month in progress as it stands now (its saved
+// totals are those of its start). Returns 0, or kNoFolder with one line on
+// standard error when appDir is no folder.
+int history(Format format, bool connections, const QString& appDir, InstanceChannel& channel);
 // Asks the running Tessa for its state through the single-instance channel;
 // 0, or kNoInstance with one line on standard error when none answers.
 int status(bool json, InstanceChannel& channel);

@@ -1,5 +1,6 @@
 #include "history/HistoryData.h"
 
+#include "accounting/c_CostPRB.h"
 #include "history/ConnLogLines.h"
 #include "history/HistorySettings.h"
 #include "history/MonthlyHistoryFile.h"
@@ -52,7 +53,24 @@ void HistoryData::addMonths(const QByteArray& mnLog, const HistorySettings& sett
         problems.append(
             QStringLiteral("%1: 月でない節 %2 個を飛ばしました").arg(name).arg(r.oddSections));
     months = std::move(r.months);
-    months.push_back(settings.current);
+    MonthRecord current = settings.current;
+    // Running totals whose month has its time closed already were closed into
+    // it and not yet saved as reset (a running Tessa saves them at its end):
+    // the month in progress is the one after the last closed, its figures
+    // unknown. (A section of the volume closing alone closes no time.)
+    const auto timeClosed = std::find_if(months.rbegin(), months.rend(),
+                                         [](const MonthRecord& m) { return m.seconds || m.count; });
+    if (timeClosed != months.rend() && timeClosed->month >= current.month) {
+        const int last = timeClosed->month;
+        current = MonthRecord{};
+        current.inProgress = true;
+        current.month = last % 100 == 12 ? (last / 100 + 1) * 100 + 1 : last + 1;
+    }
+    months.push_back(std::move(current));
+    for (MonthRecord& m : months)
+        if (m.providerYen)
+            m.providerWithBaseYen =
+                c_CostPRB::WithBaseCost(*m.providerYen, settings.providerBaseYen);
 }
 
 void HistoryData::addConnections(const QByteArray& records, const QByteArray& log,

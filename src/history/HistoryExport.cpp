@@ -70,6 +70,25 @@ qsizetype columns(const QString& text)
     return n;
 }
 
+// The text cut to at most maxColumns columns, its last one "…" when cut.
+QString clipped(const QString& text, qsizetype maxColumns)
+{
+    if (text.size() <= maxColumns / 2 || columns(text) <= maxColumns)
+        return text;
+    QString out;
+    qsizetype used = 0;
+    for (const QChar c : text) {
+        const qsizetype w = columns(QString(c));
+        if (used + w > maxColumns - 1)
+            break;
+        out += c;
+        used += w;
+    }
+    if (!out.isEmpty() && out.back().isHighSurrogate())
+        out.chop(1); // never half a character
+    return out + u'…';
+}
+
 // Rows of cells as columns: the first cell of each row left-aligned, the rest
 // right-aligned, two blanks between.
 QString table(const std::vector<QStringList>& rows)
@@ -111,10 +130,10 @@ QByteArray monthsCsv(const std::vector<MonthRecord>& months)
 {
     QByteArray out = QByteArray(kMonthsHeader) + "\r\n";
     for (const MonthRecord& m : months)
-        out += CsvText::record({monthId(m.month), m.inProgress ? "1" : "0", csvNumber(m.seconds),
-                                csvNumber(m.count), csvNumber(m.telephoneYen),
-                                csvNumber(m.providerYen), csvNumber(m.receivedBytes),
-                                csvNumber(m.sentBytes)});
+        out += CsvText::record(
+            {monthId(m.month), m.inProgress ? "1" : "0", csvNumber(m.seconds), csvNumber(m.count),
+             csvNumber(m.telephoneYen), csvNumber(m.providerYen), csvNumber(m.receivedBytes),
+             csvNumber(m.sentBytes), csvNumber(m.providerWithBaseYen), csvNumber(m.volumeYen)});
     return out;
 }
 
@@ -138,8 +157,10 @@ QByteArray monthsJson(const std::vector<MonthRecord>& months)
                ",\"seconds\":" + jsonNumber(m.seconds) + ",\"count\":" + jsonNumber(m.count) +
                ",\"telephone_yen\":" + jsonNumber(m.telephoneYen) +
                ",\"provider_yen\":" + jsonNumber(m.providerYen) +
+               ",\"provider_with_base_yen\":" + jsonNumber(m.providerWithBaseYen) +
                ",\"received_bytes\":" + jsonNumber(m.receivedBytes) +
-               ",\"sent_bytes\":" + jsonNumber(m.sentBytes) + "}";
+               ",\"sent_bytes\":" + jsonNumber(m.sentBytes) +
+               ",\"volume_yen\":" + jsonNumber(m.volumeYen) + "}";
     }
     out += "]}\n";
     return out;
@@ -169,15 +190,14 @@ QByteArray connectionsJson(const std::vector<ConnectionRecord>& connections)
 
 QString monthsText(const std::vector<MonthRecord>& months)
 {
-    std::vector<QStringList> rows{{QStringLiteral("月"), QStringLiteral("接続時間"),
-                                   QStringLiteral("回数"), QStringLiteral("電話料金"),
-                                   QStringLiteral("プロバイダ料金"), QStringLiteral("受信"),
-                                   QStringLiteral("送信")}};
+    std::vector<QStringList> rows{HistoryFormat::monthColumns()};
     for (const MonthRecord& m : months)
         rows.push_back({HistoryFormat::month(m.month, m.inProgress), HistoryFormat::time(m.seconds),
                         HistoryFormat::count(m.count), HistoryFormat::yen(m.telephoneYen),
-                        HistoryFormat::yen(m.providerYen), HistoryFormat::volume(m.receivedBytes),
-                        HistoryFormat::volume(m.sentBytes)});
+                        HistoryFormat::yen(m.providerYen),
+                        HistoryFormat::yen(m.providerWithBaseYen),
+                        HistoryFormat::volume(m.receivedBytes), HistoryFormat::volume(m.sentBytes),
+                        HistoryFormat::yen(m.volumeYen)});
     return table(rows);
 }
 
@@ -193,6 +213,7 @@ QString connectionsText(const std::vector<ConnectionRecord>& connections)
         entry.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
             .replace(u'\r', u' ')
             .replace(u'\n', u' ');
+        entry = clipped(entry, kEntryColumns);
         rows.push_back({HistoryFormat::moment(c.start), HistoryFormat::moment(c.end),
                         HistoryFormat::time(c.seconds), entry,
                         HistoryFormat::volume(c.receivedBytes), HistoryFormat::volume(c.sentBytes),

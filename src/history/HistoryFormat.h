@@ -3,6 +3,7 @@
 #include "common/DateTime.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -22,5 +23,13 @@ QString volume(std::optional<std::uint64_t> bytes);
 QString month(int yyyymm, bool inProgress = false);
 // "2024/05/01 21:15:03".
 QString moment(DateTime t);
+
+// The months' columns as the table and the terminal head them: month, time,
+// count, telephone, the provider's running total (what the closing writes),
+// the same with the base fee (the normal view's figure), received, sent, and
+// the volume plan's charge.
+QStringList monthColumns();
+// What each of those columns holds, a line for a tooltip.
+QStringList monthColumnTips();
 
 } // namespace HistoryFormat

@@ -14,9 +14,14 @@ struct MonthRecord {
     std::optional<std::int64_t> seconds;
     std::optional<std::int64_t> count;
     std::optional<std::int64_t> telephoneYen;
-    std::optional<std::int64_t> providerYen;
+    std::optional<std::int64_t> providerYen; // the running total the closing writes (no base fee)
     std::optional<std::uint64_t> receivedBytes;
     std::optional<std::uint64_t> sentBytes;
+    // providerYen with the monthly base fee of the plan as set now: the normal
+    // view's figure for the month in progress.
+    // (Given defaults: rows written before these two need not name them.)
+    std::optional<std::int64_t> providerWithBaseYen = {};
+    std::optional<std::int64_t> volumeYen = {}; // the volume plan's charge past the allowance
 
     friend bool operator==(const MonthRecord&, const MonthRecord&) = default;
 };

@@ -1,5 +1,6 @@
 #include "history/HistorySettings.h"
 
+#include "accounting/c_CostPRB.h"
 #include "accounting/c_CostVOL.h"
 #include "core/AppOptions.h"
 #include "core/SettingsStore.h"
@@ -72,8 +73,14 @@ HistorySettings HistorySettings::read(const SettingsStore& store, const AppOptio
     if (mb > 0 && mb <= c_CostVOL::kMaxAllowMB)
         s.allowanceBytes = static_cast<std::uint64_t>(mb) * c_CostVOL::kBytesPerMB;
 
+    s.providerBaseYen = c_CostPRB::StoredBaseCost(store);
+
+    // A check date that is missing or unreadable is taken as today, as the
+    // closing takes it.
+    const std::optional<DateTime> lastCheck = DateTime::parse(
+        store.GetIniString(clogName, keyOf(clog, Keys::Clog::LastCheck), QString()));
     MonthRecord& m = s.current;
-    m.month = s.timePeriod.month(now);
+    m.month = s.timePeriod.month(lastCheck.value_or(now));
     m.inProgress = true;
     const Keys::Section& ct = Keys::Ctime::kSection;
     const DateTime sumEpoch = *DateTime::parse(name(ct[Keys::Ctime::Sum].def));

@@ -26,7 +26,11 @@ struct HistorySettings {
     BillingPeriod providerPeriod{true, 0};
     BillingPeriod volumePeriod{true, 0};
     std::uint64_t allowanceBytes = 0; // 0: no volume plan
-    MonthRecord current;              // the month in progress, as last saved
+    std::int32_t providerBaseYen = 0; // the provider plan's monthly base fee
+    // The month in progress, as last saved: the running totals belong to the
+    // billing month of the last closing check (which made any closing due),
+    // not to the month of the present day.
+    MonthRecord current;
     DateTime now;
 
     static HistorySettings read(const SettingsStore& store, const AppOptionsRecord& options,

@@ -22,13 +22,15 @@ int monthOf(const QString& section)
     return static_cast<int>(*v);
 }
 
-enum class Field { Time, Count, Telephone, Provider, Received, Sent, Other };
+enum class Field { Time, Count, Telephone, Provider, Received, Sent, VolumeYen, Other };
 
 Field fieldOf(const QString& key)
 {
     static const std::pair<const char16_t*, Field> kFields[] = {
-        {kTime, Field::Time},         {kCount, Field::Count},       {kTelephone, Field::Telephone},
-        {kProvider, Field::Provider}, {kReceived, Field::Received}, {kSent, Field::Sent},
+        {kTime, Field::Time},           {kCount, Field::Count},
+        {kTelephone, Field::Telephone}, {kProvider, Field::Provider},
+        {kReceived, Field::Received},   {kSent, Field::Sent},
+        {kVolumeYen, Field::VolumeYen},
     };
     for (const auto& [name, field] : kFields)
         if (key.compare(QStringView(name), Qt::CaseInsensitive) == 0)
@@ -54,6 +56,9 @@ bool take(MonthRecord& m, Field field, const QString& value)
         return inRange;
     case Field::Provider:
         m.providerYen = inRange ? std::optional<std::int64_t>(*v) : std::nullopt;
+        return inRange;
+    case Field::VolumeYen:
+        m.volumeYen = inRange ? std::optional<std::int64_t>(*v) : std::nullopt;
         return inRange;
     case Field::Received:
         m.receivedBytes = v;

@@ -19,6 +19,7 @@ inline constexpr char16_t kTelephone[] = u"電話料金";
 inline constexpr char16_t kProvider[] = u"プロバイダ料金";
 inline constexpr char16_t kReceived[] = u"受信バイト数";
 inline constexpr char16_t kSent[] = u"送信バイト数";
+inline constexpr char16_t kVolumeYen[] = u"通信量料金";
 
 struct Result {
     std::vector<MonthRecord> months; // by month

@@ -27,10 +27,14 @@ std::optional<double> MonthsModel::value(const MonthRecord& m, int column)
         return real(m.telephoneYen);
     case Provider:
         return real(m.providerYen);
+    case ProviderWithBase:
+        return real(m.providerWithBaseYen);
     case Received:
         return real(m.receivedBytes);
     case Sent:
         return real(m.sentBytes);
+    case VolumeCharge:
+        return real(m.volumeYen);
     default:
         return std::nullopt;
     }
@@ -71,10 +75,14 @@ QVariant MonthsModel::data(const QModelIndex& index, int role) const
         return HistoryFormat::yen(m.telephoneYen);
     case Provider:
         return HistoryFormat::yen(m.providerYen);
+    case ProviderWithBase:
+        return HistoryFormat::yen(m.providerWithBaseYen);
     case Received:
         return HistoryFormat::volume(m.receivedBytes);
     case Sent:
         return HistoryFormat::volume(m.sentBytes);
+    case VolumeCharge:
+        return HistoryFormat::yen(m.volumeYen);
     default:
         return {};
     }
@@ -82,9 +90,10 @@ QVariant MonthsModel::data(const QModelIndex& index, int role) const
 
 QVariant MonthsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    static const char16_t* const kNames[] = {
-        u"月", u"接続時間", u"回数", u"電話料金", u"プロバイダ料金", u"受信", u"送信"};
-    return section >= 0 && section < ColumnCount ? QString::fromUtf16(kNames[section]) : QVariant();
+    const bool mine = orientation == Qt::Horizontal && section >= 0 && section < ColumnCount;
+    if (mine && role == Qt::DisplayRole)
+        return HistoryFormat::monthColumns().at(section);
+    if (mine && role == Qt::ToolTipRole)
+        return HistoryFormat::monthColumnTips().at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }

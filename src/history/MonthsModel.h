@@ -10,7 +10,20 @@
 class MonthsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Month, Time, Count, Telephone, Provider, Received, Sent, ColumnCount };
+    // Provider is the running total the closing writes to the monthly history,
+    // ProviderWithBase the same with the base fee (the normal view's figure).
+    enum Column {
+        Month,
+        Time,
+        Count,
+        Telephone,
+        Provider,
+        ProviderWithBase,
+        Received,
+        Sent,
+        VolumeCharge,
+        ColumnCount
+    };
     static constexpr int kValueRole = Qt::UserRole;
 
     explicit MonthsModel(QObject* parent = nullptr);

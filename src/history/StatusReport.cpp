@@ -45,11 +45,13 @@ QByteArray StatusReport::json() const
         {QStringLiteral("count"), qint64(monthCount)},
         {QStringLiteral("telephone_yen"), qint64(monthTelephoneYen)},
         {QStringLiteral("provider_yen"), qint64(monthProviderYen)},
+        {QStringLiteral("provider_with_base_yen"), qint64(monthProviderWithBaseYen)},
         {QStringLiteral("received_bytes"), bytesValue(monthReceivedBytes)},
         {QStringLiteral("sent_bytes"), bytesValue(monthSentBytes)},
         {QStringLiteral("volume_yen"), qint64(monthVolumeYen)},
     };
     const QJsonObject o{
+        {QStringLiteral("home"), home},
         {QStringLiteral("entry"), entry},
         {QStringLiteral("state"),
          connected ? QStringLiteral("connected") : QStringLiteral("disconnected")},
@@ -71,6 +73,7 @@ std::optional<StatusReport> StatusReport::fromJson(const QByteArray& line)
     const QJsonObject c = o.value(QStringLiteral("connection")).toObject();
     const QJsonObject m = o.value(QStringLiteral("month")).toObject();
     StatusReport r;
+    r.home = o.value(QStringLiteral("home")).toString();
     r.entry = o.value(QStringLiteral("entry")).toString();
     r.connected = o.value(QStringLiteral("state")).toString() == QStringLiteral("connected");
     r.seconds = c.value(QStringLiteral("seconds")).toInteger();
@@ -83,6 +86,7 @@ std::optional<StatusReport> StatusReport::fromJson(const QByteArray& line)
     r.monthCount = m.value(QStringLiteral("count")).toInteger();
     r.monthTelephoneYen = m.value(QStringLiteral("telephone_yen")).toInteger();
     r.monthProviderYen = m.value(QStringLiteral("provider_yen")).toInteger();
+    r.monthProviderWithBaseYen = m.value(QStringLiteral("provider_with_base_yen")).toInteger();
     r.monthReceivedBytes = bytesOf(m.value(QStringLiteral("received_bytes")));
     r.monthSentBytes = bytesOf(m.value(QStringLiteral("sent_bytes")));
     r.monthVolumeYen = m.value(QStringLiteral("volume_yen")).toInteger();
@@ -90,6 +94,23 @@ std::optional<StatusReport> StatusReport::fromJson(const QByteArray& line)
     r.allowanceLeftBytes = bytesOf(o.value(QStringLiteral("allowance_left_bytes")));
     r.allowanceLeftPerDayBytes = bytesOf(o.value(QStringLiteral("allowance_left_per_day_bytes")));
     return r;
+}
+
+MonthRecord StatusReport::monthRecord() const
+{
+    MonthRecord m;
+    m.month = month;
+    m.inProgress = true;
+    m.seconds = monthSeconds;
+    m.count = monthCount;
+    m.telephoneYen = monthTelephoneYen;
+    m.providerYen = monthProviderYen;
+    m.providerWithBaseYen = monthProviderWithBaseYen;
+    m.receivedBytes = monthReceivedBytes;
+    m.sentBytes = monthSentBytes;
+    if (monthReceivedBytes || monthSentBytes)
+        m.volumeYen = monthVolumeYen;
+    return m;
 }
 
 QString StatusReport::text() const
@@ -103,10 +124,10 @@ QString StatusReport::text() const
         out += QStringLiteral("今回: %1  電話 %2  プロバイダ %3  受信 %4  送信 %5\n")
                    .arg(time(seconds), yen(telephoneYen), yen(providerYen), volume(receivedBytes),
                         volume(sentBytes));
-    out += QStringLiteral("%1: %2  %3回  電話 %4  プロバイダ %5  受信 %6  送信 %7\n")
+    out += QStringLiteral("%1: %2  %3回  電話 %4  プロバイダ %5（基本料込 %6）  受信 %7  送信 %8\n")
                .arg(HistoryFormat::month(month, true), time(monthSeconds), count(monthCount),
-                    yen(monthTelephoneYen), yen(monthProviderYen), volume(monthReceivedBytes),
-                    volume(monthSentBytes));
+                    yen(monthTelephoneYen), yen(monthProviderYen), yen(monthProviderWithBaseYen),
+                    volume(monthReceivedBytes), volume(monthSentBytes));
     if (allowanceBytes)
         out += QStringLiteral("通信量の残り: %1（%2 のうち）  残り1日あたり %3  超過料金 %4\n")
                    .arg(volume(allowanceLeftBytes), volume(allowanceBytes),

@@ -97,8 +97,7 @@ QString AfxSys::dateToday() const
 
 QString AfxSys::providerTotalText() const
 {
-    return QString::number(static_cast<qint64>(m_md.CostPRB->PRB_SumCost()) +
-                           m_md.CostPRB->cc_PRBBaseCost());
+    return QString::number(m_md.CostPRB->PRB_SumWithBase());
 }
 
 QString AfxSys::telephoneTotalText() const

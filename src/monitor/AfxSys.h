@@ -108,7 +108,9 @@ private:
     void tickIdle();
     // The volume alarm looks at the month's bytes after the accounting of every tick.
     void checkVolumeAlarm();
-    void writeRecord(const AccountingRun::Ended& ended);
+    // The record takes the moments the connection log took: one connection
+    // has one start and one end in both files.
+    void writeRecord(const AccountingRun::Ended& ended, DateTime start, DateTime end);
     // The volume month's closing check; once a day while connected, as the
     // entry timer that runs it otherwise stops during a connection.
     void closeVolumeMonth();
@@ -128,7 +130,7 @@ private:
     DateTime now() const;
     QString timeOfDay() const;
     QString dateToday() const;
-    QString providerTotalText() const;  // PRB_SumCost + cc_PRBBaseCost
+    QString providerTotalText() const;  // PRB_SumWithBase
     QString telephoneTotalText() const; // TEL_SumCost
 
     Services& m_md;
@@ -145,6 +147,7 @@ private:
     ConnectionState m_state;
     int m_ConnectIndex = 0;
     int m_iconId = kIconIdle;
+    DateTime m_startMoment; // of the connection being counted; m_StartText is its text
     QString m_StartText;
     QString m_EndText;
     std::int64_t m_volumeCheckDay = -1; // the day of the last volume closing check

@@ -5,6 +5,7 @@
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
 #include "accounting/c_Volume.h"
+#include "core/SettingsStore.h"
 #include "history/BillingPeriod.h"
 #include "history/StatusReport.h"
 #include "log/c_Log.h"
@@ -54,6 +55,7 @@ std::optional<QByteArray> AfxSys::Answer(const QString& question) const
 StatusReport AfxSys::statusReport() const
 {
     StatusReport r;
+    r.home = m_md.Store->GetAppDir();
     r.entry = m_combo->currentText();
     r.connected = m_state.Connected && m_run && m_run->counting();
     if (r.connected) {
@@ -84,10 +86,12 @@ StatusReport AfxSys::statusReport() const
     const BillingPeriod period = log.TimeSumCloseFlag()
                                      ? BillingPeriod(log.TELCloseisLastDay(), log.TELCloseDay())
                                      : BillingPeriod(log.PRBCloseisLastDay(), log.PRBCloseDay());
-    r.month = period.month(now());
+    // The running totals belong to the month of the last closing check.
+    r.month = period.month(log.lastCheckDate());
     r.monthSeconds = m_md.Time->AccSumSeconds();
-    r.monthCount = m_md.Time->Acc_Count();
+    r.monthCount = m_md.Time->FinishedCount();
     r.monthTelephoneYen = m_md.CostTEL->TEL_SumCost();
     r.monthProviderYen = m_md.CostPRB->PRB_SumCost();
+    r.monthProviderWithBaseYen = m_md.CostPRB->PRB_SumWithBase();
     return r;
 }

@@ -130,7 +130,8 @@ void AfxSys::tickConnected(const QString& status)
 void AfxSys::tickFirst(const QString& status, double lag)
 {
     const AccountingRun::Figures f = m_run->start(lag);
-    m_StartText = now().toText();
+    m_startMoment = now();
+    m_StartText = m_startMoment.toText();
     m_tmrEntry.stop();
     if (m_md.AppOptions.AutoE && isNormalView())
         switchView();
@@ -164,9 +165,10 @@ void AfxSys::tickEnded(const QString& status)
     m_view->cTmmResponce(QString());
     setIcon(kIconIdle);
     modifyTray(m_md.Time->OldConnect());
-    m_EndText = now().toText();
+    const DateTime endMoment = now();
+    m_EndText = endMoment.toText();
     m_md.Log->WriteConnLog(m_StartText, m_EndText);
-    writeRecord(ended);
+    writeRecord(ended, m_startMoment, endMoment);
     m_tmrEntry.start();
     m_view->Refresh();
 }
@@ -178,18 +180,21 @@ void AfxSys::tickWhole(const EndedConnection& ended)
     // the end at most a tick ago, unless the tick itself was held).
     const std::int64_t upSeconds = (ended.upMsAgo - ended.endedMsAgo + 500) / 1000;
     m_run->start(static_cast<double>(upSeconds) * 1000);
-    m_StartText = now().addSeconds(-upSeconds).toText();
+    m_startMoment = now().addSeconds(-upSeconds);
+    m_StartText = m_startMoment.toText();
     tickEnded(QStringLiteral(" 切断"));
 }
 
-void AfxSys::writeRecord(const AccountingRun::Ended& ended)
+void AfxSys::writeRecord(const AccountingRun::Ended& ended, DateTime start, DateTime end)
 {
     const c_Time& time = *m_md.Time;
     const c_Volume& volume = *m_md.Volume;
     ConnRecord::Row row;
-    row.start = time.OldStart();
+    // The moments are those the log took; the seconds are the time counted, as
+    // the log's 今回時間, which holds half the dialling time before the start.
+    row.start = start;
+    row.end = end;
     row.seconds = time.OldSeconds();
-    row.end = row.start.addSeconds(row.seconds);
     row.entry = m_md.Ras->Entry();
     if (volume.PrevKnown()) {
         row.receivedBytes = volume.RecvPrev();

@@ -137,11 +137,11 @@ QWidget* frmHistory::buildMonthsTab()
     m_monthsChart->setObjectName(QStringLiteral("monthsChart"));
     connect(figure, &QComboBox::currentIndexChanged, this, &frmHistory::showMonthsChart);
     showMonthsChart(0);
-    QTableView* table =
-        tableOf(m_monthsSorted,
-                {QStringLiteral("0000/00（集計中）"), QStringLiteral("00000:00:00"),
-                 QStringLiteral("0000"), QStringLiteral("0000000円"), QStringLiteral("0000000円"),
-                 QStringLiteral("000.00 GB"), QStringLiteral("000.00 GB")});
+    QTableView* table = tableOf(
+        m_monthsSorted,
+        {QStringLiteral("0000/00（集計中）"), QStringLiteral("00000:00:00"), QStringLiteral("0000"),
+         QStringLiteral("0000000円"), QStringLiteral("0000000円"), QStringLiteral("0000000円"),
+         QStringLiteral("000.00 GB"), QStringLiteral("000.00 GB"), QStringLiteral("0000000円")});
     table->setObjectName(QStringLiteral("monthsTable"));
     table->setSortingEnabled(true);
     table->sortByColumn(MonthsModel::Month, Qt::AscendingOrder);

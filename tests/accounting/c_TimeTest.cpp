@@ -141,3 +141,25 @@ TEST_F(c_TimeTest, ResetWhileCountingKeepsTheRunningConnection)
     EXPECT_EQ(t->EndQueryTick(), "0000:02:00");
     EXPECT_EQ(t->strAcc_Sum(), "0000:02:00");
 }
+
+// The count of finished connections goes with the sum of their time: the
+// running connection is in neither, also when a closing reset both under it.
+TEST_F(c_TimeTest, TheFinishedCountGoesWithTheSum)
+{
+    stored("Count=4\r\n");
+    auto t = make();
+    EXPECT_EQ(t->FinishedCount(), 4);
+    t->StartQueryTick(0);
+    EXPECT_EQ(t->Acc_Count(), 5);
+    EXPECT_EQ(t->FinishedCount(), 4);
+    t->SetAccSumZero(); // a closing during the connection
+    EXPECT_EQ(t->FinishedCount(), 0);
+    fake.clock.advanceSeconds(10);
+    t->EndQueryTick();
+    EXPECT_EQ(t->FinishedCount(), 0); // begun before the closing: counted in the old month
+    t->StartQueryTick(0);
+    fake.clock.advanceSeconds(5);
+    t->EndQueryTick();
+    EXPECT_EQ(t->FinishedCount(), 1);
+    EXPECT_EQ(t->AccSumSeconds(), 15);
+}

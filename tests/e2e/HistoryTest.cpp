@@ -77,19 +77,19 @@ TEST(History, JsonWithoutADisplayWritesNothing)
     EXPECT_EQ(months.out,
               "{\"months\":["
               "{\"month\":\"1999-12\",\"in_progress\":false,\"seconds\":45296,\"count\":7,"
-              "\"telephone_yen\":1230,\"provider_yen\":2000,\"received_bytes\":null,"
-              "\"sent_bytes\":null},"
+              "\"telephone_yen\":1230,\"provider_yen\":2000,\"provider_with_base_yen\":3800,"
+              "\"received_bytes\":null,\"sent_bytes\":null,\"volume_yen\":null},"
               "{\"month\":\"2000-01\",\"in_progress\":false,\"seconds\":360001,\"count\":null,"
-              "\"telephone_yen\":560,\"provider_yen\":null,\"received_bytes\":123456789,"
-              "\"sent_bytes\":9876543},"
+              "\"telephone_yen\":560,\"provider_yen\":null,\"provider_with_base_yen\":null,"
+              "\"received_bytes\":123456789,\"sent_bytes\":9876543,\"volume_yen\":null},"
               "{\"month\":\"2000-02\",\"in_progress\":false,\"seconds\":null,\"count\":null,"
-              "\"telephone_yen\":null,\"provider_yen\":800,\"received_bytes\":null,"
-              "\"sent_bytes\":null},"
+              "\"telephone_yen\":null,\"provider_yen\":800,\"provider_with_base_yen\":2600,"
+              "\"received_bytes\":null,\"sent_bytes\":null,\"volume_yen\":null},"
               "{\"month\":\"" +
                   thisMonth +
                   "\",\"in_progress\":true,\"seconds\":0,\"count\":0,"
-                  "\"telephone_yen\":0,\"provider_yen\":0,\"received_bytes\":null,"
-                  "\"sent_bytes\":null}]}\n");
+                  "\"telephone_yen\":0,\"provider_yen\":0,\"provider_with_base_yen\":1800,"
+                  "\"received_bytes\":null,\"sent_bytes\":null,\"volume_yen\":null}]}\n");
     EXPECT_TRUE(months.err.contains("MnLog.ini: 読めない値 2 個を飛ばしました"))
         << months.err.constData();
 
@@ -113,11 +113,12 @@ TEST(History, JsonWithoutADisplayWritesNothing)
     EXPECT_EQ(runOnce(home.path(), {"--history", "--csv", "--json"}, env).status, 2);
     EXPECT_EQ(filesIn(home.path()), before); // no lock, no settings, nothing changed
 
-    // A home that does not exist is not made.
+    // A home that does not exist is said so, and not made.
     const QString nowhere = home.filePath("nowhere");
-    const OneRun none = runOnce(nowhere, {"--history", "--csv"}, env);
-    EXPECT_EQ(none.status, 0);
-    EXPECT_TRUE(none.out.startsWith("month,in_progress,seconds,"));
+    const OneRun none = runOnce(home.path(), {"--history", "--csv", "--home=" + nowhere}, env);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "tessa: the folder " + QFile::encodeName(nowhere) + "/ does not exist\n");
     EXPECT_FALSE(QFileInfo::exists(nowhere + "/tsDef.ini"));
     EXPECT_FALSE(QFileInfo::exists(nowhere + "/.tessa.lock"));
 }
@@ -165,9 +166,10 @@ TEST(History, StatusJsonOfARunningTessaWhileConnected)
     const QJsonObject month = status.value("month").toObject();
     EXPECT_EQ(month.value("month").toString(), QDate::currentDate().toString("yyyy-MM"));
     EXPECT_EQ(month.value("seconds").toInteger(), 0); // no connection has finished
-    EXPECT_EQ(month.value("count").toInteger(), 1);
+    EXPECT_EQ(month.value("count").toInteger(), 0);   // as the seconds: finished connections
     EXPECT_EQ(month.value("telephone_yen").toInteger(), 0);
     EXPECT_EQ(month.value("provider_yen").toInteger(), 0);
+    EXPECT_EQ(month.value("provider_with_base_yen").toInteger(), 1800); // the default base fee
     EXPECT_EQ(month.value("received_bytes").toInteger(), 3000000);
     EXPECT_EQ(month.value("sent_bytes").toInteger(), 1000000);
     EXPECT_EQ(month.value("volume_yen").toInteger(), 0); // the speed is cut past the allowance
@@ -177,8 +179,9 @@ TEST(History, StatusJsonOfARunningTessaWhileConnected)
     const QDate today = QDate::currentDate();
     EXPECT_EQ(status.value("allowance_left_per_day_bytes").toInteger(),
               6000000 / (today.daysInMonth() - today.day() + 1));
-    EXPECT_EQ(status.size(), 7) << "no field beyond the documented ones";
-    EXPECT_EQ(month.size(), 8) << "no field beyond the documented ones";
+    EXPECT_EQ(status.size(), 8) << "no field beyond the documented ones";
+    EXPECT_EQ(month.size(), 9) << "no field beyond the documented ones";
+    EXPECT_EQ(status.value("home").toString(), home.path() + u'/');
 
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
@@ -210,4 +213,127 @@ TEST(History, TheMenuOpensTheWindow)
     ASSERT_EQ(runOnce(home.path(), {"--status"}).status, 0) << "the watching goes on";
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
+}
+
+namespace {
+
+// The months of `tessa --history --json` by their names; a month listed twice
+// fails the test.
+std::map<QString, QJsonObject> monthsByName(const QByteArray& json)
+{
+    std::map<QString, QJsonObject> months;
+    for (const QJsonValue& v : QJsonDocument::fromJson(json).object().value("months").toArray()) {
+        const QString name = v.toObject().value("month").toString();
+        EXPECT_TRUE(months.emplace(name, v.toObject()).second)
+            << "listed twice: " << name.toStdString();
+    }
+    return months;
+}
+
+} // namespace
+
+// One figure everywhere: with a base fee, a volume month closing on the 20th
+// and a month-end closing at the start, the month in progress of `--status`
+// and of `--history` agree field by field, idle and during a connection, and
+// the closed months hold what the closings wrote.
+TEST(History, TheStatusAndTheHistoryShowOneFigure)
+{
+    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool, RequiredTools::kFakeTime});
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty());
+    QTemporaryDir home;
+    // Last run on Nov 30 (the month-end closings are due), the volume last
+    // checked on Nov 15 (its month Oct 21 - Nov 20 closes too, under 2026-10).
+    E2eFiles::write(home.filePath("tsDef.ini"),
+                    "[DEF]\r\nSplash=True\r\n[FOPT]\r\nMnthLog=True\r\nLog=True\r\n"
+                    "[CLOG]\r\nODate=2026/11/30\r\n"
+                    "[CTIME]\r\nCount=3\r\nSum=1900/01/01 01:00:00\r\n[CTEL]\r\nSum=250\r\n"
+                    "[CPRB]\r\nMode=3\r\nAddMin=3\r\nAddCost=20\r\nBase=1800\r\nSum=750\r\n"
+                    "[CVOL]\r\nCloseBL=False\r\nCloseDay=21\r\nODate=2026/11/15\r\n"
+                    "Since=2026/10/21\r\nRecvMonth=700000000\r\nSentMonth=50000000\r\n"
+                    "[CVPLAN]\r\nAllowMB=1000\r\nOver=1\r\nBlockMB=100\r\nBlockYen=300\r\n");
+    E2eFiles::write(home.filePath("MnLog.ini"), "[202609]\r\n受信バイト数=1300000000\r\n"
+                                                "送信バイト数=0\r\n通信量料金=900\r\n");
+    // The first connection comes after the closing questions have been answered.
+    E2eFiles::write(home.filePath("line.txt"), "entry A\n"
+                                               "at 15 8192 A rx=0 tx=0\n"
+                                               "at 17 8192 A rx=3000000 tx=1000000\n"
+                                               "at 19 gone A\n"
+                                               "at 30 8192 A rx=0 tx=0\n"
+                                               "at 31 8192 A rx=2000000 tx=500000\n");
+    const QStringList clock{"LD_PRELOAD=" + RequiredTools::kFakeTime,
+                            "FAKETIME=@2026-12-13 10:00:00", "FAKETIME_NO_CACHE=1"};
+    TessaProcess tessa(home.path(), {"--dialup=sim:" + home.filePath("line.txt")},
+                       QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name()} + clock);
+    ASSERT_TRUE(tessa.waitUntilReady());
+    const XdoTool xdo(display.name());
+    ASSERT_TRUE(xdo.answer("Tessa", "Return")) << "no telephone closing question";
+    ASSERT_TRUE(xdo.answer("Tessa", "Return")) << "no provider closing question";
+
+    // Both read at one moment: the month's figures stand still between connections
+    // and, during one, but for the bytes that the script holds still too.
+    const auto bothAt = [&](const char* state, QJsonObject& status,
+                            std::map<QString, QJsonObject>& months) {
+        OneRun s;
+        OneRun h;
+        const bool reached = waitUntil(
+            [&] {
+                s = runOnce(home.path(), {"--status", "--json"}, clock);
+                const QJsonObject o = QJsonDocument::fromJson(s.out).object();
+                return o.value("state").toString() == QLatin1String(state) &&
+                       o.value("month").toObject().value("count").toInteger() == 1;
+            },
+            30000, 200);
+        h = runOnce(home.path(), {"--history", "--json"}, clock);
+        EXPECT_TRUE(reached) << state << ": " << s.out.constData() << s.err.constData();
+        EXPECT_EQ(h.status, 0) << h.err.constData();
+        status = QJsonDocument::fromJson(s.out).object();
+        months = monthsByName(h.out);
+    };
+
+    for (const char* state : {"disconnected", "connected"}) {
+        SCOPED_TRACE(state);
+        QJsonObject status;
+        std::map<QString, QJsonObject> months;
+        bothAt(state, status, months);
+        const QJsonObject month = status.value("month").toObject();
+        EXPECT_EQ(month.value("month").toString(), "2026-12");
+        ASSERT_EQ(months.size(), 4u);
+        ASSERT_TRUE(months.count("2026-12"));
+        const QJsonObject now = months.at("2026-12");
+        EXPECT_TRUE(now.value("in_progress").toBool());
+        for (const char* field :
+             {"seconds", "count", "telephone_yen", "provider_yen", "provider_with_base_yen",
+              "received_bytes", "sent_bytes", "volume_yen"})
+            EXPECT_EQ(now.value(field), month.value(field)) << field;
+        EXPECT_EQ(month.value("count").toInteger(), 1) << "finished connections only";
+        EXPECT_EQ(month.value("provider_with_base_yen").toInteger(),
+                  month.value("provider_yen").toInteger() + 1800);
+
+        // The closings at the start: November's totals, the volume month's charge.
+        const QJsonObject november = months.at("2026-11");
+        EXPECT_FALSE(november.value("in_progress").toBool());
+        EXPECT_EQ(november.value("count").toInteger(), 3);
+        EXPECT_EQ(november.value("provider_yen").toInteger(), 750);
+        EXPECT_EQ(november.value("provider_with_base_yen").toInteger(), 2550);
+        EXPECT_EQ(months.at("2026-10").value("received_bytes").toInteger(), 700000000);
+        EXPECT_EQ(months.at("2026-10").value("volume_yen").toInteger(), 0);
+        EXPECT_EQ(months.at("2026-09").value("volume_yen").toInteger(), 900);
+
+        // The month's connections are those --connections lists.
+        const OneRun c = runOnce(home.path(), {"--history", "--json", "--connections"}, clock);
+        const QJsonArray rows =
+            QJsonDocument::fromJson(c.out).object().value("connections").toArray();
+        EXPECT_EQ(rows.size(), 1) << c.out.constData();
+    }
+
+    tessa.signal(SIGTERM);
+    ASSERT_TRUE(tessa.waitForExit());
+    // Saved at its end: the files alone give the same months, the month in
+    // progress under the month of the last check.
+    const OneRun saved = runOnce(home.path(), {"--history", "--json"}, clock);
+    const std::map<QString, QJsonObject> after = monthsByName(saved.out);
+    EXPECT_EQ(after.size(), 4u) << saved.out.constData();
+    ASSERT_TRUE(after.count("2026-12")) << saved.out.constData();
+    EXPECT_TRUE(after.at("2026-12").value("in_progress").toBool());
 }

@@ -151,3 +151,81 @@ TEST(HistoryData, FilesThatAreNoRegularFilesAreRefusedWithALine)
     const HistoryData device = HistoryData::load(s);
     EXPECT_EQ(device.problems, QStringList{"/dev/null を読み込めません（not a regular file）"});
 }
+
+TEST(MonthlyHistoryFile, ReadsTheVolumeClosingsCharge)
+{
+    const auto r = MonthlyHistoryFile::parse("[202611]\r\n受信バイト数=3000000000\r\n"
+                                             "送信バイト数=500000000\r\n通信量料金=1200\r\n"
+                                             "[202612]\r\n通信量料金=x\r\n",
+                                             Codepage("UTF-8"));
+    ASSERT_EQ(r.months.size(), 2u);
+    EXPECT_EQ(r.months[0].volumeYen, 1200);
+    EXPECT_EQ(r.months[0].receivedBytes, 3'000'000'000ULL);
+    EXPECT_EQ(r.months[1].volumeYen, std::nullopt);
+    EXPECT_EQ(r.oddValues, 1);
+}
+
+// The month in progress is the month the saved running totals belong to,
+// never one whose time is closed already: totals saved before a closing that
+// has been made since (a running Tessa saves at its end) are that month's,
+// already in the file.
+TEST(HistoryData, TheMonthInProgressIsNeverAClosedOne)
+{
+    const QByteArray closed = "[202610]\r\n接続時間=0001:00:00\r\n回数=2\r\n"
+                              "[202611]\r\n接続時間=0002:00:00\r\n回数=3\r\nプロバイダ料金=750\r\n";
+    const QByteArray volumeOnly = "[202610]\r\n接続時間=0001:00:00\r\n回数=2\r\n"
+                                  "[202611]\r\n受信バイト数=5\r\n";
+    const struct {
+        const char* name;
+        QByteArray mnLog;
+        int saved;    // the month of the saved totals
+        int expected; // the month in progress
+        bool keepsTheTotals;
+        bool namesOnce; // false: a volume month closed under the same name
+    } cases[] = {
+        {"after the last closed", closed, 202612, 202612, true, true},
+        {"a past month not yet closed", closed.left(closed.indexOf("[202611]")), 202611, 202611,
+         true, true},
+        {"closed since they were saved", closed, 202611, 202612, false, true},
+        {"a December closed", "[202612]\r\n回数=1\r\n", 202612, 202701, false, true},
+        // With another closing day the volume month of that name is closed while
+        // the time month of the same name runs on.
+        {"a volume section closes no time", volumeOnly, 202611, 202611, true, false},
+        {"no closed month", "", 202611, 202611, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HistorySettings s;
+        s.current.month = c.saved;
+        s.current.inProgress = true;
+        s.current.count = 9;
+        HistoryData d;
+        d.addMonths(c.mnLog, s, QStringLiteral("MnLog.ini"));
+        ASSERT_FALSE(d.months.empty());
+        const MonthRecord& now = d.months.back();
+        EXPECT_TRUE(now.inProgress);
+        EXPECT_EQ(now.month, c.expected);
+        EXPECT_EQ(now.count, c.keepsTheTotals ? std::optional<std::int64_t>(9) : std::nullopt);
+        for (std::size_t i = 1; i < d.months.size() && c.namesOnce; ++i)
+            EXPECT_LT(d.months[i - 1].month, d.months[i].month) << "listed twice";
+    }
+}
+
+// Every month with a provider charge has it with the base fee as well: the
+// running total plus the plan's monthly base fee.
+TEST(HistoryData, TheProviderChargeWithTheBaseFee)
+{
+    HistorySettings s;
+    s.providerBaseYen = 1800;
+    s.current.month = 202612;
+    s.current.inProgress = true;
+    s.current.providerYen = 750;
+    HistoryData d;
+    d.addMonths("[202610]\r\nプロバイダ料金=0\r\n[202611]\r\n電話料金=40\r\n", s,
+                QStringLiteral("MnLog.ini"));
+    ASSERT_EQ(d.months.size(), 3u);
+    const std::optional<std::int64_t> expected[] = {1800, std::nullopt, 2550};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(d.months[i].providerWithBaseYen, expected[i]) << i;
+    EXPECT_EQ(d.months[2].providerYen, 750);
+}

@@ -92,3 +92,51 @@ TEST(HistorySettings, TheMonthsBytesByTheCountersRule)
         EXPECT_EQ(s.read().current.receivedBytes, c.bytes);
     }
 }
+
+// The saved running totals belong to the month of the last closing check, not
+// to the month of today: Tessa last ran on Nov 30 and has not closed November
+// since.
+TEST(HistorySettings, TheSavedTotalsAreLabelledWithTheirOwnMonth)
+{
+    const struct {
+        const char* clog; // CLOG's keys
+        int month;
+    } cases[] = {
+        {"ODate=2026/01/20", 202601},
+        {"ODate=2025/11/30", 202511},
+        // 20日締め (the stored day is the reset day, the one after): Nov 21 - Dec 20
+        {"ODate=2025/12/20\r\nTCloseBL=False\r\nTCloseDay=21", 202511},
+        {"ODate=2025/12/21\r\nTCloseBL=False\r\nTCloseDay=21", 202512},
+        {"ODate=junk", 202601}, // as the closing reads it: today
+        {"", 202601},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clog);
+        Stored s;
+        for (const QString& line : QString::fromUtf8(c.clog).split(QStringLiteral("\r\n"))) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq > 0)
+                s.store.PutIniString(QStringLiteral("CLOG"), line.left(eq), line.mid(eq + 1));
+        }
+        const HistorySettings h = s.read();
+        EXPECT_EQ(h.current.month, c.month);
+        EXPECT_TRUE(h.current.inProgress);
+    }
+}
+
+// The base fee comes from the provider plan's own key, its default included.
+TEST(HistorySettings, TheProviderPlansBaseFee)
+{
+    const struct {
+        const char* stored; // nullptr: not stored
+        std::int32_t yen;
+    } cases[] = {{nullptr, 1800}, {"0", 0}, {"2500", 2500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "none");
+        Stored s;
+        if (c.stored)
+            s.store.PutIniString(QStringLiteral("CPRB"), QStringLiteral("Base"),
+                                 QString::fromLatin1(c.stored));
+        EXPECT_EQ(s.read().providerBaseYen, c.yen);
+    }
+}

@@ -3,6 +3,7 @@
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_Volume.h"
 #include "core/MessageRoutines.h"
+#include "history/StatusReport.h"
 #include "monitor/PopupMenu.h"
 #include "monitor/Ras_.h"
 #include "platform/MessageBoxService.h"
@@ -634,4 +635,70 @@ TEST_F(ControllerFixture, ConnectionsThatCameAndWentBetweenTicksCountWhole)
         << rows[3].constData();
     EXPECT_TRUE(rows[4].startsWith("2026-12-12 12:00:03,2026-12-12 12:00:03,0,B,"))
         << rows[4].constData();
+}
+
+// The month of the status report is the one the normal view totals: the
+// provider charge both as the running total the closing writes and with the
+// base fee (the view's figure), and the connections that have finished.
+TEST_F(ControllerFixture, TheStatusTotalsTheMonthAsTheViewDoes)
+{
+    start({"A"}, "[CPRB]\r\nBase=1800\r\nSum=750\r\n"
+                 "[CTIME]\r\nCount=4\r\nSum=1900/01/01 01:00:00\r\n"
+                 "[CLOG]\r\nODate=2026/12/01\r\n");
+    const StatusReport idle = afx->statusReport();
+    EXPECT_EQ(idle.month, 202612);
+    EXPECT_EQ(idle.monthProviderYen, 750);
+    EXPECT_EQ(idle.monthProviderWithBaseYen, 2550);
+    EXPECT_EQ(idle.monthCount, 4);
+    EXPECT_EQ(idle.monthSeconds, 3600);
+    EXPECT_EQ(idle.home, QStringLiteral("/app/"));
+
+    connect(3, "A");
+    tick();
+    tick();
+    const StatusReport running = afx->statusReport();
+    EXPECT_TRUE(running.connected);
+    EXPECT_EQ(running.seconds, 1);
+    EXPECT_EQ(running.monthCount, 4) << "the running connection has not finished";
+    EXPECT_EQ(running.monthSeconds, 3600);
+
+    fake.dialUp.drop(3);
+    const QStringList ended = tick();
+    const StatusReport after = afx->statusReport();
+    EXPECT_EQ(after.monthCount, 5);
+    EXPECT_EQ(after.monthSeconds, 3601);
+    EXPECT_TRUE(ended.contains(QStringLiteral("Right( |%1|%2)")
+                                   .arg(after.monthProviderWithBaseYen)
+                                   .arg(after.monthTelephoneYen)))
+        << ended.join(u'\n').toStdString();
+}
+
+// The connection log and the record take one start and one end: with six
+// seconds of dialling the count starts three seconds before the first tick
+// that saw the line, and that time is in both files' seconds, not in a start
+// of its own.
+TEST_F(ControllerFixture, TheLogAndTheRecordHoldTheSameMoments)
+{
+    QTemporaryDir dir;
+    start({"A"}, "[FOPT]\r\nLog=True\r\nLogFN=" + dir.filePath("conn.log").toUtf8() + "\r\n");
+    connect(3, "A", 2);
+    for (int i = 0; i < 12; ++i)
+        tick();
+    connect(3, "A", 4);
+    tick(); // 12:00:06, counted from 12:00:03
+    for (int i = 0; i < 20; ++i)
+        tick();
+    fake.dialUp.drop(3);
+    tick(); // 12:00:17
+    QFile log(dir.filePath("conn.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).toStdString(),
+              QStringLiteral("\"開始[ 2026/12/12 12:00:06 ]-終了[ 2026/12/12 12:00:17 ] : "
+                             "今回時間\u30000000:00:14 // 累計 : 0000:00:14\"\r\n")
+                  .toStdString());
+    QFile record(dir.filePath("conn.csv"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(record.readAll().toStdString(),
+              "start,end,seconds,entry,received_bytes,sent_bytes,telephone_yen,provider_yen\r\n"
+              "2026-12-12 12:00:06,2026-12-12 12:00:17,14,A,,,10,0\r\n");
 }
