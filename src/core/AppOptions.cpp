@@ -55,6 +55,8 @@ void AppOptionsRecord::load(SettingsStore& s)
     if (s.isCut(sectionName(Fopt::kSection), keyName(Fopt::kSection, Fopt::LogFile)))
         LogFN = defaultLogFile(s);
     SettingsFields::load(s, Efrm::kSection, kEfrmFields, *this);
+    Notify = s.getFlag(sectionName(Fopt::kSection), keyName(Fopt::kSection, Fopt::DesktopNotices),
+                       false);
 }
 
 void AppOptionsRecord::save(SettingsStore& s, const QString& nowText)
@@ -62,6 +64,12 @@ void AppOptionsRecord::save(SettingsStore& s, const QString& nowText)
     s.PutIniString(sectionName(Def::kSection), keyName(Def::kSection, Def::Now), nowText);
     SettingsFields::save(s, Def::kSection, kDefFields, *this);
     SettingsFields::save(s, Fopt::kSection, kFoptFields, *this);
+    // Added long after the others: a file that never had it keeps its bytes
+    // while the choice is the default.
+    const QString section = sectionName(Fopt::kSection);
+    const QString notify = keyName(Fopt::kSection, Fopt::DesktopNotices);
+    if (Notify || !s.GetIniString(section, notify, QString()).isEmpty())
+        s.putFlag(section, notify, Notify);
     SettingsFields::save(s, Efrm::kSection, kEfrmFields, *this);
     // Last, and into the common file: the per-user flag is off while it is written.
     const bool userDef = UserDEF;
