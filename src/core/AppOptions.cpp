@@ -35,6 +35,12 @@ static_assert(SettingsFields::bindable(Def::kSection, kDefFields));
 static_assert(SettingsFields::bindable(Fopt::kSection, kFoptFields));
 static_assert(SettingsFields::bindable(Efrm::kSection, kEfrmFields));
 
+// Not bound with the others: it is written only once chosen (save).
+bool notifyDefault()
+{
+    return *ValueText::parseFlag(QString::fromLatin1(Fopt::kSection[Fopt::DesktopNotices].def));
+}
+
 } // namespace
 
 QString AppOptionsRecord::defaultLogFile(const SettingsStore& store)
@@ -56,7 +62,7 @@ void AppOptionsRecord::load(SettingsStore& s)
         LogFN = defaultLogFile(s);
     SettingsFields::load(s, Efrm::kSection, kEfrmFields, *this);
     Notify = s.getFlag(sectionName(Fopt::kSection), keyName(Fopt::kSection, Fopt::DesktopNotices),
-                       false);
+                       notifyDefault());
 }
 
 void AppOptionsRecord::save(SettingsStore& s, const QString& nowText)
@@ -68,7 +74,7 @@ void AppOptionsRecord::save(SettingsStore& s, const QString& nowText)
     // while the choice is the default.
     const QString section = sectionName(Fopt::kSection);
     const QString notify = keyName(Fopt::kSection, Fopt::DesktopNotices);
-    if (Notify || !s.GetIniString(section, notify, QString()).isEmpty())
+    if (Notify != notifyDefault() || !s.GetIniString(section, notify, QString()).isEmpty())
         s.putFlag(section, notify, Notify);
     SettingsFields::save(s, Efrm::kSection, kEfrmFields, *this);
     // Last, and into the common file: the per-user flag is off while it is written.
