@@ -148,6 +148,8 @@ class Notifications : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        REQUIRE_NOTIFICATION_DAEMON();
+        REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool, RequiredTools::kFakeTime});
         ASSERT_FALSE(display.name().isEmpty());
         E2eFiles::write(home.filePath("tsDef.ini"),
                         "[DEF]\r\nSplash=True\r\n[FOPT]\r\nLog=True\r\nNotify=True\r\n"
@@ -158,14 +160,15 @@ protected:
                                                    "at 40 8192 A rx=6000000 tx=6000000\n"
                                                    "at 300 gone A\n");
     }
-    std::unique_ptr<TessaProcess> startTessa()
+    // Starts the program; true once it is ready.
+    bool startTessa()
     {
-        auto tessa = std::make_unique<TessaProcess>(
+        tessa = std::make_unique<TessaProcess>(
             home.path(), QStringList{"--dialup=sim:" + home.filePath("line.txt")},
             QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name(),
                         "LD_PRELOAD=" + RequiredTools::kFakeTime,
                         "FAKETIME=@2026-12-12 12:00:00 x2", "FAKETIME_NO_CACHE=1"});
-        return tessa;
+        return tessa->waitUntilReady();
     }
     static void end(TessaProcess& tessa)
     {
@@ -177,15 +180,13 @@ protected:
     VirtualDisplay display;
     QTemporaryDir home;
     NotificationDaemon daemon;
+    std::unique_ptr<TessaProcess> tessa; // ends before the daemon
 };
 
 TEST_F(Notifications, TheVolumeAlarmReplacesItsNotificationAndItsButtonDisconnects)
 {
-    REQUIRE_NOTIFICATION_DAEMON();
-    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool, RequiredTools::kFakeTime});
     ASSERT_TRUE(daemon.start("body body-markup actions"));
-    const auto tessa = startTessa();
-    ASSERT_TRUE(tessa->waitUntilReady());
+    ASSERT_TRUE(startTessa());
 
     QList<NotificationDaemon::Call> calls = daemon.waitForNotify(1);
     ASSERT_GE(calls.size(), 1) << "no notification of the 80 % threshold";
@@ -225,11 +226,8 @@ class NotificationFallback : public Notifications,
 
 TEST_P(NotificationFallback, ANoticeTheDaemonDoesNotTakeIsShownAsTheBox)
 {
-    REQUIRE_NOTIFICATION_DAEMON();
-    REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool, RequiredTools::kFakeTime});
     ASSERT_TRUE(daemon.start("body"));
-    const auto tessa = startTessa();
-    ASSERT_TRUE(tessa->waitUntilReady());
+    ASSERT_TRUE(startTessa());
     const QList<NotificationDaemon::Call> calls = daemon.waitForNotify(1);
     ASSERT_EQ(calls.size(), 1) << "no notification of the 80 % threshold";
     EXPECT_TRUE(calls[0].actions.isEmpty()) << "the daemon offers no actions";

@@ -22,6 +22,7 @@ protected:
     std::unique_ptr<AfxSys> afx;
     RecordingView* view = nullptr;
     QStringList createdViews;
+    int historyShown = 0; // times the controller opened the history window
 
     void start(const QStringList& entries, const QByteArray& ini = {})
     {
@@ -52,6 +53,7 @@ protected:
             createdViews << v->Name();
             return v;
         };
+        w.showHistory = [this] { ++historyShown; };
         return w;
     }
 

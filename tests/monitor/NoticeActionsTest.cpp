@@ -5,25 +5,9 @@ namespace {
 // The buttons of the alarms' notifications, wired through the controller.
 class NoticeActions : public ControllerFixture {
 protected:
-    AfxSys::Windows windowsWithHistory()
+    void startWithNotifications(const QByteArray& volume = {})
     {
-        AfxSys::Windows w = windows();
-        w.showHistory = [this] { ++historyShown; };
-        return w;
-    }
-    void startWithHistory(const QByteArray& volume = {})
-    {
-        fake.clock.set(DateTime::fromCivil(2026, 12, 12, 12, 0, 0));
-        fake.dialUp.setEntries({"A"});
-        fake.profile.files["/app/tsDef.ini"] =
-            "[CVOL]\r\nRecord=False\r\n" + volume + "[FOPT]\r\nNotify=True\r\n";
-        md = std::make_unique<MdMain>(fake.services(), "/app/",
-                                      std::make_unique<FakeInfoPopups>(fake.clock));
-        md->Main({{}, [this] {
-                      afx = std::make_unique<AfxSys>(*md, fake.instance, windowsWithHistory());
-                      ASSERT_TRUE(afx->Form_Initialize());
-                      afx->Form_Load();
-                  }});
+        start({"A"}, "[CVOL]\r\nRecord=False\r\n" + volume + "[FOPT]\r\nNotify=True\r\n");
     }
     // The id the server gave the last notification.
     NotificationId shown()
@@ -31,13 +15,11 @@ protected:
         fake.notifications.answerAll();
         return fake.notifications.sentList.last().id;
     }
-
-    int historyShown = 0;
 };
 
 TEST_F(NoticeActions, TheButtonsDoWhatTheMenuItemsDo)
 {
-    startWithHistory();
+    startWithNotifications();
     connect(1, "A");
     tick();
     md->AlarmPopups.showNotice("設定時間：1時間が経過しました！", 10);
@@ -56,7 +38,7 @@ TEST_F(NoticeActions, TheButtonsDoWhatTheMenuItemsDo)
 
 TEST_F(NoticeActions, AButtonPressedAfterTheControllerEndedDoesNothing)
 {
-    startWithHistory();
+    startWithNotifications();
     md->VolumePopups.showNotice("通信量が上限の80%に達しました！", 10);
     const NotificationId volume = shown();
     afx.reset();
@@ -80,8 +62,8 @@ TEST_F(NoticeActions, TheVolumeNoticeIsCriticalOnceTheAllowanceIsUsedUp)
         afx.reset();
         md.reset();
         fake.notifications.sentList.clear();
-        startWithHistory(QByteArray("RecvMonth=") + c.received +
-                         "\r\nSentMonth=1000000\r\n[CVPLAN]\r\nAllowMB=10\r\n");
+        startWithNotifications(QByteArray("RecvMonth=") + c.received +
+                               "\r\nSentMonth=1000000\r\n[CVPLAN]\r\nAllowMB=10\r\n");
         md->VolumePopups.showNotice("通信量が上限の80%に達しました！", 10);
         fake.notifications.answerAll();
         ASSERT_FALSE(fake.notifications.sentList.isEmpty());
