@@ -2,7 +2,6 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QVariantMap>
 
@@ -71,24 +70,41 @@ void FreedesktopNotifications::send(const DesktopNotification& notification, QOb
     askCapabilities();
 }
 
+void FreedesktopNotifications::ask(const QDBusMessage& message, Answered answered)
+{
+    if (!m_bus->isConnected()) {
+        // Qt never finishes a call on a bus it could not reach.
+        QMetaObject::invokeMethod(
+            this,
+            [answered = std::move(answered)] {
+                answered(QDBusMessage::createError(QDBusError::Disconnected,
+                                                   QStringLiteral("no session bus")));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(message, m_timeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [answered = std::move(answered)](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                answered(call->reply());
+            });
+}
+
 void FreedesktopNotifications::askCapabilities()
 {
     if (m_asking)
         return;
     m_asking = true;
-    auto* watcher = new QDBusPendingCallWatcher(
-        m_bus->asyncCall(call(QStringLiteral("GetCapabilities")), m_timeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            &FreedesktopNotifications::capabilitiesAnswered);
+    ask(call(QStringLiteral("GetCapabilities")),
+        [this](const QDBusMessage& reply) { capabilitiesAnswered(reply); });
 }
 
-void FreedesktopNotifications::capabilitiesAnswered(QDBusPendingCallWatcher* call)
+void FreedesktopNotifications::capabilitiesAnswered(const QDBusMessage& reply)
 {
-    call->deleteLater();
     m_asking = false;
-    const QDBusPendingReply<QStringList> reply = *call;
     const QList<Waiting> waiting = std::exchange(m_waiting, {});
-    if (reply.isError()) {
+    if (reply.type() != QDBusMessage::ReplyMessage) {
         // No server, or none that answers: nothing is shown of what waited,
         // and the next notification asks again.
         for (const Waiting& w : waiting)
@@ -96,7 +112,7 @@ void FreedesktopNotifications::capabilitiesAnswered(QDBusPendingCallWatcher* cal
                 w.sent(0);
         return;
     }
-    m_capabilities = reply.value();
+    m_capabilities = reply.arguments().value(0).toStringList();
     for (const Waiting& w : waiting)
         notify(w);
 }
@@ -118,16 +134,13 @@ void FreedesktopNotifications::notify(Waiting waiting)
     QDBusMessage message = call(QStringLiteral("Notify"));
     message << kAppName << uint(n.replaces) << kAppIcon << n.summary << body << actions << hints
             << -1;
-    auto* watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(message, m_timeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, waiting = std::move(waiting)](QDBusPendingCallWatcher* call) {
-                call->deleteLater();
-                const QDBusPendingReply<uint> reply = *call;
-                if (reply.isError())
-                    m_capabilities.reset(); // the server may be another one by the next
-                if (waiting.context && waiting.sent)
-                    waiting.sent(reply.isError() ? 0 : reply.value());
-            });
+    ask(message, [this, waiting = std::move(waiting)](const QDBusMessage& reply) {
+        const bool shown = reply.type() == QDBusMessage::ReplyMessage;
+        if (!shown)
+            m_capabilities.reset(); // the server may be another one by the next
+        if (waiting.context && waiting.sent)
+            waiting.sent(shown ? reply.arguments().value(0).toUInt() : 0);
+    });
 }
 
 void FreedesktopNotifications::actionInvoked(uint id, const QString& key)

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <optional>
 
-class QDBusPendingCallWatcher;
+class QDBusMessage;
 class QDBusServiceWatcher;
 
 // The notification server of the session bus. The bus is first used at the
@@ -41,9 +41,13 @@ private:
         Sent sent;
     };
 
+    using Answered = std::function<void(const QDBusMessage& reply)>;
+
     void useBus();
+    // Calls the server; the reply, or an error, comes from the event loop.
+    void ask(const QDBusMessage& message, Answered answered);
     void askCapabilities();
-    void capabilitiesAnswered(QDBusPendingCallWatcher* call);
+    void capabilitiesAnswered(const QDBusMessage& reply);
     void notify(Waiting waiting);
 
     std::optional<QDBusConnection> m_bus; // once used
