@@ -55,7 +55,13 @@ void DesktopNotices::tell(NoticeKind kind, const QString& text, bool critical,
         n.actions = {{kDisconnectKey, kDisconnectLabel}, {kHistoryKey, kHistoryLabel}};
     Slot& slot = m_slots[static_cast<int>(kind)];
     if (slot.sending) {
-        // One that waited before is replaced unseen, as it would be on the desktop.
+        // One that waited before is replaced unseen, as it would be on the
+        // desktop; should the server not take this one, both boxes are shown.
+        if (slot.next)
+            box = [earlier = std::move(slot.next->box), box = std::move(box)] {
+                earlier();
+                box();
+            };
         slot.next = Notice{std::move(n), std::move(box)};
         return;
     }

@@ -93,6 +93,15 @@ TEST_F(DesktopNoticesTest, NoticesToldWhileTheLastIsOnItsWayReplaceItNotStandBes
     server.answer();
     EXPECT_FALSE(server.unanswered());
     EXPECT_TRUE(boxes.isEmpty());
+
+    // When the server does not take the one that replaced others unseen,
+    // every one of them is shown as its box.
+    tell(NoticeKind::Band, "four");
+    tell(NoticeKind::Band, "five");
+    tell(NoticeKind::Band, "six");
+    server.answer();
+    server.fail();
+    EXPECT_EQ(boxes, (QStringList{"five", "six"}));
 }
 
 TEST_F(DesktopNoticesTest, ANoticeTheServerDoesNotTakeIsShownAsItsBox)
