@@ -67,14 +67,14 @@ void MdMain::Main(const Windows& windows)
 void MdMain::createServices()
 {
     Time = std::make_unique<c_Time>(*Store, platform.clock);
-    CostTEL = std::make_unique<c_CostTEL>(*Store, platform.clock, *Popups);
-    CostPRB = std::make_unique<c_CostPRB>(*Store, platform.clock, *Popups);
+    CostTEL = std::make_unique<c_CostTEL>(*Store, platform.clock, BandPopups);
+    CostPRB = std::make_unique<c_CostPRB>(*Store, platform.clock, BandPopups);
     ConnTimeClose =
-        std::make_unique<c_ConnTimeClose>(*Store, platform.clock, *CostTEL, *Popups,
+        std::make_unique<c_ConnTimeClose>(*Store, platform.clock, *CostTEL, AlarmPopups,
                                           [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
     CostVOL = std::make_unique<c_CostVOL>(*Store);
     VolAlarm = std::make_unique<c_VolAlarm>(
-        *CostVOL, *CostTEL, *Popups, [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
+        *CostVOL, *CostTEL, VolumePopups, [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
     Log = std::make_unique<c_Log>(*Store, AppOptions, platform.clock, platform.profile,
                                   platform.profile.textCodepage(),
                                   c_Log::Totals{*Time, *CostTEL, *CostPRB}, boxReporter());

@@ -35,6 +35,12 @@ static_assert(SettingsFields::bindable(Def::kSection, kDefFields));
 static_assert(SettingsFields::bindable(Fopt::kSection, kFoptFields));
 static_assert(SettingsFields::bindable(Efrm::kSection, kEfrmFields));
 
+// Not bound with the others: it is written only once chosen (save).
+bool notifyDefault()
+{
+    return *ValueText::parseFlag(QString::fromLatin1(Fopt::kSection[Fopt::DesktopNotices].def));
+}
+
 } // namespace
 
 QString AppOptionsRecord::defaultLogFile(const SettingsStore& store)
@@ -55,6 +61,8 @@ void AppOptionsRecord::load(SettingsStore& s)
     if (s.isCut(sectionName(Fopt::kSection), keyName(Fopt::kSection, Fopt::LogFile)))
         LogFN = defaultLogFile(s);
     SettingsFields::load(s, Efrm::kSection, kEfrmFields, *this);
+    Notify = s.getFlag(sectionName(Fopt::kSection), keyName(Fopt::kSection, Fopt::DesktopNotices),
+                       notifyDefault());
 }
 
 void AppOptionsRecord::save(SettingsStore& s, const QString& nowText)
@@ -62,6 +70,12 @@ void AppOptionsRecord::save(SettingsStore& s, const QString& nowText)
     s.PutIniString(sectionName(Def::kSection), keyName(Def::kSection, Def::Now), nowText);
     SettingsFields::save(s, Def::kSection, kDefFields, *this);
     SettingsFields::save(s, Fopt::kSection, kFoptFields, *this);
+    // Added long after the others: a file that never had it keeps its bytes
+    // while the choice is the default.
+    const QString section = sectionName(Fopt::kSection);
+    const QString notify = keyName(Fopt::kSection, Fopt::DesktopNotices);
+    if (Notify != notifyDefault() || !s.GetIniString(section, notify, QString()).isEmpty())
+        s.putFlag(section, notify, Notify);
     SettingsFields::save(s, Efrm::kSection, kEfrmFields, *this);
     // Last, and into the common file: the per-user flag is off while it is written.
     const bool userDef = UserDEF;

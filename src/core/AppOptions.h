@@ -20,6 +20,7 @@ struct AppOptionsRecord {
     bool GetIP = false;
     bool T_Pop = false;
     bool P_Pop = false;
+    bool Notify = false; // notices that ask nothing as desktop notifications, not boxes
 
     static QString defaultLogFile(const SettingsStore& store);
     void load(SettingsStore& store);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DesktopNotices;
 class MessageBoxService;
 class SoundService;
 class QWidget;
@@ -19,6 +20,12 @@ inline const QString kAppTitle = QStringLiteral("Tessa");
 // took the box down unanswered.
 int ApiMsgBox(MessageBoxService& boxes, const QString& text, int style, const QString& title = {},
               QWidget* owner = nullptr);
+// The message routine of the objects that report by themselves. A question is
+// a box. A notice, which asks nothing, goes through the desktop notices: one
+// with the stop icon is a failure to save, made critical; any other tells what
+// a closing did. Answers as ApiMsgBox; a notice sent as a notification answers
+// OK at once.
+int ApiReport(MessageBoxService& boxes, DesktopNotices& notices, const QString& text, int style);
 void PlayBeep(SoundService& sound, int type);
 
 } // namespace vx3defmd

@@ -31,7 +31,10 @@ AfxSys::AfxSys(Services& md, InstanceChannel& channel, Windows windows, QObject*
     connectMenu();
 }
 
-AfxSys::~AfxSys() = default;
+AfxSys::~AfxSys()
+{
+    m_md.Notices.setActions({});
+}
 
 void AfxSys::Form_Load()
 {

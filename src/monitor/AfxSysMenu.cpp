@@ -53,6 +53,15 @@ void AfxSys::connectMenu()
     connect(m_menu, &PopupMenu::versionChosen, this, &AfxSys::ViewVerDialog);
     connect(m_menu, &PopupMenu::historyChosen, this, &AfxSys::ViewHistory);
     connect(m_menu, &PopupMenu::quitChosen, this, &AfxSys::quit);
+    // The buttons of the alarms' notifications do what the menu's items do.
+    m_md.Notices.setActions([this](NoticeAction action) {
+        if (m_closed || m_md.released())
+            return; // a button pressed on the desktop after the program's end
+        if (action == NoticeAction::Disconnect)
+            disconnectAll();
+        else
+            ViewHistory();
+    });
 }
 
 void AfxSys::showPopupMenu(const QPoint& globalPos)

@@ -22,7 +22,9 @@
 Services::Services(Platform p, const QString& appDir, std::unique_ptr<InfoPopups> popups)
     : platform(p), Store(std::make_unique<SettingsStore>(p.profile, appDir, p.user.loginName(),
                                                          AppOptions.UserDEF)),
-      Popups(std::move(popups))
+      Popups(std::move(popups)), AlarmPopups(*Popups, Notices, NoticeKind::Alarm),
+      VolumePopups(*Popups, Notices, NoticeKind::Volume, [this] { return allowanceUsedUp(); }),
+      BandPopups(*Popups, Notices, NoticeKind::Band)
 {
 }
 
@@ -63,8 +65,16 @@ void Services::ReleaseAll()
 std::function<int(const QString& text, int style)> Services::boxReporter()
 {
     return [this](const QString& text, int style) {
-        return vx3defmd::ApiMsgBox(MessageBoxes, text, style);
+        return vx3defmd::ApiReport(MessageBoxes, Notices, text, style);
     };
+}
+
+bool Services::allowanceUsedUp() const
+{
+    if (!CostVOL || !Volume)
+        return false;
+    const std::int64_t allowance = CostVOL->AllowanceBytes();
+    return allowance > 0 && Volume->MonthBytes() >= static_cast<std::uint64_t>(allowance);
 }
 
 OptionsContext

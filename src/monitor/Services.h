@@ -1,6 +1,8 @@
 #pragma once
 
+#include "accounting/NoticePopups.h"
 #include "core/AppOptions.h"
+#include "core/DesktopNotices.h"
 #include "core/HeldMessageBox.h"
 #include "platform/Platform.h"
 
@@ -8,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class InfoPopups;
 class NtfyIcon;
 class Ras_;
 class SettingsStore;
@@ -46,7 +47,8 @@ public:
     bool released() const { return m_released; }
 
     // The message routine over MessageBoxes, for the objects that report by
-    // themselves: shows the box and returns the button pressed.
+    // themselves: a question's box and the button pressed; a notice goes
+    // through Notices.
     std::function<int(const QString& text, int style)> boxReporter();
 
     // What the options dialog sees of these objects, once they are created.
@@ -59,8 +61,16 @@ public:
     // raised during its tick until the tick has finished.
     HeldMessageBox MessageBoxes{platform.messageBox};
     AppOptionsRecord AppOptions;
+    // The notices that ask nothing, as the options say they are shown.
+    DesktopNotices Notices{platform.notifications, AppOptions.Notify};
     std::unique_ptr<SettingsStore> Store;
     std::unique_ptr<InfoPopups> Popups;
+    // The pop-ups of each kind of notice, through Notices: the connection-time
+    // alarm, the volume alarm (critical once the allowance is used up) and
+    // the daily bands.
+    NoticePopups AlarmPopups;
+    NoticePopups VolumePopups;
+    NoticePopups BandPopups;
     std::unique_ptr<c_Time> Time;
     std::unique_ptr<c_CostTEL> CostTEL;
     std::unique_ptr<c_CostPRB> CostPRB;
@@ -79,5 +89,7 @@ public:
     bool PlacesWindows = true;
 
 private:
+    bool allowanceUsedUp() const;
+
     bool m_released = false;
 };

@@ -4,6 +4,7 @@ class Clock;
 class DialUpService;
 class InstanceChannel;
 class MessageBoxService;
+class NotificationService;
 class ProfileService;
 class ShellService;
 class SocketService;
@@ -27,4 +28,5 @@ struct Platform {
     InstanceChannel& instance;
     UrlOpener& urls;
     ShellService& shell;
+    NotificationService& notifications;
 };

@@ -126,7 +126,8 @@ enum Id : int {
     StartHidden,
     HideOnConnect,
     NightPopups,
-    FixedBandPopups
+    FixedBandPopups,
+    DesktopNotices
 };
 inline constexpr Key kKeys[] = {
     {ConnLog, "Log", Kind::Flag, "False"},
@@ -138,6 +139,9 @@ inline constexpr Key kKeys[] = {
     {HideOnConnect, "Connect", Kind::Flag, "False"},
     {NightPopups, "T_Pop", Kind::Flag, "False"},
     {FixedBandPopups, "P_Pop", Kind::Flag, "False"},
+    // Notices that ask nothing as desktop notifications; written only once
+    // chosen, so that a file saved with the default keeps its bytes.
+    {DesktopNotices, "Notify", Kind::Flag, "False"},
 };
 inline constexpr Section kSection{"FOPT", kKeys};
 static_assert(wellFormed(kSection));

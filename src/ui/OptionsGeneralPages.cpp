@@ -37,6 +37,7 @@ OptionsGeneralPages::OptionsGeneralPages(OptionsContext& context, const OptionsB
     buildLog(build, log);
     for (QCheckBox* box : m_chkOption)
         connect(box, &QCheckBox::clicked, this, &OptionsGeneralPages::changed);
+    connect(m_chkNotify, &QCheckBox::clicked, this, &OptionsGeneralPages::changed);
     for (int i = 0; i < 2; ++i)
         connect(m_chkTELEHO[i], &QCheckBox::clicked, this, [this, i] { chkTELEHO_Click(i); });
     for (OptionsTextBox* box : {m_txtLog, m_txtStart})
@@ -65,19 +66,21 @@ void OptionsGeneralPages::buildGeneral(const OptionsBuild& b, QWidget* page)
     m_lblUser = b.label(f, QString(), 360, 540, "lbl18");
     b.label(f, "（回線が同じ時は使わない方が便利だと思う）", 360, 840, "lbl19");
 
-    f = b.frame(page, "fraTessa2", "ポップアップ", 4800, 0, 2505, 840);
+    // How the notices that ask nothing are shown: boxes, or desktop notifications.
+    f = b.frame(page, "fraTessa2", "ポップアップ", 4800, 0, 2505, 1110);
     m_chkTELEHO[0] = b.check(f, "chkTELEHO0", "固定料金時間を知らせる", 120, 240);
     m_chkTELEHO[1] = b.check(f, "chkTELEHO1", "テレホ時間を知らせる", 120, 510);
-    f = b.frame(page, "fraTessa3", "簡易表示", 4800, 900, 2505, 840);
+    m_chkNotify = b.check(f, "chkNotify", "デスクトップ通知を使う", 120, 780);
+    f = b.frame(page, "fraTessa3", "簡易表示", 4800, 1170, 2505, 840);
     m_chkEasy[0] = b.check(f, "chkEasy0", "起動時から簡易表示を使う", 120, 240);
     m_chkEasy[1] = b.check(f, "chkEasy1", "接続感知時に簡易表示へ", 120, 510);
 
-    QPushButton* link = b.button(page, "cmdLink", "StartUpに登録", 5280, 1950, 1860);
+    QPushButton* link = b.button(page, "cmdLink", "StartUpに登録", 5280, 2220, 1860);
     connect(link, &QPushButton::clicked, this, [this] {
         if (m_context.registerStartUp)
             m_context.registerStartUp(QStringLiteral("Tessaline"));
     });
-    QPushButton* erase = b.button(page, "cmdErase", "累積時間のクリア", 5280, 2430, 1860);
+    QPushButton* erase = b.button(page, "cmdErase", "累積時間のクリア", 5280, 2700, 1860);
     connect(erase, &QPushButton::clicked, this, &OptionsGeneralPages::cmdErase_Click);
 }
 
@@ -132,6 +135,7 @@ void OptionsGeneralPages::LoadOptions()
     m_chkOption[6]->setChecked(o.UserDEF);
     m_chkTELEHO[0]->setChecked(o.P_Pop);
     m_chkTELEHO[1]->setChecked(o.T_Pop);
+    m_chkNotify->setChecked(o.Notify);
     m_chkEasy[0]->setChecked(o.Start);
     m_chkEasy[1]->setChecked(o.AutoE);
     const c_ShellExec& shell = m_context.ShellExec;
@@ -161,6 +165,7 @@ void OptionsGeneralPages::ApplyOptions()
     o.UserDEF = m_chkOption[6]->isChecked();
     o.P_Pop = m_chkTELEHO[0]->isChecked();
     o.T_Pop = m_chkTELEHO[1]->isChecked();
+    o.Notify = m_chkNotify->isChecked();
     o.Start = m_chkEasy[0]->isChecked();
     o.AutoE = m_chkEasy[1]->isChecked();
     if (m_txtStart->text().isEmpty())

@@ -39,6 +39,7 @@ private:
     OptionsContext& m_context;
     std::array<QCheckBox*, 8> m_chkOption{};
     std::array<QCheckBox*, 2> m_chkTELEHO{};
+    QCheckBox* m_chkNotify = nullptr; // desktop notifications instead of boxes
     std::array<QCheckBox*, 2> m_chkEasy{};
     QLabel* m_lblUser = nullptr;
     QComboBox* m_combo = nullptr;

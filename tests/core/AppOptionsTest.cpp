@@ -73,3 +73,26 @@ TEST_F(AppOptionsTest, ALogPathCutAtTheReadLimitGivesTheDefault)
         EXPECT_EQ(options.LogFN, expected) << stored.size();
     }
 }
+
+TEST_F(AppOptionsTest, TheNotificationChoiceIsWrittenOnlyOnceMade)
+{
+    const QByteArray before = "[FOPT]\r\nLog=True\r\n";
+    fake.profile.files["/app/tsDef.ini"] = before;
+    options.load(store);
+    EXPECT_FALSE(options.Notify);
+    options.save(store, "now");
+    EXPECT_TRUE(fake.profile.writes.filter("|FOPT|Notify").isEmpty());
+    EXPECT_FALSE(fake.profile.files["/app/tsDef.ini"].contains("Notify"));
+
+    options.Notify = true;
+    options.save(store, "now");
+    EXPECT_TRUE(fake.profile.files["/app/tsDef.ini"].contains("Notify=True\r\n"));
+    AppOptionsRecord again;
+    SettingsStore other{fake.profile, "/app/", "taro", again.UserDEF};
+    again.load(other);
+    EXPECT_TRUE(again.Notify);
+    // Back to boxes: the key stays, saying so.
+    options.Notify = false;
+    options.save(store, "now");
+    EXPECT_TRUE(fake.profile.files["/app/tsDef.ini"].contains("Notify=False\r\n"));
+}

@@ -4,6 +4,7 @@
 #include "fakes/FakeDialUp.h"
 #include "fakes/FakeInstanceChannel.h"
 #include "fakes/FakeMessageBox.h"
+#include "fakes/FakeNotifications.h"
 #include "fakes/FakeProfile.h"
 #include "fakes/FakeShell.h"
 #include "fakes/FakeSockets.h"
@@ -26,10 +27,11 @@ struct FakePlatform {
     FakeInstanceChannel instance;
     FakeUrlOpener urls;
     FakeShell shell;
+    FakeNotifications notifications;
 
     Platform services()
     {
         return {clock, messageBox, sound,    user, profile, dialUp,
-                tray,  sockets,    instance, urls, shell};
+                tray,  sockets,    instance, urls, shell,   notifications};
     }
 };

@@ -22,7 +22,8 @@ protected:
     std::unique_ptr<AfxSys> afx;
     RecordingView* view = nullptr;
     QStringList createdViews;
-    // The history window as the menu opens it; none: its item is disabled.
+    int historyShown = 0; // times the controller opened the history window
+    // The history window as the menu opens it, when a test needs more than the count.
     std::function<void()> showHistory;
 
     void start(const QStringList& entries, const QByteArray& ini = {})
@@ -54,7 +55,11 @@ protected:
             createdViews << v->Name();
             return v;
         };
-        w.showHistory = showHistory;
+        w.showHistory = [this] {
+            ++historyShown;
+            if (showHistory)
+                showHistory();
+        };
         return w;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/DialUpService.h"
 #include "platform/ini/IniProfile.h"
+#include "platform/notify/FreedesktopNotifications.h"
 #include "platform/qt/DesktopSound.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/QtMessageBox.h"
@@ -21,7 +22,8 @@ SystemPlatform::SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<Dia
       m_sockets(std::make_unique<PosixSockets>()),
       m_instance(std::make_unique<LocalInstanceChannel>(settingsFolder)),
       m_urls(std::make_unique<DesktopUrlOpener>()),
-      m_shell(std::make_unique<XdgShell>(XdgEnvironment::fromProcess()))
+      m_shell(std::make_unique<XdgShell>(XdgEnvironment::fromProcess())),
+      m_notifications(std::make_unique<FreedesktopNotifications>())
 {
 }
 
@@ -30,5 +32,5 @@ SystemPlatform::~SystemPlatform() = default;
 Platform SystemPlatform::services() const
 {
     return {*m_clock, *m_messageBox, *m_sound,    *m_user, *m_profile, *m_dialUp,
-            *m_tray,  *m_sockets,    *m_instance, *m_urls, *m_shell};
+            *m_tray,  *m_sockets,    *m_instance, *m_urls, *m_shell,   *m_notifications};
 }

@@ -30,4 +30,5 @@ private:
     std::unique_ptr<InstanceChannel> m_instance;
     std::unique_ptr<UrlOpener> m_urls;
     std::unique_ptr<ShellService> m_shell;
+    std::unique_ptr<NotificationService> m_notifications;
 };
