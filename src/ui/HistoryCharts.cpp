@@ -81,6 +81,19 @@ QChart* emptyChart()
     return chart;
 }
 
+// The figure and the days of its billing month.
+QString daysTitle(const ThisMonth& month, int figure)
+{
+    const ThisMonth::Span& span = month.spans[static_cast<std::size_t>(figure)];
+    const DateTime last = span.end.addSeconds(-86400);
+    return QStringLiteral("%1の集計期間 %2/%3〜%4/%5（日ごと）")
+        .arg(dayFigureNames().value(figure))
+        .arg(span.start.month())
+        .arg(span.start.day())
+        .arg(last.month())
+        .arg(last.day());
+}
+
 } // namespace
 
 QStringList monthFigureNames()
@@ -140,15 +153,17 @@ QChart* months(const std::vector<MonthRecord>& all, int figure)
 QChart* days(const ThisMonth& month, int figure)
 {
     QChart* chart = emptyChart();
-    const std::vector<double>& values = month.perDay[static_cast<std::size_t>(figure)];
+    const ThisMonth::Span& span = month.spans[static_cast<std::size_t>(figure)];
+    const std::vector<double>& values = span.perDay;
     // The figures of ThisMonth map onto the months' scales.
     static const int kScaleOf[] = {MonthTime, MonthTelephone, MonthProvider, MonthVolume};
     const int scaleFigure = kScaleOf[figure];
-    double total = 0;
-    double largestDay = 0;
-    for (double v : values) {
-        total += v;
-        largestDay = std::max(largestDay, v);
+    double total = span.unrecorded;
+    double largestDay = span.unrecorded;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        total += values[i];
+        const bool today = span.days[i] == month.today;
+        largestDay = std::max(largestDay, values[i] + (today ? span.unrecorded : 0.0));
     }
     const bool withAllowance = figure == ThisMonth::Volume && month.allowanceBytes > 0;
     const double top =
@@ -160,20 +175,31 @@ QChart* days(const ThisMonth& month, int figure)
 
     auto* bars = new QBarSet(QStringLiteral("1日の%1").arg(dayFigureNames().value(figure)));
     bars->setColor(kClosed);
+    // The month's total beyond its records, on today: the running total then
+    // ends where the total so far beneath the chart stands.
+    QBarSet* unrecorded =
+        span.unrecorded > 0 ? new QBarSet(QStringLiteral("記録にない分")) : nullptr;
+    if (unrecorded)
+        unrecorded->setColor(kInProgress);
     QStringList labels;
     auto* running = new QLineSeries;
     running->setName(QStringLiteral("累計"));
     running->setColor(kTotal);
     double sum = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
+        const bool today = span.days[i] == month.today;
         *bars << values[i] / dayScale.divisor;
-        labels << QString::number(month.days[i].day());
-        sum += values[i];
-        if (month.days[i] <= month.today) // the total so far, not into days to come
+        if (unrecorded)
+            *unrecorded << (today ? span.unrecorded / dayScale.divisor : 0.0);
+        labels << QString::number(span.days[i].day());
+        sum += values[i] + (today ? span.unrecorded : 0.0);
+        if (span.days[i] <= month.today) // the total so far, not into days to come
             running->append(static_cast<double>(i), sum / totalScale.divisor);
     }
     auto* series = new QStackedBarSeries;
     series->append(bars);
+    if (unrecorded)
+        series->append(unrecorded);
     series->setBarWidth(0.7);
     chart->addSeries(series);
     chart->addSeries(running);
@@ -202,11 +228,7 @@ QChart* days(const ThisMonth& month, int figure)
         allowance->attachAxis(x);
         allowance->attachAxis(y2);
     }
-    chart->setTitle(QStringLiteral("%1/%2 から %3/%4 まで（日ごと）")
-                        .arg(month.start.month())
-                        .arg(month.start.day())
-                        .arg(month.end.addSeconds(-1).month())
-                        .arg(month.end.addSeconds(-1).day()));
+    chart->setTitle(daysTitle(month, figure));
     return chart;
 }
 
