@@ -25,9 +25,11 @@ void write(const QString& path, const QByteArray& data)
     ASSERT_EQ(f.write(data), data.size());
 }
 
+// Waits for the window's reading thread, then for the window on the screen.
 bool shownAndRead(frmHistory& window)
 {
-    return QTest::qWaitForWindowExposed(&window);
+    return QTest::qWaitFor([&window] { return window.isLoaded(); }, 10000) &&
+           QTest::qWaitForWindowExposed(&window);
 }
 
 QLineSeries* line(QChart& chart, const QString& name)
