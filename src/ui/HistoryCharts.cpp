@@ -2,14 +2,16 @@
 
 #include "history/ThisMonth.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace HistoryCharts {
 
@@ -70,6 +72,43 @@ QValueAxis* valueAxis(double top, const QString& title)
     axis->setLabelFormat(top * 1.1 < 5 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
     axis->setTitleText(title);
     axis->applyNiceNumbers();
+    return axis;
+}
+
+// The axis under bars at 0, 1, ... whose labels are always whole: shortened
+// to "…" they tell nothing, and side by side they overlap at a narrow width
+// or a large scale. As many labels as fit with a gap are shown, every k-th
+// counted back from the last bar (the latest), worked out again whenever the
+// plot area changes size.
+QCategoryAxis* spacedAxis(QChart* chart, const QStringList& labels)
+{
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTruncateLabels(false);
+    axis->setGridLineVisible(false);
+    axis->setRange(-0.5, static_cast<double>(std::max<qsizetype>(labels.size(), 1)) - 0.5);
+    auto relabel = [axis, labels, step = 0](const QRectF& plot) mutable {
+        if (labels.isEmpty())
+            return;
+        const QFontMetricsF fm(axis->labelsFont());
+        double widest = 0;
+        for (const QString& label : labels)
+            widest = std::max(widest, fm.horizontalAdvance(label));
+        const double room = widest + 2 * fm.averageCharWidth();
+        const double perBar = plot.width() / static_cast<double>(labels.size());
+        const int k = perBar > 0 ? std::max(1, static_cast<int>(std::ceil(room / perBar)))
+                                 : static_cast<int>(labels.size());
+        if (k == step)
+            return;
+        step = k;
+        for (const QString& old : axis->categoriesLabels())
+            axis->remove(old);
+        // Rising, as the axis takes them; the last bar always has its label.
+        for (int i = static_cast<int>((labels.size() - 1) % k); i < labels.size(); i += k)
+            axis->append(labels[i], i);
+    };
+    relabel(QRectF());
+    QObject::connect(chart, &QChart::plotAreaChanged, axis, relabel);
     return axis;
 }
 
@@ -136,9 +175,7 @@ QChart* months(const std::vector<MonthRecord>& all, int figure)
     series->append(running);
     series->setBarWidth(0.7);
     chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    x->setLabelsAngle(-60);
+    QCategoryAxis* x = spacedAxis(chart, labels);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     QValueAxis* y = valueAxis(largest / scale.divisor, scale.unit);
@@ -203,11 +240,7 @@ QChart* days(const ThisMonth& month, int figure)
     series->setBarWidth(0.7);
     chart->addSeries(series);
     chart->addSeries(running);
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    QFont small = x->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    x->setLabelsFont(small); // 31 days side by side
+    QCategoryAxis* x = spacedAxis(chart, labels);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     running->attachAxis(x);

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPromise>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
@@ -59,7 +60,8 @@ QChartView* chartView()
 {
     auto* view = new QChartView;
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(230);
+    // Low enough for the window to fit a small screen at a large scale factor.
+    view->setMinimumHeight(150);
     return view;
 }
 
@@ -115,7 +117,7 @@ frmHistory::frmHistory(Context context)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
-    resize(900, 600);
+    fitToScreen();
     startReading();
 }
 
@@ -172,6 +174,19 @@ void frmHistory::showRead(Read read)
     fillMonthFilter();
     countShown();
     emit loaded();
+}
+
+void frmHistory::fitToScreen()
+{
+    // The usual size, but never beyond the screen: at a large scale factor
+    // it would be, and 閉じる with it. Room is left for the frame, which is
+    // not known before the window is shown.
+    const QRect screen = this->screen()->availableGeometry();
+    const QSize room = screen.size() - QSize(16, 48);
+    const QSize size = QSize(900, 600).boundedTo(room).expandedTo(minimumSizeHint());
+    resize(size);
+    move(screen.x() + std::max(0, (screen.width() - size.width()) / 2),
+         screen.y() + std::max(0, (room.height() - size.height()) / 2));
 }
 
 void frmHistory::showNotes()

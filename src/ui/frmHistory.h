@@ -66,6 +66,7 @@ private:
     struct Read;
     void startReading();
     void showRead(Read read);
+    void fitToScreen();
     void showNotes();
     void countShown();
     QWidget* buildMonthsTab();
