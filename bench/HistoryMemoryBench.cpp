@@ -6,6 +6,7 @@
 // commas: one line of nothing but commas; newlines: line ends alone;
 // records: the shortest records that parse, one after the other.
 // Exit status 1 when the peak is over three times the file plus 50 MB.
+#include "PeakMemory.h"
 #include "history/HistoryData.h"
 #include "history/HistorySettings.h"
 
@@ -16,19 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-// The peak resident size of this process so far, in bytes.
-qint64 peakResident()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
-    }
-    return -1;
-}
 
 // The file of `bytes` bytes of the shape, written a piece at a time so that
 // making it takes little memory itself.
@@ -58,11 +46,6 @@ bool writeRecords(const QString& path, qint64 bytes, const QByteArray& shape)
     return true;
 }
 
-double mb(qint64 bytes)
-{
-    return double(bytes) / (1024.0 * 1024.0);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -80,19 +63,20 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot write a record file of %s\n", shape.constData());
         return 2;
     }
-    const qint64 before = peakResident();
+    const qint64 before = PeakMemory::resident();
 
     QElapsedTimer clock;
     clock.start();
     const HistoryData data = HistoryData::load(settings);
     const qint64 took = clock.elapsed();
-    const qint64 peak = peakResident();
-    const qint64 limit = 3 * size + 50 * 1024 * 1024;
+    const qint64 peak = PeakMemory::resident();
+    const qint64 limit = PeakMemory::limitFor(size);
 
     std::printf("MyLog.csv %.1f MB of %s; peak resident %.1f MB (%.1f MB before the read, %.1f "
                 "times the file); limit %.1f MB; %lld ms; %zu connections; %s\n",
-                mb(size), shape.constData(), mb(peak), mb(before), double(peak) / double(size),
-                mb(limit), static_cast<long long>(took), data.connections.size(),
+                PeakMemory::mb(size), shape.constData(), PeakMemory::mb(peak),
+                PeakMemory::mb(before), double(peak) / double(size), PeakMemory::mb(limit),
+                static_cast<long long>(took), data.connections.size(),
                 qPrintable(data.problems.join(QStringLiteral("; "))));
     return peak <= limit ? 0 : 1;
 }
