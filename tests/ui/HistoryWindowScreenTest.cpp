@@ -32,6 +32,17 @@ void write(const QString& path, const QByteArray& data)
     ASSERT_EQ(f.write(data), data.size());
 }
 
+// The files in the folder, on 13 December 2026 at noon, month-end closings.
+HistorySettings settingsIn(const QTemporaryDir& dir)
+{
+    HistorySettings s;
+    s.mnLogPath = dir.filePath("MnLog.ini");
+    s.logPath = dir.filePath("MyLog.log");
+    s.recordPath = dir.filePath("MyLog.csv");
+    s.now = DateTime::fromCivil(2026, 12, 13, 12);
+    return s;
+}
+
 // Waits for the window's reading thread, then for the window on the screen.
 bool shownAndRead(frmHistory& window)
 {
@@ -111,11 +122,7 @@ QBarSet* barSet(QChart& chart, const QString& label)
 TEST(HistoryWindowOnScreen, OpensWithinTheScreenWithEveryLabelWhole)
 {
     QTemporaryDir dir;
-    HistorySettings s;
-    s.mnLogPath = dir.filePath("MnLog.ini");
-    s.logPath = dir.filePath("MyLog.log");
-    s.recordPath = dir.filePath("MyLog.csv");
-    s.now = DateTime::fromCivil(2026, 12, 13, 12);
+    HistorySettings s = settingsIn(dir);
     s.current = {202612, true, 3600, 4, 100, 200, 700000000ULL, 100000000ULL};
     QByteArray months;
     for (DateTime m = DateTime::fromCivil(2024, 11, 1); m.year() * 100 + m.month() < 202612;
@@ -205,11 +212,7 @@ TEST(HistoryWindowOnScreen, OpensWithinA1280By1024ScreenAtEachScale)
 TEST(HistoryWindowThisMonth, EachChartRunsOverItsFiguresOwnMonth)
 {
     QTemporaryDir dir;
-    HistorySettings s;
-    s.mnLogPath = dir.filePath("MnLog.ini");
-    s.logPath = dir.filePath("MyLog.log");
-    s.recordPath = dir.filePath("MyLog.csv");
-    s.now = DateTime::fromCivil(2026, 12, 13, 12);
+    HistorySettings s = settingsIn(dir);
     s.volumePeriod = BillingPeriod(false, 20);
     s.allowanceBytes = 3000000000ULL;
     // 1.2 GB on 11/25 and 0.4 GB on 12/5 recorded; 0.3 GB more in the total
