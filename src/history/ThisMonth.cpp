@@ -3,6 +3,7 @@
 #include "history/HistoryData.h"
 #include "history/HistorySettings.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
