@@ -41,7 +41,9 @@ TEST(CsvText, ReadsRecordsAsWritten)
 
 TEST(CsvText, KeepsNoMoreFieldsThanAsked)
 {
-    CsvText::Reader reader(QByteArray("a,b,c,d,\"e,\"\"f\"\r\ng,h\r\n") + QByteArray(1000, ','), 3);
+    // The reader reads the text where it lies: it is kept here.
+    const QByteArray text = "a,b,c,d,\"e,\"\"f\"\r\ng,h\r\n" + QByteArray(1000, ',');
+    CsvText::Reader reader(text, 3);
     std::vector<QByteArray> fields;
     ASSERT_TRUE(reader.next(fields));
     EXPECT_EQ(fields, (std::vector<QByteArray>{"a", "b", "c"}));
