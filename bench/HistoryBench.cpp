@@ -29,7 +29,7 @@ void BM_WindowModelLoad(benchmark::State& state)
         connections.setConnections(std::move(data.connections));
         ConnectionFilter filter(connections);
         rows = filter.rowCount();
-        benchmark::DoNotOptimize(month.days.size());
+        benchmark::DoNotOptimize(month.spans[ThisMonth::Time].days.size());
     }
     state.counters["rows"] = rows; // every line read, none skipped
 }

@@ -1,7 +1,8 @@
 // The history window with ten years of months and 100,000 connections, as the
 // menu opens it: through the window's module (loaded on the first open only),
-// reading the files, building the tabs, shown and painted; and the connections
-// table scrolled a page at a time, each step painted. Offscreen.
+// reading the files (on the window's own thread), building the tabs, shown and
+// painted; and the connections table scrolled a page at a time, each step
+// painted. Offscreen.
 //   bench/tessa_history_window_bench [benchmark options]
 #include "HistoryFiles.h"
 #include "fakes/FakeFileChooser.h"
@@ -52,7 +53,10 @@ QWidget* openWindow()
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("frmHistory") && w->isVisible()) {
-            if (!QTest::qWaitForWindowExposed(w))
+            // The window reads its files on a thread of its own: open means read and shown.
+            const auto* window = static_cast<const frmHistory*>(w);
+            if (!QTest::qWaitFor([window] { return window->isLoaded(); }, 60000) ||
+                !QTest::qWaitForWindowExposed(w))
                 std::abort();
             QCoreApplication::processEvents(); // what the window queued for after its layout
             w->repaint();

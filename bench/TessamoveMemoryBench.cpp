@@ -4,6 +4,7 @@
 // resident size (VmHWM), measured once the OK button is on.
 //   build/bench/tessamove_memory_bench [MEGABYTES]
 // Exit status 1 when the peak is over three times the file plus 50 MB.
+#include "PeakMemory.h"
 #include "migrate/Form1.h"
 #include "migrate/Migration.h"
 #include "platform/ini/Codepage.h"
@@ -20,19 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-// The peak resident size of this process so far, in bytes.
-qint64 peakResident()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
-    }
-    return -1;
-}
 
 // A prefix's user.reg of about `bytes` bytes in the shapes Wine writes: keys
 // with their time stamps, strings, numbers and hex blocks over several lines.
@@ -82,11 +70,6 @@ bool writeUserReg(const QString& path, qint64 bytes)
     return f.write(chunk) == chunk.size();
 }
 
-double mb(qint64 bytes)
-{
-    return double(bytes) / (1024.0 * 1024.0);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -103,7 +86,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const qint64 size = QFileInfo(prefix + QStringLiteral("/user.reg")).size();
-    const qint64 before = peakResident();
+    const qint64 before = PeakMemory::resident();
 
     IniProfile profile(Codepage(QByteArrayLiteral("UTF-8")));
     RegistryFileStore store = RegistryFileStore::wineUserReg(prefix + QStringLiteral("/user.reg"),
@@ -116,13 +99,13 @@ int main(int argc, char* argv[])
     while (!form.Command1()->isEnabled())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const qint64 took = clock.elapsed();
-    const qint64 peak = peakResident();
-    const qint64 limit = 3 * size + 50 * 1024 * 1024;
+    const qint64 peak = PeakMemory::resident();
+    const qint64 limit = PeakMemory::limitFor(size);
 
     std::printf("user.reg %.1f MB; peak resident %.1f MB (%.1f MB before the run, %.1f times the "
                 "file); limit %.1f MB; %lld ms; %s / %s\n",
-                mb(size), mb(peak), mb(before), double(peak) / double(size), mb(limit),
-                static_cast<long long>(took), qPrintable(migration.transferText()),
-                qPrintable(migration.removalText()));
+                PeakMemory::mb(size), PeakMemory::mb(peak), PeakMemory::mb(before),
+                double(peak) / double(size), PeakMemory::mb(limit), static_cast<long long>(took),
+                qPrintable(migration.transferText()), qPrintable(migration.removalText()));
     return peak <= limit ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 #include "history/HistoryParse.h"
 #include "platform/ini/Codepage.h"
 
+#include <algorithm>
+
 namespace ConnLogLines {
 
 namespace {
@@ -79,7 +81,10 @@ ConnectionsRead parse(const QByteArray& content, const Codepage& codepage)
 {
     ConnectionsRead r;
     const Texts texts(codepage);
-    r.connections.reserve(static_cast<std::size_t>(content.count('\n') + 1));
+    // No line is shorter than its two moments and a line end: a file of
+    // line ends alone reserves no record per byte.
+    r.connections.reserve(static_cast<std::size_t>(
+        std::min(content.count('\n') + 1, content.size() / (2 * kMoment + 1) + 1)));
     const QByteArrayView all(content);
     qsizetype pos = 0;
     while (pos < all.size()) {

@@ -9,15 +9,21 @@
 #include "platform/ini/IniProfile.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
+
+QString cannotRead(const QString& path, const QString& why)
+{
+    return QStringLiteral("%1 を読み込めません（%2）").arg(path, why);
+}
 
 // The file's bytes; empty when it is missing or refused (then told).
 QByteArray readFile(const QString& path, qsizetype maxBytes, QStringList& problems)
 {
     SmallFile::Content c = SmallFile::readWhole(path, maxBytes);
     if (!c.refusal.isEmpty())
-        problems.append(QStringLiteral("%1 を読み込めません（%2）").arg(path, c.refusal));
+        problems.append(cannotRead(path, c.refusal));
     return std::move(c.data);
 }
 
@@ -32,13 +38,41 @@ void tellSkipped(QStringList& problems, const QString& name, int lines)
 HistoryData HistoryData::load(const HistorySettings& settings, bool connections)
 {
     HistoryData d;
-    const QByteArray mnLog = readFile(settings.mnLogPath, IniProfile::kMaxFileBytes, d.problems);
-    d.addMonths(mnLog, settings, settings.mnLogPath);
+    // A file too much for the memory left is told like one that cannot be
+    // read: whoever shows the history, the running program too, goes on.
+    const auto guarded = [&d](const QString& path, auto read) {
+        try {
+            read();
+            return true;
+        } catch (const std::bad_alloc&) {
+            d.problems.append(cannotRead(path, QStringLiteral("メモリが足りません")));
+            return false;
+        }
+    };
+    if (!guarded(settings.mnLogPath, [&] {
+            const QByteArray mnLog =
+                readFile(settings.mnLogPath, IniProfile::kMaxFileBytes, d.problems);
+            d.addMonths(mnLog, settings, settings.mnLogPath);
+        }))
+        d.months = {settings.current};
     if (!connections)
         return d;
-    const QByteArray records = readFile(settings.recordPath, kMaxConnectionFileBytes, d.problems);
-    const QByteArray log = readFile(settings.logPath, kMaxConnectionFileBytes, d.problems);
-    d.addConnections(records, log, settings, settings.recordPath, settings.logPath);
+    // One file in memory at a time, dropped once its records are taken.
+    ConnectionsRead fromRecords;
+    guarded(settings.recordPath, [&] {
+        fromRecords =
+            RecordFile::parse(readFile(settings.recordPath, kMaxConnectionFileBytes, d.problems));
+        tellSkipped(d.problems, settings.recordPath, fromRecords.skippedLines);
+    });
+    ConnectionsRead fromLog;
+    guarded(settings.logPath, [&] {
+        fromLog = ConnLogLines::parse(
+            readFile(settings.logPath, kMaxConnectionFileBytes, d.problems), settings.codepage);
+        tellSkipped(d.problems, settings.logPath, fromLog.skippedLines);
+    });
+    if (!guarded(settings.recordPath,
+                 [&] { d.addConnections(std::move(fromRecords), std::move(fromLog), settings); }))
+        d.connections.clear();
     return d;
 }
 
@@ -73,15 +107,9 @@ void HistoryData::addMonths(const QByteArray& mnLog, const HistorySettings& sett
                 c_CostPRB::WithBaseCost(*m.providerYen, settings.providerBaseYen);
 }
 
-void HistoryData::addConnections(const QByteArray& records, const QByteArray& log,
-                                 const HistorySettings& settings, const QString& recordName,
-                                 const QString& logName)
+void HistoryData::addConnections(ConnectionsRead fromRecords, ConnectionsRead fromLog,
+                                 const HistorySettings& settings)
 {
-    ConnectionsRead fromRecords = RecordFile::parse(records);
-    tellSkipped(problems, recordName, fromRecords.skippedLines);
-    ConnectionsRead fromLog = ConnLogLines::parse(log, settings.codepage);
-    tellSkipped(problems, logName, fromLog.skippedLines);
-
     // The log covers the time before the record file began; later lines of it
     // are the same connections again.
     std::optional<DateTime> firstRecord;

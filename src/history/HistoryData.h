@@ -14,7 +14,8 @@ struct HistorySettings;
 // connections of the record file, preceded by those of the connection log
 // from before the record file's first connection. Files that are missing
 // give nothing; files that cannot be read (not a regular file, too big,
-// unreadable) and lines that do not parse are told in problems.
+// unreadable, more than the memory left can hold) and lines that do not parse
+// are told in problems; none of them ends the program that reads.
 struct HistoryData {
     // No record file or log of so many bytes is read (about 400,000 connections).
     static constexpr qsizetype kMaxConnectionFileBytes = 64 * 1024 * 1024;
@@ -25,9 +26,9 @@ struct HistoryData {
 
     // Without connections the record file and the log are not read.
     static HistoryData load(const HistorySettings& settings, bool connections = true);
-    // The parts of load, for files already in memory; each adds its problems.
+    // The parts of load: the months of a file in memory (adding its
+    // problems), the connections of the record file and of the log.
     void addMonths(const QByteArray& mnLog, const HistorySettings& settings, const QString& name);
-    void addConnections(const QByteArray& records, const QByteArray& log,
-                        const HistorySettings& settings, const QString& recordName,
-                        const QString& logName);
+    void addConnections(ConnectionsRead fromRecords, ConnectionsRead fromLog,
+                        const HistorySettings& settings);
 };

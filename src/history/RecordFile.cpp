@@ -5,11 +5,17 @@
 #include "log/CsvText.h"
 
 #include <QHash>
+#include <algorithm>
 #include <limits>
 
 namespace RecordFile {
 
 namespace {
+
+// "yyyy-MM-dd hh:mm:ss" twice, the seconds, five empty fields and the line's
+// end: no record is shorter, so no file holds more records than its size
+// over this, whatever number of line ends it has.
+constexpr qsizetype kShortestRecord = 19 + 1 + 19 + 1 + 1 + 5 + 1;
 
 // An empty field is unknown; anything else must be a number.
 template <class T> bool optionalNumber(const QByteArray& field, std::optional<T>& out)
@@ -64,18 +70,19 @@ bool fill(const std::vector<QByteArray>& f, ConnRecord::Row& c, EntryNames& name
 ConnectionsRead parse(const QByteArray& content)
 {
     ConnectionsRead r;
-    r.connections.reserve(static_cast<std::size_t>(content.count('\n') + 1));
+    r.connections.reserve(static_cast<std::size_t>(
+        std::min(content.count('\n') + 1, content.size() / kShortestRecord + 1)));
     // A copy saved for a spreadsheet begins with a byte-order mark.
     const QByteArrayView text =
         content.startsWith("\xEF\xBB\xBF") ? QByteArrayView(content).sliced(3) : content;
-    CsvText::Reader reader(text);
+    CsvText::Reader reader(text, kMaxFields);
     std::vector<QByteArray> fields;
     const QByteArray header = ConnRecord::header();
     EntryNames names;
     while (reader.next(fields)) {
-        if (fields.size() == 1 && fields[0].isEmpty())
+        if (fields.size() == 1 && fields[0].isEmpty() && !reader.malformed())
             continue; // a blank line
-        if (fields.size() == ConnRecord::kColumns && fields[0] == "start" &&
+        if (!reader.malformed() && fields.size() == ConnRecord::kColumns && fields[0] == "start" &&
             CsvText::record(fields) == header)
             continue;
         ConnectionRecord c;

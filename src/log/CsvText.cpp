@@ -78,7 +78,10 @@ bool Reader::next(std::vector<QByteArray>& fields)
             // No copy: the caller keeps the text while it reads the fields.
             current = QByteArray::fromRawData(t + from, m_pos - from);
         }
-        fields.push_back(std::move(current));
+        if (fields.size() < m_maxFields)
+            fields.push_back(std::move(current));
+        else
+            m_malformed = true;
         current = QByteArray();
         if (m_pos < n && t[m_pos] == ',') {
             ++m_pos;

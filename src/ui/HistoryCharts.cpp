@@ -2,14 +2,16 @@
 
 #include "history/ThisMonth.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace HistoryCharts {
 
@@ -73,12 +75,62 @@ QValueAxis* valueAxis(double top, const QString& title)
     return axis;
 }
 
+// The axis under bars at 0, 1, ... whose labels are always whole: shortened
+// to "…" they tell nothing, and side by side they overlap at a narrow width
+// or a large scale. As many labels as fit with a gap are shown, every k-th
+// counted back from the last bar (the latest), worked out again whenever the
+// plot area changes size.
+QCategoryAxis* spacedAxis(QChart* chart, const QStringList& labels)
+{
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTruncateLabels(false);
+    axis->setGridLineVisible(false);
+    axis->setRange(-0.5, static_cast<double>(std::max<qsizetype>(labels.size(), 1)) - 0.5);
+    auto relabel = [axis, labels, step = 0](const QRectF& plot) mutable {
+        if (labels.isEmpty())
+            return;
+        const QFontMetricsF fm(axis->labelsFont());
+        double widest = 0;
+        for (const QString& label : labels)
+            widest = std::max(widest, fm.horizontalAdvance(label));
+        const double room = widest + 2 * fm.averageCharWidth();
+        const double perBar = plot.width() / static_cast<double>(labels.size());
+        const int k = perBar > 0 ? std::max(1, static_cast<int>(std::ceil(room / perBar)))
+                                 : static_cast<int>(labels.size());
+        if (k == step)
+            return;
+        step = k;
+        for (const QString& old : axis->categoriesLabels())
+            axis->remove(old);
+        // Rising, as the axis takes them; the last bar always has its label.
+        for (int i = static_cast<int>((labels.size() - 1) % k); i < labels.size(); i += k)
+            axis->append(labels[i], i);
+    };
+    relabel(QRectF());
+    QObject::connect(chart, &QChart::plotAreaChanged, axis, relabel);
+    return axis;
+}
+
 QChart* emptyChart()
 {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
     return chart;
+}
+
+// The figure and the days of its billing month.
+QString daysTitle(const ThisMonth& month, int figure)
+{
+    const ThisMonth::Span& span = month.spans[static_cast<std::size_t>(figure)];
+    const DateTime last = span.end.addSeconds(-86400);
+    return QStringLiteral("%1の集計期間 %2/%3〜%4/%5（日ごと）")
+        .arg(dayFigureNames().value(figure))
+        .arg(span.start.month())
+        .arg(span.start.day())
+        .arg(last.month())
+        .arg(last.day());
 }
 
 } // namespace
@@ -123,9 +175,7 @@ QChart* months(const std::vector<MonthRecord>& all, int figure)
     series->append(running);
     series->setBarWidth(0.7);
     chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    x->setLabelsAngle(-60);
+    QCategoryAxis* x = spacedAxis(chart, labels);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     QValueAxis* y = valueAxis(largest / scale.divisor, scale.unit);
@@ -140,15 +190,17 @@ QChart* months(const std::vector<MonthRecord>& all, int figure)
 QChart* days(const ThisMonth& month, int figure)
 {
     QChart* chart = emptyChart();
-    const std::vector<double>& values = month.perDay[static_cast<std::size_t>(figure)];
+    const ThisMonth::Span& span = month.spans[static_cast<std::size_t>(figure)];
+    const std::vector<double>& values = span.perDay;
     // The figures of ThisMonth map onto the months' scales.
     static const int kScaleOf[] = {MonthTime, MonthTelephone, MonthProvider, MonthVolume};
     const int scaleFigure = kScaleOf[figure];
-    double total = 0;
-    double largestDay = 0;
-    for (double v : values) {
-        total += v;
-        largestDay = std::max(largestDay, v);
+    double total = span.unrecorded;
+    double largestDay = span.unrecorded;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        total += values[i];
+        const bool today = span.days[i] == month.today;
+        largestDay = std::max(largestDay, values[i] + (today ? span.unrecorded : 0.0));
     }
     const bool withAllowance = figure == ThisMonth::Volume && month.allowanceBytes > 0;
     const double top =
@@ -160,28 +212,35 @@ QChart* days(const ThisMonth& month, int figure)
 
     auto* bars = new QBarSet(QStringLiteral("1日の%1").arg(dayFigureNames().value(figure)));
     bars->setColor(kClosed);
+    // The month's total beyond its records, on today: the running total then
+    // ends where the total so far beneath the chart stands.
+    QBarSet* unrecorded =
+        span.unrecorded > 0 ? new QBarSet(QStringLiteral("記録にない分")) : nullptr;
+    if (unrecorded)
+        unrecorded->setColor(kInProgress);
     QStringList labels;
     auto* running = new QLineSeries;
     running->setName(QStringLiteral("累計"));
     running->setColor(kTotal);
     double sum = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
+        const bool today = span.days[i] == month.today;
         *bars << values[i] / dayScale.divisor;
-        labels << QString::number(month.days[i].day());
-        sum += values[i];
-        if (month.days[i] <= month.today) // the total so far, not into days to come
+        if (unrecorded)
+            *unrecorded << (today ? span.unrecorded / dayScale.divisor : 0.0);
+        labels << QString::number(span.days[i].day());
+        sum += values[i] + (today ? span.unrecorded : 0.0);
+        if (span.days[i] <= month.today) // the total so far, not into days to come
             running->append(static_cast<double>(i), sum / totalScale.divisor);
     }
     auto* series = new QStackedBarSeries;
     series->append(bars);
+    if (unrecorded)
+        series->append(unrecorded);
     series->setBarWidth(0.7);
     chart->addSeries(series);
     chart->addSeries(running);
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    QFont small = x->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    x->setLabelsFont(small); // 31 days side by side
+    QCategoryAxis* x = spacedAxis(chart, labels);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     running->attachAxis(x);
@@ -202,11 +261,7 @@ QChart* days(const ThisMonth& month, int figure)
         allowance->attachAxis(x);
         allowance->attachAxis(y2);
     }
-    chart->setTitle(QStringLiteral("%1/%2 から %3/%4 まで（日ごと）")
-                        .arg(month.start.month())
-                        .arg(month.start.day())
-                        .arg(month.end.addSeconds(-1).month())
-                        .arg(month.end.addSeconds(-1).day()));
+    chart->setTitle(daysTitle(month, figure));
     return chart;
 }
 

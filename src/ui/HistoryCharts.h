@@ -21,8 +21,8 @@ QStringList dayFigureNames(); // in ThisMonth's order of figures
 
 // Bars of the closed months, the month in progress in a colour of its own.
 QChart* months(const std::vector<MonthRecord>& months, int figure);
-// Bars per day; the running total and, for the volume with a plan, the
-// allowance as lines on a second scale.
+// Bars per day over the figure's own billing month; the running total and,
+// for the volume with a plan, the allowance as lines on a second scale.
 QChart* days(const ThisMonth& month, int figure);
 
 } // namespace HistoryCharts

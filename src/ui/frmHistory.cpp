@@ -11,16 +11,23 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPromise>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -53,7 +60,8 @@ QChartView* chartView()
 {
     auto* view = new QChartView;
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(230);
+    // Low enough for the window to fit a small screen at a large scale factor.
+    view->setMinimumHeight(150);
     return view;
 }
 
@@ -66,19 +74,20 @@ void replaceChart(QChartView* view, QChart* chart)
 
 } // namespace
 
+// What the reading thread hands the window.
+struct frmHistory::Read {
+    HistoryData data;
+    ThisMonth thisMonth;
+};
+
 frmHistory::frmHistory(Context context)
-    : QWidget(nullptr), m_context(std::move(context)), m_settings(m_context.settings()),
-      m_data(HistoryData::load(m_settings)), m_thisMonth(ThisMonth::compute(m_data, m_settings))
+    : QWidget(nullptr), m_context(std::move(context)), m_settings(m_context.settings())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("履歴"));
     setObjectName(QStringLiteral("frmHistory"));
-    m_months.setMonths(m_data.months);
     m_monthsSorted.setSourceModel(&m_months);
     m_monthsSorted.setSortRole(MonthsModel::kValueRole);
-    // The table is the only reader of the connections: they are not kept twice.
-    m_connections.setConnections(std::move(m_data.connections));
-    m_notes = m_data.problems;
 
     m_tabs = new QTabWidget;
     m_tabs->addTab(buildMonthsTab(), QStringLiteral("月ごと"));
@@ -89,12 +98,13 @@ frmHistory::frmHistory(Context context)
     m_problems->setObjectName(QStringLiteral("problems"));
     m_problems->setWordWrap(true);
     m_problems->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_problems->setText(m_notes.join(u'\n'));
-    m_problems->setVisible(!m_notes.isEmpty());
+    m_notes = QStringList{QStringLiteral("読み込んでいます…")};
+    showNotes();
     auto* save = new QPushButton(QStringLiteral("CSV に保存"));
     save->setObjectName(QStringLiteral("saveCsv"));
     connect(save, &QPushButton::clicked, this, [this] { saveCsv(); });
     auto* close = new QPushButton(QStringLiteral("閉じる"));
+    close->setObjectName(QStringLiteral("close"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
@@ -107,10 +117,88 @@ frmHistory::frmHistory(Context context)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
-    resize(900, 600);
+    fitToScreen();
+    startReading();
 }
 
 frmHistory::~frmHistory() = default;
+
+void frmHistory::startReading()
+{
+    // The thread keeps what it needs by value: a window closed meanwhile
+    // deletes its watcher, and the result goes nowhere.
+    auto promise = std::make_shared<QPromise<Read>>();
+    auto* watcher = new QFutureWatcher<Read>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        showRead(watcher->future().takeResult());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, read = m_context.read, settings = m_settings] {
+        promise->start();
+        // Nothing a file holds may end the program that shows it.
+        const auto failed = [](const QString& why) {
+            Read r;
+            r.data.problems.append(QStringLiteral("履歴を読み込めません（%1）").arg(why));
+            return r;
+        };
+        Read r;
+        try {
+            r.data = read(settings);
+            r.thisMonth = ThisMonth::compute(r.data, settings);
+        } catch (const std::bad_alloc&) {
+            r = failed(QStringLiteral("メモリが足りません"));
+        } catch (const std::exception& e) {
+            r = failed(QString::fromLocal8Bit(e.what()));
+        }
+        promise->addResult(std::move(r));
+        promise->finish();
+    });
+}
+
+void frmHistory::showRead(Read read)
+{
+    m_data = std::move(read.data);
+    m_thisMonth = std::move(read.thisMonth);
+    m_months.setMonths(m_data.months);
+    // The latest months, once laid out.
+    QTimer::singleShot(0, m_monthsTable, &QTableView::scrollToBottom);
+    // The table is the only reader of the connections: they are not kept twice.
+    m_connections.setConnections(std::move(m_data.connections));
+    m_notes = m_data.problems;
+    showNotes();
+    m_loaded = true;
+    showMonthsChart(m_monthFigure->currentIndex());
+    showDaysChart(m_dayFigure->currentIndex());
+    fillForecast();
+    fillMonthFilter();
+    countShown();
+    emit loaded();
+}
+
+void frmHistory::fitToScreen()
+{
+    // The usual size, but never beyond the screen: at a large scale factor
+    // it would be, and 閉じる with it. Room is left for the frame, which is
+    // not known before the window is shown.
+    const QRect screen = this->screen()->availableGeometry();
+    const QSize room = screen.size() - QSize(16, 48);
+    const QSize size = QSize(900, 600).boundedTo(room).expandedTo(minimumSizeHint());
+    resize(size);
+    move(screen.x() + std::max(0, (screen.width() - size.width()) / 2),
+         screen.y() + std::max(0, (room.height() - size.height()) / 2));
+}
+
+void frmHistory::showNotes()
+{
+    m_problems->setText(m_notes.join(u'\n'));
+    m_problems->setVisible(!m_notes.isEmpty());
+}
+
+QString frmHistory::problemsText() const
+{
+    return m_notes.join(u'\n');
+}
 
 void frmHistory::showFor(QPointer<frmHistory>& open, Context context)
 {
@@ -122,21 +210,15 @@ void frmHistory::showFor(QPointer<frmHistory>& open, Context context)
     open->activateWindow();
 }
 
-QString frmHistory::problemsText() const
-{
-    return m_notes.join(u'\n');
-}
-
 QWidget* frmHistory::buildMonthsTab()
 {
     auto* page = new QWidget;
-    auto* figure = new QComboBox;
+    auto* figure = m_monthFigure = new QComboBox;
     figure->setObjectName(QStringLiteral("monthFigure"));
     figure->addItems(HistoryCharts::monthFigureNames());
     m_monthsChart = chartView();
     m_monthsChart->setObjectName(QStringLiteral("monthsChart"));
     connect(figure, &QComboBox::currentIndexChanged, this, &frmHistory::showMonthsChart);
-    showMonthsChart(0);
     QTableView* table = tableOf(
         m_monthsSorted,
         {QStringLiteral("0000/00（集計中）"), QStringLiteral("00000:00:00"), QStringLiteral("0000"),
@@ -145,7 +227,7 @@ QWidget* frmHistory::buildMonthsTab()
     table->setObjectName(QStringLiteral("monthsTable"));
     table->setSortingEnabled(true);
     table->sortByColumn(MonthsModel::Month, Qt::AscendingOrder);
-    QTimer::singleShot(0, table, &QTableView::scrollToBottom); // the latest months, once laid out
+    m_monthsTable = table;
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("表示する値：")));
     top->addWidget(figure);
@@ -159,43 +241,44 @@ QWidget* frmHistory::buildMonthsTab()
 
 void frmHistory::showMonthsChart(int figure)
 {
-    replaceChart(m_monthsChart, HistoryCharts::months(m_data.months, figure));
+    if (m_loaded)
+        replaceChart(m_monthsChart, HistoryCharts::months(m_data.months, figure));
 }
 
 QWidget* frmHistory::buildThisMonthTab()
 {
     auto* page = new QWidget;
-    auto* figure = new QComboBox;
+    auto* figure = m_dayFigure = new QComboBox;
     figure->setObjectName(QStringLiteral("dayFigure"));
     figure->addItems(HistoryCharts::dayFigureNames());
     m_daysChart = chartView();
     m_daysChart->setObjectName(QStringLiteral("daysChart"));
     connect(figure, &QComboBox::currentIndexChanged, this, &frmHistory::showDaysChart);
-    showDaysChart(0);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("表示する値：")));
     top->addWidget(figure);
     top->addStretch(1);
-    auto* grid = new QGridLayout;
-    fillForecast(grid);
+    m_forecast = new QGridLayout;
     auto* method = new QLabel(MonthForecast::kMethod);
     method->setObjectName(QStringLiteral("forecastMethod"));
     method->setWordWrap(true);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
     layout->addWidget(m_daysChart, 1);
-    layout->addLayout(grid);
+    layout->addLayout(m_forecast);
     layout->addWidget(method);
     return page;
 }
 
 void frmHistory::showDaysChart(int figure)
 {
-    replaceChart(m_daysChart, HistoryCharts::days(m_thisMonth, figure));
+    if (m_loaded)
+        replaceChart(m_daysChart, HistoryCharts::days(m_thisMonth, figure));
 }
 
-void frmHistory::fillForecast(QGridLayout* grid)
+void frmHistory::fillForecast()
 {
+    QGridLayout* grid = m_forecast;
     const QStringList heads{QString(), QStringLiteral("これまで"), QStringLiteral("締め日"),
                             QStringLiteral("締め日の予測"), QStringLiteral("残り1日あたり")};
     for (int c = 0; c < heads.size(); ++c) {
@@ -240,9 +323,10 @@ QWidget* frmHistory::buildConnectionsTab()
     auto* page = new QWidget;
     m_monthFilter = new QComboBox;
     m_monthFilter->setObjectName(QStringLiteral("monthFilter"));
-    fillMonthFilter();
-    connect(m_monthFilter, &QComboBox::currentIndexChanged, this,
-            [this](int i) { m_filter.setMonth(m_monthFilter->itemData(i).toInt()); });
+    connect(m_monthFilter, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_filter.setMonth(m_monthFilter->itemData(i).toInt());
+        countShown();
+    });
     QTableView* table = tableOf(
         m_filter, {QStringLiteral("0000/00/00 00:00:00"), QStringLiteral("0000/00/00 00:00:00"),
                    QStringLiteral("0000:00:00"), QStringLiteral("ＮＮＮＮＮＮＮＮ"),
@@ -256,11 +340,19 @@ QWidget* frmHistory::buildConnectionsTab()
     top->addWidget(new QLabel(QStringLiteral("月：")));
     top->addWidget(m_monthFilter);
     top->addStretch(1);
-    top->addWidget(new QLabel(QStringLiteral("%1 件").arg(m_connections.rowCount())));
+    m_shownCount = new QLabel;
+    m_shownCount->setObjectName(QStringLiteral("shownCount"));
+    top->addWidget(m_shownCount);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
     layout->addWidget(table, 1);
     return page;
+}
+
+// The connections of the month chosen, not of the file.
+void frmHistory::countShown()
+{
+    m_shownCount->setText(QStringLiteral("%1 件").arg(m_filter.rowCount()));
 }
 
 void frmHistory::fillMonthFilter()
@@ -277,6 +369,8 @@ void frmHistory::fillMonthFilter()
 
 bool frmHistory::saveCsv()
 {
+    if (!m_loaded)
+        return false;
     const bool connections = m_tabs->currentIndex() == ConnectionsTab;
     FileDialog chooser(m_context.files);
     chooser.setHwndOwner(this);
@@ -305,7 +399,6 @@ bool frmHistory::saveCsv()
     const std::optional<QString> failure = FileReplace::replace(path, csv, nullptr);
     m_notes.append(failure ? QStringLiteral("%1 に保存できませんでした（%2）").arg(path, *failure)
                            : QStringLiteral("%1 に保存しました").arg(path));
-    m_problems->setText(m_notes.join(u'\n'));
-    m_problems->setVisible(true);
+    showNotes();
     return !failure;
 }

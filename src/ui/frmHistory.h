@@ -22,8 +22,10 @@ class QTableView;
 // The history window "履歴": the months as a chart and a table, the month in
 // progress day by day with its forecast, and the connections as a table; the
 // months or the connections can be saved as CSV. It reads the files once, when
-// it opens, and holds nothing once closed (it deletes itself); it has no
-// owner, and the watching goes on while it is open.
+// it opens, on a thread of its own: the program's main thread counts the
+// connections and is never held by a large file. It holds nothing once closed
+// (it deletes itself); it has no owner, and the watching goes on while it is
+// open.
 class frmHistory : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +33,10 @@ public:
         // The settings, with the totals of the month in progress as they are now.
         std::function<HistorySettings()> settings;
         FileChooserService& files;
+        // Reads the files of the settings; called on the window's reading thread.
+        std::function<HistoryData(const HistorySettings&)> read = [](const HistorySettings& s) {
+            return HistoryData::load(s);
+        };
     };
     enum Tab { MonthsTab, ThisMonthTab, ConnectionsTab };
 
@@ -41,21 +47,34 @@ public:
     static void showFor(QPointer<frmHistory>& open, Context context);
 
     // Saves the months (on the first two tabs) or the connections shown as
-    // CSV, through the file chooser; false when cancelled or not written.
+    // CSV, through the file chooser; false when cancelled, not written or
+    // before the files are read.
     bool saveCsv();
+
+    // True once the files are read and shown.
+    bool isLoaded() const { return m_loaded; }
 
     QTabWidget* tabs() const { return m_tabs; }
     const MonthsModel& monthsModel() const { return m_months; }
     const ConnectionFilter& connectionsShown() const { return m_filter; }
     QString problemsText() const;
 
+signals:
+    void loaded();
+
 private:
+    struct Read;
+    void startReading();
+    void showRead(Read read);
+    void fitToScreen();
+    void showNotes();
+    void countShown();
     QWidget* buildMonthsTab();
     QWidget* buildThisMonthTab();
     QWidget* buildConnectionsTab();
     void showMonthsChart(int figure);
     void showDaysChart(int figure);
-    void fillForecast(class QGridLayout* grid);
+    void fillForecast();
     void fillMonthFilter();
 
     Context m_context;
@@ -67,9 +86,15 @@ private:
     ConnectionsModel m_connections;
     ConnectionFilter m_filter{m_connections};
     QTabWidget* m_tabs = nullptr;
+    QTableView* m_monthsTable = nullptr;
     QChartView* m_monthsChart = nullptr;
     QChartView* m_daysChart = nullptr;
+    QComboBox* m_monthFigure = nullptr;
+    QComboBox* m_dayFigure = nullptr;
     QComboBox* m_monthFilter = nullptr;
+    class QGridLayout* m_forecast = nullptr;
+    QLabel* m_shownCount = nullptr;
     QLabel* m_problems = nullptr;
+    bool m_loaded = false;
     QStringList m_notes; // the problems, and what the last save did
 };

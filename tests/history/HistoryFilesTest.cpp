@@ -229,3 +229,22 @@ TEST(HistoryData, TheProviderChargeWithTheBaseFee)
         EXPECT_EQ(d.months[i].providerWithBaseYen, expected[i]) << i;
     EXPECT_EQ(d.months[2].providerYen, 750);
 }
+
+// A damaged record is skipped and told by the file's name; the others are read.
+TEST(HistoryData, ADamagedRecordIsSkippedAndTold)
+{
+    QTemporaryDir dir;
+    HistorySettings s = HistoryFixture::settings();
+    s.mnLogPath = dir.filePath("MnLog.ini");
+    s.logPath = dir.filePath("MyLog.log");
+    s.recordPath = dir.filePath("MyLog.csv");
+    {
+        QFile f(s.recordPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray good = "2000-02-10 08:00:00,2000-02-10 09:00:00,3600,A,1,2,3,4\r\n";
+        f.write(ConnRecord::header() + good + QByteArray(100000, ',') + "\r\n" + good);
+    }
+    const HistoryData d = HistoryData::load(s);
+    EXPECT_EQ(d.connections.size(), 2u);
+    EXPECT_EQ(d.problems, QStringList{s.recordPath + ": 読めない行 1 行を飛ばしました"});
+}

@@ -106,3 +106,23 @@ TEST_F(RecordFileRoundTrip, TheHeaderTheWriterWritesIsTheOneTheReaderPassesOver)
         EXPECT_EQ(r.connections.size(), 1u);
     }
 }
+
+// No record keeps more than its eight fields: a line of nothing but commas
+// costs one record whatever its length, and like any line of another shape it
+// is one damaged record, skipped, the records around it read.
+TEST(RecordFile, ARecordOfMoreFieldsThanItsEightIsOneDamagedRecord)
+{
+    const QByteArray good = "2000-02-10 08:00:00,2000-02-10 09:00:00,3600,A,1,2,3,4\r\n";
+    const QByteArray damaged[] = {
+        QByteArray(200000, ',') + "\r\n",
+        good.chopped(2) + ",\r\n", // the eight right, then a ninth
+        good.chopped(2) + ",\"quoted, with a comma\"\r\n",
+        "start,end,seconds,entry,received_bytes,sent_bytes,telephone_yen,provider_yen,\r\n",
+    };
+    for (const QByteArray& line : damaged) {
+        SCOPED_TRACE(line.left(100).toStdString());
+        const ConnectionsRead r = RecordFile::parse(good + line + good);
+        EXPECT_EQ(r.skippedLines, 1);
+        EXPECT_EQ(r.connections.size(), 2u);
+    }
+}

@@ -38,3 +38,21 @@ TEST(CsvText, ReadsRecordsAsWritten)
         EXPECT_EQ(n, c.records.size());
     }
 }
+
+TEST(CsvText, KeepsNoMoreFieldsThanAsked)
+{
+    // The reader reads the text where it lies: it is kept here.
+    const QByteArray text = "a,b,c,d,\"e,\"\"f\"\r\ng,h\r\n" + QByteArray(1000, ',');
+    CsvText::Reader reader(text, 3);
+    std::vector<QByteArray> fields;
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(fields, (std::vector<QByteArray>{"a", "b", "c"}));
+    EXPECT_TRUE(reader.malformed()); // more than kept: the record is not whole
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(fields, (std::vector<QByteArray>{"g", "h"}));
+    EXPECT_FALSE(reader.malformed());
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(fields, (std::vector<QByteArray>{"", "", ""}));
+    EXPECT_TRUE(reader.malformed());
+    EXPECT_FALSE(reader.next(fields));
+}

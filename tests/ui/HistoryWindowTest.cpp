@@ -13,11 +13,17 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -56,6 +62,12 @@ frmHistory* shownWindow()
     return nullptr;
 }
 
+// Waits for the window's reading thread to hand it the files.
+bool read(frmHistory& window)
+{
+    return QTest::qWaitFor([&window] { return window.isLoaded(); }, 10000);
+}
+
 std::string shownThroughModule(FakeFileChooser& files, const QString& programDir)
 {
     return HistoryWindow::show({[] { return settings(); }, files}, programDir)
@@ -87,6 +99,7 @@ TEST(HistoryWindow, ShowsTheMonthsTheForecastAndTheConnections)
     frmHistory::showFor(open, context); // raised, not made again
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(open->parent(), nullptr);
+    ASSERT_TRUE(read(*open));
 
     EXPECT_EQ(open->tabs()->count(), 3);
     EXPECT_EQ(open->monthsModel().rowCount(), 4);
@@ -113,8 +126,13 @@ TEST(HistoryWindow, ShowsTheMonthsTheForecastAndTheConnections)
     ASSERT_NE(filter, nullptr);
     ASSERT_EQ(filter->count(), 3);
     EXPECT_EQ(filter->itemText(2), "2000/02（集計中）");
+    // The count is of the connections shown, the month's once one is chosen.
+    EXPECT_EQ(labelText(*open, "shownCount"), "6 件");
     filter->setCurrentIndex(2);
     EXPECT_EQ(open->connectionsShown().rowCount(), 4);
+    EXPECT_EQ(labelText(*open, "shownCount"), "4 件");
+    filter->setCurrentIndex(0);
+    EXPECT_EQ(labelText(*open, "shownCount"), "6 件");
     EXPECT_TRUE(open->problemsText().contains("読めない行 5 行"));
     open->close();
 }
@@ -126,6 +144,7 @@ TEST(HistoryWindow, SavesWhatItShowsAsCsvWithAByteOrderMark)
     QPointer<frmHistory> open;
     frmHistory::showFor(open, {[] { return settings(); }, files});
     ASSERT_TRUE(open);
+    ASSERT_TRUE(read(*open));
 
     files.setNextChoice(dir.filePath("months.csv"));
     ASSERT_TRUE(open->saveCsv());
@@ -151,6 +170,78 @@ TEST(HistoryWindow, SavesWhatItShowsAsCsvWithAByteOrderMark)
     EXPECT_FALSE(open->saveCsv());
     EXPECT_TRUE(open->problemsText().contains(dir.filePath("connections.csv") + " に保存しました"));
     open->close();
+}
+
+// The main thread of the running program counts the connections: the window
+// opens at once and reads the files on a thread of its own, the main thread
+// going on meanwhile; the settings (with the live totals) are taken on the
+// main thread.
+TEST(HistoryWindow, ReadsTheFilesOffTheMainThread)
+{
+    FakeFileChooser files;
+    QSemaphore release;
+    std::atomic<bool> settingsOnMain = false;
+    std::atomic<bool> readOnMain = true;
+    const frmHistory::Context context{
+        [&settingsOnMain] {
+            settingsOnMain = QThread::currentThread() == qApp->thread();
+            return settings();
+        },
+        files,
+        [&](const HistorySettings& s) {
+            readOnMain = QThread::currentThread() == qApp->thread();
+            release.tryAcquire(1, 10000); // never for good, were it the main thread
+            return HistoryData::load(s);
+        }};
+    QPointer<frmHistory> open;
+    frmHistory::showFor(open, context);
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_FALSE(open->isLoaded());
+    EXPECT_EQ(open->problemsText(), "読み込んでいます…");
+    bool ticked = false;
+    QTimer::singleShot(0, [&ticked] { ticked = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&ticked] { return ticked; }, 5000));
+    EXPECT_FALSE(open->isLoaded());
+
+    release.release();
+    ASSERT_TRUE(read(*open));
+    EXPECT_TRUE(settingsOnMain);
+    EXPECT_FALSE(readOnMain);
+    EXPECT_EQ(open->monthsModel().rowCount(), 4);
+    EXPECT_TRUE(open->problemsText().contains("読めない行 5 行"));
+    open->close();
+}
+
+// Nothing the reading meets ends the program: the window says what it could
+// not read and stays usable.
+TEST(HistoryWindow, SaysWhatItCouldNotRead)
+{
+    const struct {
+        std::function<void()> fault;
+        QString said;
+    } cases[] = {
+        {[] { throw std::bad_alloc(); },
+         QStringLiteral("履歴を読み込めません（メモリが足りません）")},
+        {[] { throw std::runtime_error("disk gone"); },
+         QStringLiteral("履歴を読み込めません（disk gone）")},
+    };
+    FakeFileChooser files;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        QPointer<frmHistory> open;
+        frmHistory::showFor(open, {[] { return settings(); }, files,
+                                   [&c](const HistorySettings&) -> HistoryData {
+                                       c.fault();
+                                       return {};
+                                   }});
+        ASSERT_TRUE(open);
+        ASSERT_TRUE(read(*open));
+        EXPECT_EQ(open->problemsText(), c.said);
+        EXPECT_EQ(open->tabs()->count(), 3);
+        EXPECT_EQ(open->connectionsShown().rowCount(), 0);
+        open->close();
+    }
 }
 
 TEST(HistoryModule, IdNamesTheVersionTheRevisionAndTheSizesHandedOver)
