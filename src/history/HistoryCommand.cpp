@@ -47,7 +47,7 @@ void writeRecords(const std::vector<ConnectionRecord>& connections)
 
 int history(Format format, bool connections, const QString& appDir)
 {
-    IniProfile profile(Codepage::fromEnvironment());
+    IniProfile profile(Codepage::fromEnvironment(appDir));
     AppOptionsRecord options;
     SettingsStore store(profile, appDir, PosixUserInfo().loginName(), options.UserDEF);
     options.load(store);
