@@ -122,7 +122,7 @@ Codepage::Choice Codepage::forFolder(const QString& folder, const QByteArray& lo
 Codepage::Codepage(const QByteArray& name) : m_name(name), m_utf8(isUtf8Name(name))
 {
     if (!m_utf8 && !Iconv("UTF-8", name.constData()).valid()) {
-        qWarning("Unknown character set %s; using UTF-8", name.constData());
+        qWarning("tessa: unknown character set %s; using UTF-8", name.constData());
         m_name = "UTF-8";
         m_utf8 = true;
     }
