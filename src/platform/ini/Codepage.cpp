@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 #include <iconv.h>
 #include <langinfo.h>
+#include <system_error>
 
 namespace {
 
@@ -69,6 +71,10 @@ constexpr qint64 kSampleBytes = 256 * 1024;
 
 QByteArray sample(const QString& path)
 {
+    // Only a regular file: opening a FIFO that no one writes would wait for ever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(QFile::encodeName(path).toStdString(), error))
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -1,11 +1,13 @@
 #include "platform/ini/Codepage.h"
 #include "platform/ini/IniProfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -105,6 +107,17 @@ TEST(Codepage, TheFolderOfAJapaneseWindowsMachineIsReadAsCp932UnderAUtf8Locale)
             EXPECT_EQ(choice.note, QString()) << c.name;
     }
     EXPECT_EQ(Codepage::forFolder(QString(), "UTF-8").name, "UTF-8") << "no folder";
+}
+
+// A settings file that is a FIFO, a folder or unreadable is no text file to
+// look into: nothing waits on it, and the other files decide.
+TEST(Codepage, OnlyRegularFilesAreLookedInto)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("tsDef.ini")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("old.log"));
+    writeIn(dir.filePath("MnLog.ini"), "CP932");
+    EXPECT_EQ(Codepage::forFolder(dir.path(), "UTF-8").name, "CP932");
 }
 
 // A closed month read from a CP932 history, and the next closing written into
