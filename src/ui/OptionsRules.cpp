@@ -43,7 +43,7 @@ std::optional<Decimal> decimal(const QString& text)
     return Decimal{m.captured(1), m.captured(2)};
 }
 
-// The amount times 1000 to the power of thousands (1 or -1), by moving the
+// The amount times 1000 to the power of thousands (-1, 0 or 1), by moving the
 // decimal point, so nothing is lost; without leading or trailing zeros.
 Decimal shifted(const Decimal& d, int thousands)
 {
