@@ -21,4 +21,9 @@ public:
     // gone only closes.
     virtual void showAlarmDialog(const QString& text, int timeOutSec,
                                  std::weak_ptr<AlarmDialogActions> actions) = 0;
+    // A question that can cut a paid line, with "切断する" and "切断しない"
+    // (extendPressed): the default button keeps the line, and the seconds
+    // left until the count-down hangs up are shown.
+    virtual void showLineQuestion(const QString& text, int timeOutSec,
+                                  std::weak_ptr<AlarmDialogActions> actions) = 0;
 };

@@ -18,3 +18,9 @@ void NoticePopups::showAlarmDialog(const QString& text, int timeOutSec,
 {
     m_windows.showAlarmDialog(text, timeOutSec, std::move(actions));
 }
+
+void NoticePopups::showLineQuestion(const QString& text, int timeOutSec,
+                                    std::weak_ptr<AlarmDialogActions> actions)
+{
+    m_windows.showLineQuestion(text, timeOutSec, std::move(actions));
+}

@@ -7,8 +7,8 @@
 
 // The pop-ups of one kind of notice: a notice, which asks nothing, goes
 // through the desktop notices, and its window is opened only when boxes are
-// chosen or the notification was not shown. The alarm dialog asks and always
-// opens its window.
+// chosen or the notification was not shown. The alarm dialog and the line
+// question ask, and always open their windows.
 class NoticePopups final : public InfoPopups {
 public:
     // critical says at the moment of a notice whether it is critical; none: never.
@@ -18,6 +18,8 @@ public:
     void showNotice(const QString& text, int timeOutSec) override;
     void showAlarmDialog(const QString& text, int timeOutSec,
                          std::weak_ptr<AlarmDialogActions> actions) override;
+    void showLineQuestion(const QString& text, int timeOutSec,
+                          std::weak_ptr<AlarmDialogActions> actions) override;
 
 private:
     InfoPopups& m_windows;

@@ -66,7 +66,7 @@ Figures figures(const c_Volume& volume, const Plan& plan)
     }
     if (plan.chargeYen > 0) {
         const QString charge = QStringLiteral("%1円").arg(plan.chargeYen);
-        f.caption = QStringLiteral("超過 ") + charge;
+        f.caption = QStringLiteral("超過") + charge;
         f.details += QStringLiteral("\n超過料金：") + charge;
     }
     return f;

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-// The answers of the alarm dialog. Past the allowance there is nothing to
-// extend: "時間延長" only closes the dialog and the line stays up; no answer
-// within the count-down disconnects, as the connection-time alarm's does.
+// The answers of the question. "切断しない", the default, only closes it and
+// the line stays up; no answer within the count-down, which the question
+// shows, disconnects, as the connection-time alarm's does.
 class c_VolAlarm::DialogActions final : public AlarmDialogActions {
 public:
     explicit DialogActions(c_VolAlarm& alarm) : m_alarm(alarm) {}
@@ -84,8 +84,8 @@ void c_VolAlarm::raise(std::int32_t percent, bool connected)
     const std::int32_t action = connected ? m_plan.DialogOptions() : c_CostVOL::NoticeOnly;
     switch (action) {
     case c_CostVOL::DialogCanDisconnect:
-        m_popups.showAlarmDialog(m_alarmText + QStringLiteral("\r\n切断しますか？"), kDialogSeconds,
-                                 m_dialogActions);
+        m_popups.showLineQuestion(m_alarmText + QStringLiteral("\r\n切断しますか？"),
+                                  kDialogSeconds, m_dialogActions);
         break;
     case c_CostVOL::ForceDisconnect:
         m_disconnectAll();

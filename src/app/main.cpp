@@ -9,6 +9,7 @@
 #include "platform/DisplayChoice.h"
 #include "platform/MessageBoxService.h"
 #include "platform/dialup/DialUpFactory.h"
+#include "platform/dialup/DialUpScript.h"
 #include "platform/files/AppDirectory.h"
 #include "platform/qt/QtFileChooser.h"
 #include "platform/system/LocalInstanceChannel.h"
@@ -88,6 +89,28 @@ AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
     return w;
 }
 
+// The line the command line or TESSA_DIALUP names, with its script read once
+// to see that it can be: done before the display is opened, so that a wrong
+// word or a missing script is the same usage error with a display or without.
+struct LineChoice {
+    std::optional<DialUpChoice> choice; // nothing: the default line
+    QString error;                      // not empty: the line cannot be made
+};
+
+LineChoice chooseLine(const std::optional<DialUpChoice>& fromCommandLine)
+{
+    LineChoice line{fromCommandLine, {}};
+    const QString word = qEnvironmentVariable("TESSA_DIALUP");
+    if (!line.choice && !word.isEmpty()) {
+        line.choice = DialUpChoice::parse(word, QStringLiteral("TESSA_DIALUP"), line.error);
+        if (!line.choice)
+            return line;
+    }
+    if (line.choice && line.choice->kind == DialUpChoice::Kind::Sim)
+        DialUpScript::load(line.choice->scriptPath, line.error);
+    return line;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -112,6 +135,9 @@ int main(int argc, char* argv[])
     }
     if (command.action != CommandLine::Action::Run)
         return CommandLine::finish(command);
+    const LineChoice lineChoice = chooseLine(command.dialUp);
+    if (!lineChoice.error.isEmpty())
+        return CommandLine::usageError(lineChoice.error);
 
     const QByteArray qpa =
         DisplayChoice::platformFor(DisplayChoice::fromEnvironment(command.platformOption));
@@ -131,7 +157,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     auto clock = std::make_unique<SystemClock>();
-    DialUpFactory::Result line = DialUpFactory::fromEnvironment(command.dialUp, *clock);
+    DialUpFactory::Result line = DialUpFactory::fromEnvironment(lineChoice.choice, *clock);
     if (!line.service)
         return CommandLine::usageError(line.error);
     const QString appDir =

@@ -92,7 +92,8 @@ const std::pair<const char*, const char*> kEnvironment[] = {
     {"XDG_CONFIG_HOME", "without TESSA_HOME, an installed tessa keeps its files in "
                         "$XDG_CONFIG_HOME/tessa/ (default ~/.config/tessa/)"},
     {"TESSA_CODEPAGE", "character set of the text files, e.g. CP932 to share them with Japanese "
-                       "Windows machines; default: the locale's (UTF-8 under a plain C locale)"},
+                       "Windows machines; default: the locale's (UTF-8 under a plain C locale), "
+                       "or CP932 for a folder whose text files are CP932 and not UTF-8"},
     {"TESSA_DIALUP", "auto, nm, pppd or sim:FILE, when the command line names no line"},
     {"TESSA_NM_BUS", "session: look for NetworkManager on the session bus instead of the "
                      "system bus (for tests against a mock)"},

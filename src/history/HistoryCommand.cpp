@@ -69,7 +69,7 @@ int history(Format format, bool connections, const QString& appDir, InstanceChan
         write(stderr, "tessa: the folder " + QFile::encodeName(appDir) + " does not exist\n");
         return kNoFolder;
     }
-    IniProfile profile(Codepage::fromEnvironment());
+    IniProfile profile(Codepage::fromEnvironment(appDir));
     AppOptionsRecord options;
     SettingsStore store(profile, appDir, PosixUserInfo().loginName(), options.UserDEF);
     options.load(store);

@@ -65,8 +65,11 @@ void AfxSys::Form_Load()
 void AfxSys::FunctionSetUp()
 {
     vx3defmd::SetTopMost(m_view->window(), m_md.AppOptions.WndPos);
-    m_md.Log->LogClose();
+    // The volume month closes first: it asks nothing, and the ticks that run
+    // while the charge closings' questions are open must find the volume
+    // alarm's month already closed, not last month's total.
     closeVolumeMonth();
+    m_md.Log->LogClose();
     if (!isNormalView())
         return;
     const bool blank = m_md.Time->AccChk() && m_md.AppOptions.GetIP;

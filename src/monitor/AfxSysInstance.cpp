@@ -26,7 +26,7 @@ bool AfxSys::Form_Initialize()
     // The claim alone decides: whether the running one answers or not, this
     // start counts nothing.
     if (!m_channel.send(QStringLiteral("exec"), 1000))
-        qWarning("Tessa: another Tessa runs with these settings and did not answer; this start "
+        qWarning("tessa: another Tessa runs with these settings and did not answer; this start "
                  "ends");
     m_md.platform.clock.sleepMs(1000);
     return false;

@@ -47,7 +47,7 @@ void DisconnectAll(Ras_& ras, ViewForm* view, bool showProgress)
             view->ViewCtrlPanel(progress + outcome);
             QCoreApplication::processEvents();
         } else if (result != 0) {
-            qWarning("Tessa: %s", qPrintable(progress + outcome));
+            qWarning("tessa: %s", qPrintable(progress + outcome));
         }
     }
 }

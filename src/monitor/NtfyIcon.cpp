@@ -99,7 +99,7 @@ std::int32_t NtfyIcon::sniAdd(QObject* sniHwnd, std::int32_t sniUID, std::int32_
     m_waitTips = sniTips;
     if (!m_toldMissing) {
         m_toldMissing = true;
-        std::fputs("Tessa: the desktop has no notification area (tray) yet; the window stays "
+        std::fputs("tessa: the desktop has no notification area (tray) yet; the window stays "
                    "shown and the icon is added when a tray appears.\n",
                    stderr);
         emit trayMissing();

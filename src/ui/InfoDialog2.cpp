@@ -6,10 +6,12 @@
 #include <QPushButton>
 
 InfoDialog2::InfoDialog2(SoundService& sound, QWidget* parent,
-                         std::weak_ptr<AlarmDialogActions> actions)
-    : PopupDialog(sound, parent, 4005, 1815), m_actions(std::move(actions)),
+                         std::weak_ptr<AlarmDialogActions> actions, Kind kind)
+    : PopupDialog(sound, parent, 4005, 1815), m_actions(std::move(actions)), m_kind(kind),
       m_disconnect(new QPushButton(QStringLiteral("切断する"), this)),
-      m_extend(new QPushButton(QStringLiteral("時間延長"), this))
+      m_extend(new QPushButton(kind == Kind::LineQuestion ? QStringLiteral("切断しない")
+                                                          : QStringLiteral("時間延長"),
+                               this))
 {
     placeContent(Twips::rect(120, 180, 480, 480), Twips::rect(720, 240, 2835, 795));
     m_disconnect->setGeometry(Twips::rect(660, 1320, 1215, 375));
@@ -17,8 +19,11 @@ InfoDialog2::InfoDialog2(SoundService& sound, QWidget* parent,
     // Enter always means the default button, wherever the focus is.
     m_disconnect->setAutoDefault(false);
     m_extend->setAutoDefault(false);
-    m_disconnect->setDefault(true);
-    m_disconnect->setFocus();
+    QPushButton* byDefault = kind == Kind::LineQuestion ? m_extend : m_disconnect;
+    byDefault->setDefault(true);
+    byDefault->setFocus();
+    if (kind == Kind::LineQuestion)
+        placeNote(Twips::rect(720, 1050, 2835, 255)); // between the question and the buttons
     connect(m_disconnect, &QPushButton::clicked, this,
             [this] { answer(&AlarmDialogActions::disconnectPressed); });
     connect(m_extend, &QPushButton::clicked, this,
@@ -32,6 +37,12 @@ void InfoDialog2::answer(void (AlarmDialogActions::*what)())
     if (const auto actions = m_actions.lock())
         ((*actions).*what)();
     finish();
+}
+
+void InfoDialog2::counted()
+{
+    if (m_kind == Kind::LineQuestion)
+        setNote(QStringLiteral("あと %1 秒で切断します").arg(secondsLeft()));
 }
 
 void InfoDialog2::timedOut()

@@ -19,6 +19,14 @@ void InfoDialogPopups::showAlarmDialog(const QString& text, int timeOutSec,
     dialog->SetDlgItems(text, vx3defmd::kAppTitle, timeOutSec, -1, -1);
 }
 
+void InfoDialogPopups::showLineQuestion(const QString& text, int timeOutSec,
+                                        std::weak_ptr<AlarmDialogActions> actions)
+{
+    auto* dialog =
+        new InfoDialog2(m_sound, &m_owner, std::move(actions), InfoDialog2::Kind::LineQuestion);
+    dialog->SetDlgItems(text, vx3defmd::kAppTitle, timeOutSec, -1, -1);
+}
+
 QList<PopupDialog*> InfoDialogPopups::openWindows() const
 {
     QList<PopupDialog*> open;

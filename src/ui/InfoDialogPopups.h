@@ -18,6 +18,8 @@ public:
     void showNotice(const QString& text, int timeOutSec) override;
     void showAlarmDialog(const QString& text, int timeOutSec,
                          std::weak_ptr<AlarmDialogActions> actions) override;
+    void showLineQuestion(const QString& text, int timeOutSec,
+                          std::weak_ptr<AlarmDialogActions> actions) override;
 
     // The windows shown and not yet closed, oldest first.
     QList<PopupDialog*> openWindows() const;

@@ -83,6 +83,13 @@ OptionsTextBox* OptionsBuild::numberBox(QWidget* parent, const QString& name, in
     return box;
 }
 
+OptionsTextBox* OptionsBuild::decimalBox(QWidget* parent, const QString& name, int widthChars) const
+{
+    auto* box = new OptionsTextBox(parent, name, OptionsTextBox::Kind::Decimal);
+    box->resize(Twips::size(numberBoxWidth(widthChars), kBoxHeight));
+    return box;
+}
+
 int OptionsBuild::row(QWidget* parent, int left, int top, std::initializer_list<Item> items) const
 {
     const QRect line = Twips::rect(left, top, 0, kBoxHeight);

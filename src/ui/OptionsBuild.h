@@ -39,6 +39,10 @@ public:
     // page checks it itself.
     OptionsTextBox* numberBox(QWidget* parent, const QString& name, int maxLength,
                               bool fixOnLeave = true) const;
+    // A box for a decimal as wide as a number box of widthChars; the page
+    // checks it and takes a text of any length, so that nothing typed or put
+    // in is cut.
+    OptionsTextBox* decimalBox(QWidget* parent, const QString& name, int widthChars) const;
 
     // One line of captions and controls side by side from left, on a line
     // kBoxHeight high at top, each centred on it; the controls are children of

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QRegularExpression>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,7 +27,55 @@ QString canonical(double value)
     return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
 
+// An amount as typed into the allowance box: whole digits and decimals, with
+// full-width digits read as plain ones; nothing for anything else.
+struct Decimal {
+    QString whole;
+    QString fraction;
+};
+
+std::optional<Decimal> decimal(const QString& text)
+{
+    static const QRegularExpression amount(QStringLiteral("^\\s*(\\d*)(?:\\.(\\d*))?\\s*$"));
+    const QRegularExpressionMatch m = amount.match(narrowDigits(text));
+    if (!m.hasMatch() || m.capturedLength(1) + m.capturedLength(2) == 0)
+        return std::nullopt;
+    return Decimal{m.captured(1), m.captured(2)};
+}
+
+// The amount times 1000 to the power of thousands (-1, 0 or 1), by moving the
+// decimal point, so nothing is lost; without leading or trailing zeros.
+Decimal shifted(const Decimal& d, int thousands)
+{
+    QString digits = d.whole + d.fraction;
+    qsizetype point = d.whole.size() + 3 * thousands;
+    if (point < 0) {
+        digits.prepend(QString(-point, u'0'));
+        point = 0;
+    }
+    if (point > digits.size())
+        digits.append(QString(point - digits.size(), u'0'));
+    Decimal out{digits.left(point), digits.mid(point)};
+    while (out.whole.startsWith(u'0'))
+        out.whole.remove(0, 1);
+    while (out.fraction.endsWith(u'0'))
+        out.fraction.chop(1);
+    if (out.whole.isEmpty())
+        out.whole = QStringLiteral("0");
+    return out;
+}
+
+QString decimalText(const Decimal& d)
+{
+    return d.fraction.isEmpty() ? d.whole : d.whole + u'.' + d.fraction;
+}
+
 } // namespace
+
+KeyAction DecimalKeyFilter(QChar typed)
+{
+    return typed == u'.' ? KeyAction::Accept : NumKeyFilter(typed);
+}
 
 KeyAction NumKeyFilter(QChar typed)
 {
@@ -165,15 +212,31 @@ QString startPageLeft(const QString& typed, const QString& defaultPage)
 
 QString allowanceText(std::int32_t megabytes, bool gigabytes)
 {
-    if (!gigabytes)
-        return QString::number(megabytes);
-    return canonical(std::round(megabytes / 1000.0 * 10000) / 10000);
+    const Decimal mb{QString::number(megabytes), {}};
+    return decimalText(shifted(mb, gigabytes ? -1 : 0));
 }
 
-std::int32_t allowanceMB(const QString& text, bool gigabytes)
+std::optional<std::int32_t> allowanceMB(const QString& text, bool gigabytes)
 {
-    const double mb = std::nearbyint(realValue(text) * (gigabytes ? 1000 : 1));
-    return static_cast<std::int32_t>(std::clamp<double>(mb, 0, c_CostVOL::kMaxAllowMB));
+    if (text.trimmed().isEmpty())
+        return 0; // an empty box is no allowance, as 0 is
+    const std::optional<Decimal> typed = decimal(text);
+    if (!typed)
+        return std::nullopt;
+    const Decimal mb = shifted(*typed, gigabytes ? 1 : 0);
+    bool ok = false;
+    const qlonglong whole = mb.whole.toLongLong(&ok);
+    if (!mb.fraction.isEmpty() || !ok || whole > c_CostVOL::kMaxAllowMB)
+        return std::nullopt;
+    return static_cast<std::int32_t>(whole);
+}
+
+QString allowanceInUnit(const QString& text, bool toGigabytes)
+{
+    const std::optional<Decimal> typed = decimal(text);
+    if (!typed)
+        return text;
+    return decimalText(shifted(*typed, toGigabytes ? -1 : 1));
 }
 
 const PlanPreset& planPreset(int plan)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The rules of the options dialog's boxes, apart from any window.
 namespace OptionsRules {
@@ -16,6 +17,8 @@ enum class KeyAction {
     SelectAll,   // ".": the next digit replaces the text
 };
 KeyAction NumKeyFilter(QChar typed);
+// The same for a box that takes a decimal: "." is a character like the digits.
+KeyAction DecimalKeyFilter(QChar typed);
 
 // Full-width digits as plain ones; other characters unchanged.
 QString narrowDigits(const QString& text);
@@ -54,10 +57,15 @@ QString startPage(const QString& typed);
 QString startPageLeft(const QString& typed, const QString& defaultPage);
 
 // The monthly allowance as the volume page's box shows it, in megabytes or in
-// gigabytes (1 GB = 1000 MB, with up to four decimals); and back from the box,
-// in whole megabytes within 0 and the largest allowance.
+// gigabytes (1 GB = 1000 MB, with the decimals it takes). The box takes a
+// decimal in either unit; it holds whole megabytes from 0 to the largest
+// allowance, and a text that is no such amount is refused, never rounded.
 QString allowanceText(std::int32_t megabytes, bool gigabytes);
-std::int32_t allowanceMB(const QString& text, bool gigabytes);
+std::optional<std::int32_t> allowanceMB(const QString& text, bool gigabytes);
+// The box's text in the other unit, the same amount to the last digit (a text
+// that is no amount stays as it is).
+QString allowanceInUnit(const QString& text, bool toGigabytes);
+inline const QString kBadAllowanceMessage = QStringLiteral("数値エラー：1MB 単位，99999999MB まで");
 
 // What a plan button puts into the provider boxes (1) to (6).
 struct PresetBox {

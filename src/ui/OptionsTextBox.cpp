@@ -46,7 +46,7 @@ OptionsTextBox::OptionsTextBox(QWidget* parent, const QString& name, Kind kind, 
     setObjectName(name);
     if (maxLength > 0)
         setMaxLength(maxLength);
-    if (kind == Kind::Number)
+    if (kind != Kind::Free)
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -71,7 +71,9 @@ void OptionsTextBox::keyPressEvent(QKeyEvent* event)
         emit keyTyped();
         return;
     }
-    switch (OptionsRules::NumKeyFilter(typedChar(event))) {
+    const QChar typed = typedChar(event);
+    switch (m_kind == Kind::Decimal ? OptionsRules::DecimalKeyFilter(typed)
+                                    : OptionsRules::NumKeyFilter(typed)) {
     case OptionsRules::KeyAction::Accept:
         QLineEdit::keyPressEvent(event);
         break;

@@ -3,13 +3,14 @@
 #include <QLineEdit>
 
 // A text box of the options dialog. A number box lets only digits in, takes
-// Enter itself to move the focus on and selects its text on "."; a free box
-// takes any key. Both report every key (for the Apply button), a click into
-// them and the focus leaving them.
+// Enter itself to move the focus on and selects its text on "."; a decimal
+// box is a number box that takes "." as a character; a free box takes any
+// key. All report every key (for the Apply button), a click into them and the
+// focus leaving them.
 class OptionsTextBox : public QLineEdit {
     Q_OBJECT
 public:
-    enum class Kind { Free, Number };
+    enum class Kind { Free, Number, Decimal };
 
     OptionsTextBox(QWidget* parent, const QString& name, Kind kind, int maxLength = 0);
 

@@ -15,9 +15,12 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
 
 namespace {
+
+const QString kAllowanceHint = QStringLiteral("1GB = 1000MB，0 で上限なし");
 
 // A day below 1 (a missing key reads as -1) shows as an empty box.
 QString dayText(std::int32_t day)
@@ -38,7 +41,10 @@ OptionsVolumePage::OptionsVolumePage(OptionsContext& context, const OptionsBuild
         connect(m_txtVol[i], &OptionsTextBox::keyTyped, this, &OptionsVolumePage::changed);
         return m_txtVol[i];
     };
-    numberBox(f, 0);
+    // The allowance takes decimals in either unit: its own box and check.
+    m_txtVol[0] = b.decimalBox(f, QStringLiteral("txtVol0"), maxLength[0]);
+    connect(m_txtVol[0], &OptionsTextBox::keyTyped, this, &OptionsVolumePage::changed);
+    connect(m_txtVol[0], &QLineEdit::textChanged, this, &OptionsVolumePage::checkAllowance);
     const char* units[] = {"MB", "GB"};
     auto* unitGroup = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
@@ -47,9 +53,12 @@ OptionsVolumePage::OptionsVolumePage(OptionsContext& context, const OptionsBuild
         connect(m_optVolUnit[i], &QRadioButton::clicked, this,
                 [this, i] { optVolUnit_Click(i == 1); });
     }
+    // The hint beside the unit turns into the error line, in bold, while the
+    // box holds what the plan cannot.
+    m_lblVolAllowance = b.label(f, kAllowanceHint, 0, 0, "lblVolAllowance");
     b.row(f, 240, 240,
           {QStringLiteral("月の上限"), m_txtVol[0], m_optVolUnit[0], m_optVolUnit[1],
-           QStringLiteral("1GB = 1000MB，0 で上限なし")});
+           m_lblVolAllowance});
     m_chkVolClose = b.check(f, "chkVolClose", "月末締め", 240, 700);
     m_fraVolClose = b.frame(f, "fraVolClose", QString(), 1560, 600, 1500, 480);
     m_txtVolClose = b.numberBox(m_fraVolClose, "txtVolClose", 3, false);
@@ -120,12 +129,27 @@ void OptionsVolumePage::LoadOptions()
     m_chkVolRecord->setChecked(volume.RecordOn());
 }
 
+bool OptionsVolumePage::allowanceHeld() const
+{
+    return OptionsRules::allowanceMB(m_txtVol[0]->text(), m_shownInGB).has_value();
+}
+
+void OptionsVolumePage::refuseAllowance()
+{
+    vx3defmd::PlayBeep(m_context.sound, SoundService::Warning);
+    m_txtVol[0]->setFocus(Qt::OtherFocusReason);
+    m_txtVol[0]->selectAll();
+}
+
 void OptionsVolumePage::ApplyOptions()
 {
     using OptionsRules::wholeValue;
     c_CostVOL& vol = m_context.CostVOL;
-    vol.set_AllowGB(m_shownInGB);
-    vol.set_AllowMB(OptionsRules::allowanceMB(m_txtVol[0]->text(), m_shownInGB));
+    if (const std::optional<std::int32_t> mb =
+            OptionsRules::allowanceMB(m_txtVol[0]->text(), m_shownInGB)) {
+        vol.set_AllowGB(m_shownInGB);
+        vol.set_AllowMB(*mb);
+    }
     vol.set_OverMode(OptionsBuild::checkedIndex(m_optVolOver.data(), 2));
     vol.set_BlockMB(wholeValue(m_txtVol[1]->text()));
     vol.set_BlockYen(wholeValue(m_txtVol[2]->text()));
@@ -151,11 +175,21 @@ void OptionsVolumePage::optVolUnit_Click(bool gigabytes)
 {
     if (gigabytes == m_shownInGB)
         return;
-    // The box keeps the same allowance in the other unit.
-    const std::int32_t mb = OptionsRules::allowanceMB(m_txtVol[0]->text(), m_shownInGB);
+    // The box keeps the amount typed, written in the other unit to the last digit.
     m_shownInGB = gigabytes;
-    m_txtVol[0]->setText(OptionsRules::allowanceText(mb, gigabytes));
+    m_txtVol[0]->setText(OptionsRules::allowanceInUnit(m_txtVol[0]->text(), gigabytes));
+    checkAllowance();
     emit changed();
+}
+
+void OptionsVolumePage::checkAllowance()
+{
+    const bool held = allowanceHeld();
+    QFont font = m_lblVolAllowance->font();
+    font.setBold(!held);
+    m_lblVolAllowance->setFont(font);
+    m_lblVolAllowance->setText(held ? kAllowanceHint : OptionsRules::kBadAllowanceMessage);
+    m_lblVolAllowance->adjustSize();
 }
 
 void OptionsVolumePage::showOver(int over)

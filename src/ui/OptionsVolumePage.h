@@ -7,6 +7,7 @@ struct OptionsContext;
 class OptionsBuild;
 class OptionsTextBox;
 class QCheckBox;
+class QLabel;
 class QWidget;
 class QRadioButton;
 
@@ -20,13 +21,20 @@ public:
     OptionsVolumePage(OptionsContext& context, const OptionsBuild& build, QWidget* page);
 
     void LoadOptions();
+    // The allowance is taken only when the box holds an amount it can; OK and
+    // Apply check allowanceHeld() first and refuseAllowance() otherwise.
     void ApplyOptions();
+    bool allowanceHeld() const;
+    // The warning beep and the box in focus with its text selected; the
+    // error line already tells what is wrong.
+    void refuseAllowance();
 
 signals:
     void changed(); // enables Apply
 
 private:
     void optVolUnit_Click(bool gigabytes);
+    void checkAllowance();
     void showOver(int over);
     void chkVolClose_Click();
     void txtVolClose_Left();
@@ -43,5 +51,6 @@ private:
     QWidget* m_fraVolClose = nullptr;   // the day, shown without month end
     OptionsTextBox* m_txtVolClose = nullptr;
     QCheckBox* m_chkVolRecord = nullptr;
-    bool m_shownInGB = false; // the unit the allowance box holds now
+    bool m_shownInGB = false;            // the unit the allowance box holds now
+    QLabel* m_lblVolAllowance = nullptr; // the unit hint, or the error line
 };

@@ -7,8 +7,18 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+// QLabel wraps a line a pixel or two before its advance fills the width.
+constexpr int kTextSlack = 4;
+
+} // namespace
 
 PopupDialog::PopupDialog(SoundService& sound, QWidget* parent, int widthTwips, int heightTwips)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_sound(sound),
@@ -31,6 +41,42 @@ void PopupDialog::placeContent(QRect image, QRect text)
     m_label->setGeometry(text);
 }
 
+void PopupDialog::placeNote(QRect note)
+{
+    if (!m_note) {
+        m_note = new QLabel(this);
+        m_note->setTextFormat(Qt::PlainText);
+        m_note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    m_note->setGeometry(note);
+}
+
+void PopupDialog::setNote(const QString& text)
+{
+    if (m_note)
+        m_note->setText(text);
+}
+
+void PopupDialog::fitText()
+{
+    // A line wider than its place would wrap, leaving a word or a "！"
+    // alone on a line: the window grows to hold the longest line, its
+    // buttons staying centred beneath.
+    int widest = 0;
+    for (const QString& line : m_label->text().split(u'\n'))
+        widest = std::max(widest, m_label->fontMetrics().horizontalAdvance(line));
+    const int grow = widest + kTextSlack - m_label->width();
+    if (grow <= 0)
+        return;
+    setFixedSize(width() + grow, height());
+    for (QLabel* label : {m_label, m_note}) {
+        if (label)
+            label->resize(label->width() + grow, label->height());
+    }
+    for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        button->move(button->x() + grow / 2, button->y());
+}
+
 QString PopupDialog::text() const
 {
     return m_label->text();
@@ -43,6 +89,7 @@ void PopupDialog::SetDlgItems(const QString& ViewText, const QString& TitleText,
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_label->setText(shown);
     setWindowTitle(TitleText);
+    fitText();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->geometry().size() : QSize(width(), height());
@@ -52,6 +99,7 @@ void PopupDialog::SetDlgItems(const QString& ViewText, const QString& TitleText,
 
     m_timeOutSec = TimeOutSec;
     m_tickCount = 0;
+    counted();
     m_timer.start();
     vx3defmd::SetTopMost(this, true); // before showing, so the window is shown once
     show();
@@ -61,8 +109,10 @@ void PopupDialog::SetDlgItems(const QString& ViewText, const QString& TitleText,
 void PopupDialog::countDown()
 {
     ++m_tickCount;
-    if (m_tickCount < m_timeOutSec)
+    if (m_tickCount < m_timeOutSec) {
+        counted();
         return;
+    }
     m_tickCount = 0;
     if (!beginAnswer())
         return;

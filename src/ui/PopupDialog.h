@@ -34,6 +34,13 @@ protected:
     PopupDialog(SoundService& sound, QWidget* parent, int widthTwips, int heightTwips);
     // Places the information picture and the text.
     void placeContent(QRect image, QRect text);
+    // A line of its own beneath the text, empty until set; it grows with the
+    // text's place.
+    void placeNote(QRect note);
+    void setNote(const QString& text);
+    // Shown, and then after every second counted: secondsLeft() has changed.
+    virtual void counted() {}
+    int secondsLeft() const { return m_timeOutSec - m_tickCount; }
     // The count-down ran out; the window closes afterwards.
     virtual void timedOut() {}
     // Starts the one answer the window gives (a button, Enter or the end of
@@ -47,9 +54,12 @@ protected:
     void reject() override;
 
 private:
+    void fitText();
+
     SoundService& m_sound;
     QLabel* m_image = nullptr;
     QLabel* m_label = nullptr;
+    QLabel* m_note = nullptr;
     QTimer m_timer;
     int m_timeOutSec = 0;
     int m_tickCount = 0;

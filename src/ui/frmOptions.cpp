@@ -93,13 +93,16 @@ frmOptions::frmOptions(OptionsContext& context, QWidget* parent)
     // being left runs its check before its value is applied.
     connect(ok, &QPushButton::clicked, this, [this, ok] {
         ok->setFocus(Qt::ShortcutFocusReason);
+        if (refused())
+            return;
         ApplyOptions();
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_cmdApply, &QPushButton::clicked, this, [this] {
         m_cmdApply->setFocus(Qt::ShortcutFocusReason);
-        ApplyOptions();
+        if (!refused())
+            ApplyOptions();
     });
     connect(m_general.get(), &OptionsGeneralPages::changed, this, &frmOptions::enableApply);
     connect(m_alarm.get(), &OptionsAlarmPage::changed, this, &frmOptions::enableApply);
@@ -146,6 +149,17 @@ void frmOptions::ApplyOptions()
     m_closing->ApplyOptions();
     m_volume->ApplyOptions();
     m_alarm->ApplyOptions();
+}
+
+bool frmOptions::refused()
+{
+    // An allowance the plan cannot hold is not changed into one it can: the
+    // dialog stays open on its page until it is put right or cancelled.
+    if (m_volume->allowanceHeld())
+        return false;
+    selectPage(kVolumePage);
+    m_volume->refuseAllowance();
+    return true;
 }
 
 int frmOptions::currentPage() const

@@ -42,6 +42,8 @@ public:
 
 private:
     void cmbOptions_Click(int index);
+    // Whether a box holds what its setting cannot take; then its page is shown.
+    bool refused();
     void enableApply();
 
     OptionsContext& m_context;

@@ -80,7 +80,7 @@ TEST(VolumeText, TheViewShowsThisConnectionThenThePreviousAndADashWhenUnknown)
     EXPECT_EQ(f.left, "0.0 MB");
     EXPECT_EQ(f.caption, QStringLiteral("残0.0 MB"));
     f = VolumeText::figures(env.volume, {1'000'000'000, 0, 1200});
-    EXPECT_EQ(f.caption, QStringLiteral("超過 1200円"));
+    EXPECT_EQ(f.caption, QStringLiteral("超過1200円"));
     EXPECT_EQ(f.details, QStringLiteral("残り：0.0 MB\n1日あたり：0.0 MB\n超過料金：1200円"));
     EXPECT_EQ(VolumeText::tip(env.volume, {1'000'000'000, 0, 1200}),
               QStringLiteral(" ↓500.0 MB ↑20.0 MB 月1.52 GB (152%) 超過1200円"));

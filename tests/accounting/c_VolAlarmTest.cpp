@@ -78,6 +78,8 @@ TEST_P(VolAlarmActions, ActAsTheConnectionTimeAlarmDoes)
     EXPECT_EQ(env.events, c.events);
     ASSERT_EQ(env.popups.shown.size(), 1);
     EXPECT_EQ(env.popups.shown[0].alarmDialog, c.dialog);
+    EXPECT_EQ(env.popups.shown[0].keepsTheLineByDefault, c.dialog)
+        << "a question that can cut a paid line keeps it by default";
     EXPECT_EQ(env.popups.shown[0].timeOutSec, c.timeOut);
 }
 

@@ -55,7 +55,10 @@ TEST_P(CommandLineRun, AnswersAndWritesNothing)
     env.insert("HOME", home);
     env.insert("TESSA_HOME", app);
     env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("QT_QPA_PLATFORM", c.display ? "offscreen" : "xcb");
+    // Without a display: no DISPLAY, no WAYLAND_DISPLAY and no QT_QPA_PLATFORM,
+    // as on a console or over ssh, where Qt's default would abort.
+    if (c.display)
+        env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS"));
     QProcess tessa;
     tessa.setProcessEnvironment(env);
@@ -96,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "/nonexistent/line.sim",
                     true},
+        CommandCase{"MissingScriptWithoutDisplay",
+                    {"--dialup=sim:/nonexistent/line.sim"},
+                    2,
+                    "",
+                    "",
+                    "tessa: /nonexistent/line.sim: cannot read",
+                    false},
         CommandCase{"DemoAndLine", {"--demo", "--dialup=pppd"}, 2, "", "", "--demo", true}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 

@@ -230,7 +230,7 @@ TEST(Tray, WithoutATrayTheViewStaysAndTheIconComesWithAWatcher)
     ASSERT_TRUE(tessa.waitUntilReady());
     const XdoTool xdo(display.name());
     EXPECT_TRUE(viewShown(xdo, true));
-    EXPECT_TRUE(tessa.waitForStderr("no notification area"));
+    EXPECT_TRUE(tessa.waitForStderr("tessa: the desktop has no notification area"));
 
     SniStandIn host;
     ASSERT_TRUE(host.start());

@@ -27,7 +27,8 @@ class VolumeAlarm : public ::testing::TestWithParam<AlarmRun> {};
 // before the jump even on a loaded machine, and the 100 % threshold must
 // never be reached. The
 // script itself would end the connection only after 200 seconds. The pop-up
-// is answered with Enter: OK for a notice, "切断する" for the question.
+// is answered with Enter: OK for a notice, "切断しない" (the default, which
+// keeps the line) for the question.
 TEST_P(VolumeAlarm, TheFirstThresholdActsOnceAsTheSettingsSay)
 {
     REQUIRE_TOOLS({RequiredTools::kXvfb, RequiredTools::kXdotool, RequiredTools::kFakeTime});
@@ -51,8 +52,8 @@ TEST_P(VolumeAlarm, TheFirstThresholdActsOnceAsTheSettingsSay)
     const XdoTool xdo(display.name());
     const QString popup = xdo.waitForWindow({"--name", "^Tessa$"}, 30000);
     ASSERT_FALSE(popup.isEmpty()) << "no volume alarm";
-    // The question (InfoDialog2) is the larger of the two pop-ups.
-    EXPECT_EQ(xdo.size(popup).width() > 250, run.question) << xdo.size(popup).width();
+    // The question (InfoDialog2) is the taller of the two pop-ups.
+    EXPECT_EQ(xdo.size(popup).height() > 105, run.question) << xdo.size(popup).height();
     ASSERT_TRUE(xdo.answer("Tessa", "Return", 0));
     if (run.hungUp) {
         ASSERT_TRUE(E2eFiles::waitForContent(home.filePath("MyLog.log"), 20000));
@@ -77,7 +78,7 @@ TEST_P(VolumeAlarm, TheFirstThresholdActsOnceAsTheSettingsSay)
 
 INSTANTIATE_TEST_SUITE_P(Volume, VolumeAlarm,
                          ::testing::Values(AlarmRun{"NoticeOnly", 0, false, false},
-                                           AlarmRun{"Question", 1, true, true},
+                                           AlarmRun{"Question", 1, true, false},
                                            AlarmRun{"ForcedDisconnect", 2, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

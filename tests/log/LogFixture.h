@@ -19,6 +19,7 @@ class NoPopups final : public InfoPopups {
 public:
     void showNotice(const QString&, int) override {}
     void showAlarmDialog(const QString&, int, std::weak_ptr<AlarmDialogActions>) override {}
+    void showLineQuestion(const QString&, int, std::weak_ptr<AlarmDialogActions>) override {}
 };
 
 // Writes through to another profile, except one key, which fails.

@@ -424,6 +424,35 @@ TEST_F(ControllerFixture, AConnectionWhileTheClosingQuestionIsOpenIsCounted)
     EXPECT_EQ(fake.messageBox.shown.size(), 4);
 }
 
+// Last run on 30 November with November at 115 % of a 100 MB allowance;
+// started on 13 December. The missed volume closing comes before any alarm
+// looks at the month, also while the charge closing's question waits: the
+// new month starts at 0 % and no threshold is told.
+TEST_F(ControllerFixture, AMissedVolumeClosingRunsBeforeTheAlarmLooks)
+{
+    int ticksDuringTheQuestion = 0;
+    fake.messageBox.onShow = [&] {
+        for (; ticksDuringTheQuestion < 4; ++ticksDuringTheQuestion) {
+            fake.clock.advanceMs(500);
+            afx->tmr_Timer();
+        }
+    };
+    fake.messageBox.defaultAnswer = MessageBoxService::No;
+    start({"A"},
+          "[FOPT]\r\nMnthLog=True\r\n[CLOG]\r\nODate=2026/11/30\r\n"
+          "[CVPLAN]\r\nAllowMB=100\r\nAlarm1=80\r\nAlarm2=100\r\n"
+          "[CVOL]\r\nRecord=False\r\nCloseBL=True\r\nSince=2026/11/01\r\n"
+          "ODate=2026/11/30\r\nRecvMonth=115000000\r\n",
+          DateTime::fromCivil(2026, 12, 13, 9, 0, 0));
+    EXPECT_EQ(ticksDuringTheQuestion, 4) << "the question was asked";
+    for (int i = 0; i < 4; ++i)
+        tick();
+    EXPECT_EQ(popups().texts(), QStringList()) << "November's figures raised an alarm";
+    EXPECT_EQ(md->Volume->MonthBytes(), 0u);
+    EXPECT_EQ(md->Volume->MonthSince(), DateTime::fromCivil(2026, 12, 1));
+    EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "受信バイト数", {}), "115000000");
+}
+
 // The log line of an ending connection cannot be written: the "Err:" box
 // comes after the ending tick, and a second connection made while it is open
 // is counted.

@@ -26,9 +26,10 @@ protected:
     // The history window as the menu opens it, when a test needs more than the count.
     std::function<void()> showHistory;
 
-    void start(const QStringList& entries, const QByteArray& ini = {})
+    void start(const QStringList& entries, const QByteArray& ini = {},
+               DateTime at = DateTime::fromCivil(2026, 12, 12, 12, 0, 0))
     {
-        fake.clock.set(DateTime::fromCivil(2026, 12, 12, 12, 0, 0));
+        fake.clock.set(at);
         fake.dialUp.setEntries(entries);
         // The connection record would go beside the log into the application
         // folder, which is no real folder here: tests that want it name a log
@@ -75,6 +76,7 @@ protected:
     {
         fake.dialUp.setConnection(h, entry, state);
     }
+    FakeInfoPopups& popups() const { return static_cast<FakeInfoPopups&>(*md->Popups); }
     QString tip() const { return fake.tray.icons.begin()->second.tip; }
     QString hm() const { return fake.clock.now().toHourMinute(); }
     QString ymd() const { return fake.clock.now().toDateText(); }

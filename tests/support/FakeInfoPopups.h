@@ -18,6 +18,7 @@ public:
         bool alarmDialog = false;
         DateTime at;
         std::weak_ptr<AlarmDialogActions> actions;
+        bool keepsTheLineByDefault = false; // the line question
     };
 
     explicit FakeInfoPopups(const Clock& clock) : m_clock(clock) {}
@@ -32,6 +33,14 @@ public:
                          std::weak_ptr<AlarmDialogActions> actions) override
     {
         shown.append({text, timeOutSec, true, m_clock.now(), std::move(actions)});
+        if (onShow)
+            onShow();
+    }
+
+    void showLineQuestion(const QString& text, int timeOutSec,
+                          std::weak_ptr<AlarmDialogActions> actions) override
+    {
+        shown.append({text, timeOutSec, true, m_clock.now(), std::move(actions), true});
         if (onShow)
             onShow();
     }

@@ -1,5 +1,6 @@
 #include "ui/InfoDialog.h"
 #include "accounting/AccountingEnv.h"
+#include "accounting/AlarmDialogActions.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostTEL.h"
 #include "fakes/FakeSound.h"
@@ -278,4 +279,119 @@ TEST(InfoDialogPopups, SeveralNoticesAreSeveralWindowsClosedWithTheService)
         EXPECT_EQ(sound.played.size(), 3);
     }
     EXPECT_TRUE(first.isNull());
+}
+
+namespace {
+
+// What the volume alarm's question was answered, in order.
+struct RecordedAnswers final : AlarmDialogActions {
+    QStringList answers;
+    void disconnectPressed() override { answers << "disconnect"; }
+    void extendPressed() override { answers << "keep"; }
+    void timedOut() override { answers << "timeout"; }
+};
+
+const char* const kLineQuestion = "通信量が上限の100%に達しました！\r\n切断しますか？";
+
+// Every line of every label of the window has room on one line of its own.
+QStringList wrappedLines(const QWidget& w)
+{
+    QStringList wrapped;
+    for (const QLabel* label : w.findChildren<QLabel*>()) {
+        for (const QString& line : label->text().split(u'\n')) {
+            if (label->fontMetrics().horizontalAdvance(line) > label->width())
+                wrapped << line;
+        }
+    }
+    return wrapped;
+}
+
+// The window's label whose text starts so; nullptr if it has none.
+QLabel* labelStarting(const QWidget& w, const QString& start)
+{
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        if (label->text().startsWith(start))
+            return label;
+    }
+    return nullptr;
+}
+
+QLabel* note(const QWidget& w)
+{
+    return labelStarting(w, QStringLiteral("あと"));
+}
+
+// The volume alarm's question, open, its answers recorded.
+struct QuestionEnv {
+    FakeSound sound;
+    InfoDialogPopups windows{sound};
+    std::shared_ptr<RecordedAnswers> actions = std::make_shared<RecordedAnswers>();
+
+    QPointer<InfoDialog2> ask()
+    {
+        windows.showLineQuestion(kLineQuestion, 12, actions);
+        return qobject_cast<InfoDialog2*>(windows.openWindows().value(0));
+    }
+};
+
+} // namespace
+
+TEST(LineQuestion, KeepsTheLineByDefaultAndCountsTheSecondsDown)
+{
+    QuestionEnv env;
+    QPointer<InfoDialog2> w = env.ask();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->text(), "通信量が上限の100%に達しました！\n切断しますか？");
+    EXPECT_EQ(w->OKButton()->text(), "切断する");
+    EXPECT_EQ(w->cmdContinue()->text(), "切断しない");
+    EXPECT_TRUE(w->cmdContinue()->isDefault());
+    EXPECT_FALSE(w->OKButton()->isDefault());
+    EXPECT_EQ(wrappedLines(*w), QStringList());
+    ASSERT_NE(note(*w), nullptr);
+    EXPECT_EQ(note(*w)->text(), "あと 12 秒で切断します");
+    EXPECT_LE(note(*w)->geometry().bottom(), w->OKButton()->y()) << "above the buttons";
+    EXPECT_GE(note(*w)->y(), labelStarting(*w, w->text())->geometry().bottom()) << "below";
+    tick(w, 1);
+    EXPECT_EQ(note(*w)->text(), "あと 11 秒で切断します");
+    tick(w, 10);
+    EXPECT_EQ(note(*w)->text(), "あと 1 秒で切断します");
+    EXPECT_TRUE(env.actions->answers.isEmpty());
+    tick(w, 1);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(env.actions->answers, QStringList({"timeout"}));
+}
+
+TEST(LineQuestion, EnterKeepsTheLineWhereverTheFocusIs)
+{
+    for (const bool focusOnDisconnect : {false, true}) {
+        QuestionEnv env;
+        QPointer<InfoDialog2> w = env.ask();
+        ASSERT_FALSE(w.isNull());
+        if (focusOnDisconnect)
+            w->OKButton()->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        deleteClosed();
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(env.actions->answers, QStringList({"keep"})) << focusOnDisconnect;
+    }
+}
+
+// The volume alarm's notices and question hold each line on one line: no
+// "た！" alone beneath the rest; the connection-time alarm's dialog keeps its
+// size and has no count-down line.
+TEST(LineQuestion, NoLineOfTheVolumeAlarmWraps)
+{
+    FakeSound sound;
+    InfoDialogPopups windows(sound);
+    windows.showNotice("通信量が上限の100%に達しました！", 5);
+    windows.showNotice("通信量が上限の100%に達しました！\r\n強制切断されました。", 5);
+    windows.showLineQuestion(kLineQuestion, 12, {});
+    windows.showAlarmDialog("設定時間：30分が経過しました！\r\n切断しますか？", 12, {});
+    const QList<PopupDialog*> open = windows.openWindows();
+    ASSERT_EQ(open.size(), 4);
+    for (const PopupDialog* w : open)
+        EXPECT_EQ(wrappedLines(*w), QStringList()) << w->text().toStdString();
+    const QPushButton* ok = qobject_cast<InfoDialog*>(open[0])->OKButton();
+    EXPECT_NEAR(ok->x(), open[0]->width() - ok->x() - ok->width(), 1) << "centred as before";
+    EXPECT_EQ(note(*open[3]), nullptr);
 }

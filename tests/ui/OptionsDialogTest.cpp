@@ -727,7 +727,7 @@ TEST_F(OptionsDialog, VolumeUnitSwitchKeepsTheAllowance)
         std::int32_t savedMB;
     } cases[] = {
         {"3000", "optVolUnit1", "3", 3000},    {"2500", "optVolUnit1", "2.5", 2500},
-        {"1", "optVolUnit1", "0.001", 1},      {"", "optVolUnit1", "0", 0},
+        {"1", "optVolUnit1", "0.001", 1},      {"", "optVolUnit1", "", 0},
         {"3000", "optVolUnit0", "3000", 3000}, {"99999999", "optVolUnit1", "99999.999", 99999999},
     };
     for (const auto& c : cases) {
@@ -741,6 +741,100 @@ TEST_F(OptionsDialog, VolumeUnitSwitchKeepsTheAllowance)
         EXPECT_EQ(md->CostVOL->AllowMB(), c.savedMB) << c.typed << c.unit;
         EXPECT_EQ(md->CostVOL->AllowGB(), QString(c.unit) == "optVolUnit1");
     }
+}
+
+// The allowance as typed key by key (Backspace as "\b"), then the unit
+// clicked, then OK: what is stored, or the error line and the dialog kept open
+// on the volume page with the stored plan unchanged (3500 MB, shown in GB).
+TEST_F(OptionsDialog, VolumeAllowanceTakesDecimalsAndRefusesWhatItCannotHold)
+{
+    constexpr std::int32_t kUnchanged = 3500;
+    const struct {
+        const char* unitBefore; // clicked before typing; nullptr: GB as stored
+        const char* keys;
+        const char* unitAfter; // clicked after typing; nullptr: none
+        const char* shown;     // the box before OK
+        std::int32_t storedMB; // kUnchanged: refused
+        bool storedGB;
+    } cases[] = {
+        {nullptr, "1.5", nullptr, "1.5", 1500, true},
+        {nullptr, "0.001", nullptr, "0.001", 1, true},
+        {nullptr, "99999.999", nullptr, "99999.999", 99999999, true},
+        {nullptr, "1.55\b", nullptr, "1.5", 1500, true},
+        {nullptr, "0", nullptr, "0", 0, true},
+        {nullptr, ".5", nullptr, ".5", 500, true},
+        {nullptr, "1.5", "optVolUnit0", "1500", 1500, false},
+        {"optVolUnit0", "1500", nullptr, "1500", 1500, false},
+        {"optVolUnit0", "1500.0", nullptr, "1500.0", 1500, false},
+        {"optVolUnit0", "5", "optVolUnit1", "0.005", 5, true},
+        {"optVolUnit0", "1.5", "optVolUnit1", "0.0015", kUnchanged, true},
+        {nullptr, "0.0005", nullptr, "0.0005", kUnchanged, true},
+        {nullptr, "100000", nullptr, "100000", kUnchanged, true},
+        {nullptr, "1.2.3", nullptr, "1.2.3", kUnchanged, true},
+        {nullptr, ".", nullptr, ".", kUnchanged, true},
+        {"optVolUnit0", "1.5", nullptr, "1.5", kUnchanged, false},
+        {"optVolUnit0", "123456789", "optVolUnit1", "123456.789", kUnchanged, true},
+    };
+    for (const auto& c : cases) {
+        start("[CVPLAN]\r\nAllowMB=3500\r\nAllowGB=True\r\n");
+        auto d = open();
+        d->selectPage(8);
+        if (c.unitBefore)
+            click(*d, c.unitBefore);
+        OptionsTextBox* allowance = box(*d, "txtVol0");
+        allowance->clear();
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '\b')
+                QTest::keyClick(allowance, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(allowance, QString(QChar(*k)));
+        }
+        if (c.unitAfter)
+            click(*d, c.unitAfter);
+        EXPECT_EQ(allowance->text(), QString::fromUtf8(c.shown)) << c.keys;
+        const bool refused = c.storedMB == kUnchanged;
+        const QLabel* line = find<QLabel>(*d, "lblVolAllowance");
+        EXPECT_EQ(line->text(), refused ? QStringLiteral("数値エラー：1MB 単位，99999999MB まで")
+                                        : QStringLiteral("1GB = 1000MB，0 で上限なし"))
+            << c.keys;
+        EXPECT_EQ(line->font().bold(), refused) << c.keys;
+        EXPECT_GE(line->width(), line->sizeHint().width()) << "the whole line shows";
+        EXPECT_LE(line->geometry().right(), line->parentWidget()->width() - 4) << "in its frame";
+        d->selectPage(0); // OK pressed from another page
+        fake.sound.played.clear();
+        click(*d, "cmdOK");
+        EXPECT_EQ(d->result(), refused ? QDialog::Rejected : QDialog::Accepted) << c.keys;
+        EXPECT_EQ(md->CostVOL->AllowMB(), c.storedMB) << c.keys;
+        EXPECT_EQ(md->CostVOL->AllowGB(), refused || c.storedGB) << c.keys;
+        if (refused) {
+            EXPECT_EQ(d->currentPage(), 8) << c.keys;
+            EXPECT_EQ(fake.sound.played, QList<int>({SoundService::Warning})) << c.keys;
+            EXPECT_EQ(allowance->text(), QString::fromUtf8(c.shown)) << "changed silently";
+        }
+    }
+}
+
+TEST_F(OptionsDialog, ApplyRefusesAnAllowanceItCannotHoldAndTakesItOncePutRight)
+{
+    start("[CVPLAN]\r\nAllowMB=3500\r\nAllowGB=True\r\n");
+    auto d = open();
+    d->selectPage(8);
+    OptionsTextBox* allowance = box(*d, "txtVol0");
+    allowance->clear();
+    QTest::keyClicks(allowance, "2.0005");
+    box(*d, "txtVol4")->setText("50");
+    click(*d, "cmdApply");
+    EXPECT_EQ(md->CostVOL->AllowMB(), 3500);
+    EXPECT_EQ(md->CostVOL->AlarmPercent(0), 80) << "nothing is applied while one box is refused";
+    EXPECT_EQ(allowance->selectedText(), QStringLiteral("2.0005")) << "ready to be typed over";
+    QTest::keyClick(allowance, Qt::Key_End);
+    QTest::keyClick(allowance, Qt::Key_Backspace);
+    EXPECT_EQ(find<QLabel>(*d, "lblVolAllowance")->text(),
+              QStringLiteral("1GB = 1000MB，0 で上限なし"));
+    click(*d, "cmdApply");
+    EXPECT_EQ(md->CostVOL->AllowMB(), 2000);
+    EXPECT_EQ(md->CostVOL->AlarmPercent(0), 50);
+    EXPECT_EQ(allowance->text(), QStringLiteral("2"));
 }
 
 TEST_F(OptionsDialog, VolumeBoxesOutOfRangeComeBackAsThePlanTakesThem)

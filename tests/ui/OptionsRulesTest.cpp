@@ -166,17 +166,73 @@ TEST(AllowanceBox, ShowsMegabytesOrGigabytesAndReadsWholeMegabytesBack)
         EXPECT_EQ(OptionsRules::allowanceText(c.mb, c.gb), QString::fromUtf8(c.text))
             << c.mb << c.gb;
 
+    // nullopt: refused, never rounded or clamped into something else
+    const std::optional<std::int32_t> refused;
     const struct {
         const char* text;
         bool gb;
-        std::int32_t mb;
-    } read[] = {{"3000", false, 3000}, {"3", true, 3000},
-                {"2.5", true, 2500},   {"0.0004", true, 0},
-                {"0.0006", true, 1},   {"", true, 0},
-                {"x", false, 0},       {"-5", true, 0},
-                {"１０", true, 10000}, {"99999999", true, 99999999},
-                {"10.6", false, 11}};
+        std::optional<std::int32_t> mb;
+    } read[] = {{"3000", false, 3000},
+                {"3", true, 3000},
+                {"2.5", true, 2500},
+                {"1.5", true, 1500},
+                {".5", true, 500},
+                {"0.001", true, 1},
+                {"1500.000", false, 1500},
+                {" 7 ", false, 7},
+                {"", true, 0},
+                {"0", false, 0},
+                {"１０", true, 10000},
+                {"99999999", false, 99999999},
+                {"99999.999", true, 99999999},
+                {"0.0004", true, refused},
+                {"0.0006", true, refused},
+                {"10.6", false, refused},
+                {"x", false, refused},
+                {"-5", true, refused},
+                {"1.2.3", true, refused},
+                {".", true, refused},
+                {"100000", true, refused},
+                {"100000000", false, refused},
+                {"99999999999999999999", false, refused}};
     for (const auto& c : read)
         EXPECT_EQ(OptionsRules::allowanceMB(QString::fromUtf8(c.text), c.gb), c.mb)
             << c.text << c.gb;
+}
+
+TEST(AllowanceBox, TheOtherUnitKeepsTheAmountTypedToTheLastDigit)
+{
+    const struct {
+        const char* text;
+        bool toGB;
+        const char* shown;
+    } cases[] = {
+        {"5", true, "0.005"},
+        {"1.5", true, "0.0015"},
+        {"3000", true, "3"},
+        {"0", true, "0"},
+        {"123456789", true, "123456.789"},
+        {"0.005", false, "5"},
+        {"1.5", false, "1500"},
+        {".5", false, "500"},
+        {"0.0000001", false, "0.0001"},
+        {"１．５", false, "１．５"}, // no amount: as it is
+        {"", false, ""},
+        {"x", true, "x"},
+        {"007", true, "0.007"},
+        {"2.50", false, "2500"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OptionsRules::allowanceInUnit(QString::fromUtf8(c.text), c.toGB),
+                  QString::fromUtf8(c.shown))
+            << c.text << c.toGB;
+}
+
+TEST(DecimalKeyFilter, TakesTheFullStopAsACharacter)
+{
+    EXPECT_EQ(OptionsRules::DecimalKeyFilter(u'.'), KeyAction::Accept);
+    for (char16_t key : {u'0', u'9', u'５', char16_t(8), char16_t(13), u'．', u'-', u'a', u','})
+        EXPECT_EQ(OptionsRules::DecimalKeyFilter(QChar(key)),
+                  OptionsRules::NumKeyFilter(QChar(key)))
+            << int(key);
 }

@@ -83,7 +83,7 @@ void normalVolume(Renderer& out)
     // The widest figures and captions.
     view.ViewCtrlVolume({"999.9 MB", "999.9 MB", "18.4 EB", {}, {}, "残999.9 MB", {}});
     out.save(view, "normal-volume-long");
-    view.ViewCtrlVolume({"999.9 MB", "999.9 MB", "18.4 EB", {}, {}, "超過 9999999円", {}});
+    view.ViewCtrlVolume({"999.9 MB", "999.9 MB", "18.4 EB", {}, {}, "超過9999999円", {}});
     out.save(view, "normal-volume-charged");
     view.ViewCtrlVolume({"—", "—", "0.0 MB", {}, {}, {}, {}});
     out.save(view, "normal-volume-unknown");

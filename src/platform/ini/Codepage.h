@@ -8,7 +8,21 @@
 class Codepage {
 public:
     explicit Codepage(const QByteArray& name);
-    static Codepage fromEnvironment();
+    // TESSA_CODEPAGE, else the one the text files in folder are written in
+    // (see forFolder), else the locale's. A choice the files made is told once
+    // on standard error.
+    static Codepage fromEnvironment(const QString& folder = {});
+
+    // Files brought from a Japanese Windows machine are CP932. Under a UTF-8
+    // locale, when the folder's existing text files (tsDef.ini, MnLog.ini, the
+    // logs) that are not ASCII are all CP932 and none is UTF-8, they are read
+    // and written as CP932, so that no file ends up holding two character
+    // sets. note says why, for standard error; empty when the locale's stays.
+    struct Choice {
+        QByteArray name;
+        QString note;
+    };
+    static Choice forFolder(const QString& folder, const QByteArray& localeName);
 
     const QByteArray& name() const { return m_name; }
     bool isUtf8() const { return m_utf8; }

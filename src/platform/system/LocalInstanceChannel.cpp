@@ -49,7 +49,7 @@ bool take(std::unique_ptr<QLockFile>& lock, const QString& path)
         return true;
     if (lock->error() == QLockFile::LockFailedError)
         return false;
-    qWarning("Tessa: cannot create %s", qPrintable(path));
+    qWarning("tessa: cannot create %s", qPrintable(path));
     return true;
 }
 
@@ -100,7 +100,7 @@ bool LocalInstanceChannel::claim()
     if (!take(m_settingsLock, QDir(m_settingsFolder).filePath(kSettingsLock)))
         return false;
     if (!makePrivateFolder()) {
-        qWarning("Tessa: %s is not a private folder; a second start cannot hand over to this one",
+        qWarning("tessa: %s is not a private folder; a second start cannot hand over to this one",
                  qPrintable(m_folder));
         return true;
     }
@@ -115,7 +115,7 @@ void LocalInstanceChannel::listen(Handler handler)
     const QByteArray path = QFile::encodeName(socketPath());
     sockaddr_un address{};
     if (!addressOf(socketPath(), address)) {
-        qWarning("Tessa: %s is too long for a socket", path.constData());
+        qWarning("tessa: %s is too long for a socket", path.constData());
         return;
     }
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
@@ -123,7 +123,7 @@ void LocalInstanceChannel::listen(Handler handler)
     if (!fd.valid() ||
         ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd.get(), kBacklog) != 0) {
-        qWarning("Tessa: cannot listen on %s: %s", path.constData(), std::strerror(errno));
+        qWarning("tessa: cannot listen on %s: %s", path.constData(), std::strerror(errno));
         return;
     }
     m_listener = std::move(fd);

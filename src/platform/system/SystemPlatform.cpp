@@ -17,7 +17,7 @@ SystemPlatform::SystemPlatform(std::unique_ptr<Clock> clock, std::unique_ptr<Dia
                                const QString& settingsFolder)
     : m_clock(std::move(clock)), m_messageBox(std::make_unique<QtMessageBox>()),
       m_sound(std::make_unique<DesktopSound>()), m_user(std::make_unique<PosixUserInfo>()),
-      m_profile(std::make_unique<IniProfile>(Codepage::fromEnvironment())),
+      m_profile(std::make_unique<IniProfile>(Codepage::fromEnvironment(settingsFolder))),
       m_dialUp(std::move(dialUp)), m_tray(std::make_unique<DesktopTray>()),
       m_sockets(std::make_unique<PosixSockets>()),
       m_instance(std::make_unique<LocalInstanceChannel>(settingsFolder)),
