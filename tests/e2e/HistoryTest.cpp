@@ -280,11 +280,15 @@ TEST(History, TheStatusAndTheHistoryShowOneFigure)
             [&] {
                 s = runOnce(home.path(), {"--status", "--json"}, clock);
                 const QJsonObject o = QJsonDocument::fromJson(s.out).object();
-                return o.value("state").toString() == QLatin1String(state) &&
-                       o.value("month").toObject().value("count").toInteger() == 1;
+                if (o.value("state").toString() != QLatin1String(state) ||
+                    o.value("month").toObject().value("count").toInteger() != 1)
+                    return false;
+                // The history is read between two equal answers of the status,
+                // so no tick moved a figure meanwhile.
+                h = runOnce(home.path(), {"--history", "--json"}, clock);
+                return runOnce(home.path(), {"--status", "--json"}, clock).out == s.out;
             },
             30000, 200);
-        h = runOnce(home.path(), {"--history", "--json"}, clock);
         EXPECT_TRUE(reached) << state << ": " << s.out.constData() << s.err.constData();
         EXPECT_EQ(h.status, 0) << h.err.constData();
         status = QJsonDocument::fromJson(s.out).object();

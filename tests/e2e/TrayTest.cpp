@@ -269,7 +269,8 @@ TEST(Tray, RepeatedMenuClicksOpenOneWindowAndTheCountingGoesOn)
     const QString& item = run.item;
     const QString ini = run.dir.filePath("home/tsDef.ini");
     const XdoTool xdo(run.display.name());
-    const SniStandIn::MenuItem* version = host.menu(item).find("バージョン情報");
+    const SniStandIn::MenuItem menu = host.menu(item); // find points into it
+    const SniStandIn::MenuItem* version = menu.find("バージョン情報");
     ASSERT_NE(version, nullptr);
     const int id = version->id;
 
