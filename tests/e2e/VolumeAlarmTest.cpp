@@ -60,7 +60,7 @@ TEST_P(VolumeAlarm, TheFirstThresholdActsOnceAsTheSettingsSay)
     }
     tessa.signal(SIGTERM);
     ASSERT_TRUE(tessa.waitForExit());
-    EXPECT_EQ(tessa.exitCode(), 0);
+    EXPECT_EQ(tessa.exitCode(), 0) << tessa.stderrText().constData();
 
     // Raised in the volume month that began on the first (month-end closing).
     EXPECT_EQ(E2eFiles::saved(ini, "CVPLAN", "Raised1"), "2026/12/01");
