@@ -1,5 +1,11 @@
 #include "accounting/ClosingDay.h"
 
+#include <algorithm>
+
+namespace {
+constexpr std::int64_t kDay = 24 * 60 * 60;
+} // namespace
+
 namespace ClosingDay {
 
 QString monthKey(DateTime closingDate)
@@ -18,12 +24,16 @@ std::optional<DateTime> monthEndDue(DateTime lastCheck, DateTime today)
 
 std::optional<DateTime> resetDateIn(int year, int month, int resetDay)
 {
+    return resetDateIn(DateTime::fromCivil(year, month, 1), resetDay);
+}
+
+std::optional<DateTime> resetDateIn(DateTime first, int resetDay)
+{
     if (resetDay < 1)
         return std::nullopt;
-    const DateTime first = DateTime::fromCivil(year, month, 1);
-    if (resetDay <= first.daysInMonth())
-        return DateTime::fromCivil(year, month, resetDay);
-    return first.addMonths(1);
+    // Whole days from the first: the reset day, or the first of the next month.
+    const int days = std::min(resetDay - 1, first.daysInMonth());
+    return first.addSeconds(std::int64_t{days} * kDay);
 }
 
 std::optional<DateTime> fixedDayDue(DateTime lastCheck, DateTime today, int resetDay)

@@ -23,6 +23,8 @@ std::optional<DateTime> monthEndDue(DateTime lastCheck, DateTime today);
 // configured closing day plus one) of that month, or the first of the next
 // month when the month has no such day. Nothing for a reset day below 1.
 std::optional<DateTime> resetDateIn(int year, int month, int resetDay);
+// The same for the month that begins on first (its first day, midnight).
+std::optional<DateTime> resetDateIn(DateTime first, int resetDay);
 
 // A fixed-day closing falls due at the first check on or after a reset date
 // that came after the last check, also when the program was not running on

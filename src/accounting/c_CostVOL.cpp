@@ -53,17 +53,26 @@ c_CostVOL::~c_CostVOL()
 
 std::int32_t c_CostVOL::VOL_Cost(std::uint64_t monthBytes) const
 {
-    const std::uint64_t allowance = static_cast<std::uint64_t>(AllowanceBytes());
-    if (m_over != PerBlock || allowance == 0 || monthBytes <= allowance)
+    if (m_over != PerBlock)
         return 0;
-    const std::uint64_t block = static_cast<std::uint64_t>(m_blockMB) * kBytesPerMB;
-    const std::uint64_t over = monthBytes - allowance;
+    return BlockCharge(monthBytes, static_cast<std::uint64_t>(AllowanceBytes()), m_blockMB,
+                       m_blockYen, m_capYen);
+}
+
+std::int32_t c_CostVOL::BlockCharge(std::uint64_t bytes, std::uint64_t allowance,
+                                    std::int32_t blockMB, std::int32_t blockYen,
+                                    std::int32_t capYen)
+{
+    if (allowance == 0 || bytes <= allowance || blockMB < 1)
+        return 0;
+    const std::uint64_t block = static_cast<std::uint64_t>(blockMB) * kBytesPerMB;
+    const std::uint64_t over = bytes - allowance;
     const std::uint64_t blocks = over / block + (over % block != 0 ? 1 : 0);
     // More blocks than the yen range can price count as the range's end.
     const std::uint64_t most = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-    const std::int64_t yen = static_cast<std::int64_t>(std::min(blocks, most)) * m_blockYen;
+    const std::int64_t yen = static_cast<std::int64_t>(std::min(blocks, most)) * blockYen;
     const std::int32_t cost = Yen::add(0, yen);
-    return m_capYen > 0 ? std::min(cost, m_capYen) : cost;
+    return capYen > 0 ? std::min(cost, capYen) : cost;
 }
 
 std::optional<std::int64_t> c_CostVOL::SharePercent(std::uint64_t monthBytes) const
@@ -76,22 +85,28 @@ std::optional<std::int64_t> c_CostVOL::SharePercent(std::uint64_t monthBytes) co
     return static_cast<std::int64_t>(monthBytes / (allowance / 100));
 }
 
-std::int32_t c_CostVOL::DaysLeft(DateTime today, bool closeIsLastDay, std::int32_t closeDay)
+DateTime c_CostVOL::MonthEnd(DateTime today, bool closeIsLastDay, std::int32_t closeDay)
 {
+    // Asked every tick for every plan: the month is found by whole days from
+    // today rather than by building dates from year and month.
+    constexpr std::int64_t kDay = 24 * 60 * 60;
     const DateTime day = today.date();
-    const DateTime month = DateTime::fromCivil(day.year(), day.month(), 1);
-    DateTime end = month.addMonths(1);
+    const DateTime month = day.addSeconds(-std::int64_t{day.day() - 1} * kDay);
+    const DateTime next = month.addSeconds(std::int64_t{month.daysInMonth()} * kDay);
     // A closing day outside a month's days (never saved by the options) ends
     // the month at its end, as the closing itself does.
-    if (!closeIsLastDay && closeDay >= 1 && closeDay < 31) {
-        const int resetDay = closeDay + 1;
-        end = *ClosingDay::resetDateIn(month.year(), month.month(), resetDay);
-        if (end <= day) {
-            const DateTime next = month.addMonths(1);
-            end = *ClosingDay::resetDateIn(next.year(), next.month(), resetDay);
-        }
-    }
-    return static_cast<std::int32_t>(std::max<std::int64_t>(1, end.dayNumber() - day.dayNumber()));
+    if (closeIsLastDay || closeDay < 1 || closeDay >= 31)
+        return next;
+    const int resetDay = closeDay + 1;
+    const DateTime end = *ClosingDay::resetDateIn(month, resetDay);
+    return end > day ? end : *ClosingDay::resetDateIn(next, resetDay);
+}
+
+std::int32_t c_CostVOL::DaysLeft(DateTime today, bool closeIsLastDay, std::int32_t closeDay)
+{
+    const DateTime end = MonthEnd(today, closeIsLastDay, closeDay);
+    return static_cast<std::int32_t>(
+        std::max<std::int64_t>(1, end.dayNumber() - today.date().dayNumber()));
 }
 
 std::optional<std::uint64_t> c_CostVOL::LeftPerDay(std::uint64_t monthBytes, DateTime today,

@@ -44,6 +44,14 @@ public:
                                             bool closeIsLastDay, std::int32_t closeDay) const;
     // Days from today (counted) to the end of the volume month, at least 1.
     static std::int32_t DaysLeft(DateTime today, bool closeIsLastDay, std::int32_t closeDay);
+    // The first day of the next volume month (its midnight): the day after
+    // the closing day, or the first of the next month at month end.
+    static DateTime MonthEnd(DateTime today, bool closeIsLastDay, std::int32_t closeDay);
+    // Yen for every started block of blockMB past the allowance, up to capYen
+    // (0: no cap); nothing up to the allowance.
+    static std::int32_t BlockCharge(std::uint64_t bytes, std::uint64_t allowance,
+                                    std::int32_t blockMB, std::int32_t blockYen,
+                                    std::int32_t capYen);
 
     std::int32_t AllowMB() const { return m_allowMB; }
     void set_AllowMB(std::int32_t mb);
