@@ -5,6 +5,7 @@
 
 struct OptionsContext;
 class OptionsBuild;
+class OptionsMeteredLinks;
 class OptionsTextBox;
 class QCheckBox;
 class QWidget;
@@ -44,4 +45,5 @@ private:
     OptionsTextBox* m_txtVolClose = nullptr;
     QCheckBox* m_chkVolRecord = nullptr;
     bool m_shownInGB = false; // the unit the allowance box holds now
+    OptionsMeteredLinks* m_links = nullptr;
 };
