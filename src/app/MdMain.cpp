@@ -16,6 +16,7 @@
 #include "monitor/Ras_.h"
 #include "net/ip_.h"
 #include "platform/Clock.h"
+#include "platform/DialUpService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProfileService.h"
 #include "platform/ShellService.h"
@@ -39,6 +40,7 @@ void MdMain::Main(const Windows& windows)
     Store->removeStaleTemporaries();
     platform.profile.removeStaleTemporaries(Store->GetAppDir() + QStringLiteral("MnLog.ini"));
     AppOptionsLoad();
+    platform.dialUp.setMeteredChoice(AppOptions.meteredChoice());
     CheckSettingsFile();
     const std::int64_t startMark = platform.clock.tickMs();
     const bool splash = !AppOptions.Splash && windows.showSplash;

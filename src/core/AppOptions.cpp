@@ -1,5 +1,6 @@
 #include "core/AppOptions.h"
 
+#include "core/MeteredLinksText.h"
 #include "core/SettingsFields.h"
 
 namespace {
@@ -7,6 +8,7 @@ namespace {
 namespace Def = SettingsKeys::Def;
 namespace Fopt = SettingsKeys::Fopt;
 namespace Efrm = SettingsKeys::Efrm;
+namespace Cvlink = SettingsKeys::Cvlink;
 using SettingsFields::keyName;
 using SettingsFields::sectionName;
 
@@ -35,13 +37,32 @@ static_assert(SettingsFields::bindable(Def::kSection, kDefFields));
 static_assert(SettingsFields::bindable(Fopt::kSection, kFoptFields));
 static_assert(SettingsFields::bindable(Efrm::kSection, kEfrmFields));
 
-// Not bound with the others: it is written only once chosen (save).
-bool notifyDefault()
+// Not bound with the others: they are written only once chosen (save).
+bool defaultFlag(const SettingsKeys::Section& section, int id)
 {
-    return *ValueText::parseFlag(QString::fromLatin1(Fopt::kSection[Fopt::DesktopNotices].def));
+    return *ValueText::parseFlag(QString::fromLatin1(section[id].def));
+}
+
+// Written when it differs from the default or the file holds it already, so
+// that a file that never had it keeps its bytes.
+void putIfChosen(SettingsStore& s, const SettingsKeys::Section& section, int id,
+                 const QString& text)
+{
+    const QString name = sectionName(section);
+    const QString key = keyName(section, id);
+    if (text != QString::fromLatin1(section[id].def) || !s.GetIniString(name, key, {}).isEmpty())
+        s.PutIniString(name, key, text);
 }
 
 } // namespace
+
+MeteredChoice AppOptionsRecord::meteredChoice() const
+{
+    MeteredChoice choice{NmMetered, {}};
+    for (const LinkProfile& link : MeteredLinks)
+        choice.profiles.append(link.uuid);
+    return choice;
+}
 
 QString AppOptionsRecord::defaultLogFile(const SettingsStore& store)
 {
@@ -62,7 +83,12 @@ void AppOptionsRecord::load(SettingsStore& s)
         LogFN = defaultLogFile(s);
     SettingsFields::load(s, Efrm::kSection, kEfrmFields, *this);
     Notify = s.getFlag(sectionName(Fopt::kSection), keyName(Fopt::kSection, Fopt::DesktopNotices),
-                       notifyDefault());
+                       defaultFlag(Fopt::kSection, Fopt::DesktopNotices));
+    const QString links = sectionName(Cvlink::kSection);
+    NmMetered = s.getFlag(links, keyName(Cvlink::kSection, Cvlink::FollowDevice),
+                          defaultFlag(Cvlink::kSection, Cvlink::FollowDevice));
+    MeteredLinks = MeteredLinksText::parse(
+        s.GetIniString(links, keyName(Cvlink::kSection, Cvlink::Profiles), QString()));
 }
 
 void AppOptionsRecord::save(SettingsStore& s, const QString& nowText)
@@ -70,13 +96,11 @@ void AppOptionsRecord::save(SettingsStore& s, const QString& nowText)
     s.PutIniString(sectionName(Def::kSection), keyName(Def::kSection, Def::Now), nowText);
     SettingsFields::save(s, Def::kSection, kDefFields, *this);
     SettingsFields::save(s, Fopt::kSection, kFoptFields, *this);
-    // Added long after the others: a file that never had it keeps its bytes
-    // while the choice is the default.
-    const QString section = sectionName(Fopt::kSection);
-    const QString notify = keyName(Fopt::kSection, Fopt::DesktopNotices);
-    if (Notify != notifyDefault() || !s.GetIniString(section, notify, QString()).isEmpty())
-        s.putFlag(section, notify, Notify);
+    // Added long after the others.
+    putIfChosen(s, Fopt::kSection, Fopt::DesktopNotices, ValueText::flagText(Notify));
     SettingsFields::save(s, Efrm::kSection, kEfrmFields, *this);
+    putIfChosen(s, Cvlink::kSection, Cvlink::FollowDevice, ValueText::flagText(NmMetered));
+    putIfChosen(s, Cvlink::kSection, Cvlink::Profiles, MeteredLinksText::format(MeteredLinks));
     // Last, and into the common file: the per-user flag is off while it is written.
     const bool userDef = UserDEF;
     UserDEF = false;

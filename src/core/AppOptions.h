@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/DialUpService.h"
+
 #include <QString>
+#include <vector>
 
 class SettingsStore;
 
@@ -21,6 +24,13 @@ struct AppOptionsRecord {
     bool T_Pop = false;
     bool P_Pop = false;
     bool Notify = false; // notices that ask nothing as desktop notifications, not boxes
+    // Connections count on a device NetworkManager judges metered.
+    bool NmMetered = true;
+    // The Wi-Fi and Ethernet profiles the user counts as metered.
+    std::vector<LinkProfile> MeteredLinks;
+
+    // What the dial-up layer is told of the two above.
+    MeteredChoice meteredChoice() const;
 
     static QString defaultLogFile(const SettingsStore& store);
     void load(SettingsStore& store);

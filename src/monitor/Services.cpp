@@ -96,5 +96,6 @@ Services::optionsContext(FileChooserService& files, std::function<void(bool open
                           files,
                           [this] { return IsConnect; },
                           std::move(setViewTag),
-                          std::move(registerStartUp)};
+                          std::move(registerStartUp),
+                          platform.dialUp};
 }

@@ -16,3 +16,11 @@ void DialUpService::takeEnded(std::vector<EndedConnection>& ended)
 {
     ended.clear();
 }
+
+void DialUpService::setMeteredChoice(const MeteredChoice&) {}
+
+bool DialUpService::listLinkProfiles(std::vector<LinkProfile>& profiles) const
+{
+    profiles.clear();
+    return false;
+}

@@ -55,6 +55,23 @@ struct EndedConnection {
     std::int64_t endedMsAgo = 0;
 };
 
+// A NetworkManager profile a user may count as metered by choice: a Wi-Fi or
+// an Ethernet one (a hotel's Wi-Fi billed by the day, a phone's tethering that
+// does not announce itself). Kept by uuid; the id is for display.
+struct LinkProfile {
+    QString uuid;
+    QString id;
+    bool operator==(const LinkProfile&) const = default;
+};
+
+// Which connections a layer counts besides its own kinds: those on a device
+// the system itself judges metered, and those of the profiles chosen by uuid.
+struct MeteredChoice {
+    bool followDevice = true;
+    QStringList profiles; // uuids
+    bool operator==(const MeteredChoice&) const = default;
+};
+
 struct DialUpStatus {
     std::int32_t state = 0;
     std::int32_t error = 0; // 0, kPending, or another code with a message text
@@ -99,4 +116,14 @@ public:
     virtual void takeEnded(std::vector<EndedConnection>& ended);
     // The message text of an error code (empty for 0).
     virtual QString errorText(std::int32_t code) const;
+
+    // Takes the user's choice of metered links; it applies to the entries and
+    // connections from the next question on. Ignored by a layer that has no
+    // such links (the default).
+    virtual void setMeteredChoice(const MeteredChoice& choice);
+    // Replaces `profiles` with the profiles that may be chosen, sorted by id.
+    // False, with none, when the layer has no such profiles or cannot reach
+    // the service that keeps them now (the default). Answered from what the
+    // layer holds: no call on a bus.
+    virtual bool listLinkProfiles(std::vector<LinkProfile>& profiles) const;
 };

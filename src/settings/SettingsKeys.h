@@ -327,12 +327,27 @@ inline constexpr Section kSection{"CVOL", kKeys};
 static_assert(wellFormed(kSection));
 } // namespace Cvol
 
+// The links counted as metered besides the dial-up kinds: whether a
+// connection counts when NetworkManager judges its device metered, and the
+// profiles the user chose ("uuid:id" each, ";" between them, a backslash
+// before a ";" or a backslash of an id). Written only once chosen, so that a
+// file saved with the defaults keeps its bytes. Not migrated.
+namespace Cvlink {
+enum Id : int { FollowDevice, Profiles };
+inline constexpr Key kKeys[] = {
+    {FollowDevice, "NmMetered", Kind::Flag, "True"},
+    {Profiles, "Links", Kind::Text, ""},
+};
+inline constexpr Section kSection{"CVLINK", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Cvlink
+
 // Every section. Tessamove writes its sections in this order; it has nothing
 // for the data volume's.
-inline constexpr std::array<const Section*, 11> kSections{
+inline constexpr std::array<const Section*, 12> kSections{
     &Def::kSection,     &Ctime::kSection, &Ctel::kSection,      &Cprb::kSection,
     &Ctclose::kSection, &Clog::kSection,  &ShellExec::kSection, &Fopt::kSection,
-    &Efrm::kSection,    &Cvol::kSection,  &Cvplan::kSection,
+    &Efrm::kSection,    &Cvol::kSection,  &Cvplan::kSection,    &Cvlink::kSection,
 };
 
 } // namespace SettingsKeys

@@ -16,6 +16,7 @@ class c_Log;
 class c_ShellExec;
 class c_Time;
 class c_Volume;
+class DialUpService;
 
 // What the options dialog reads and changes: the options record and the
 // service objects of the program, and the few desktop services it calls.
@@ -39,4 +40,6 @@ struct OptionsContext {
     std::function<void(bool open)> setViewTag;
     // Makes the program start when the user logs on; reports its own failures.
     std::function<void(const QString& linkName)> registerStartUp;
+    // The line watched: the metered links it is offered and told of.
+    DialUpService& dialUp;
 };

@@ -8,6 +8,7 @@
 #include "platform/SoundService.h"
 #include "ui/OptionsBuild.h"
 #include "ui/OptionsContext.h"
+#include "ui/OptionsMeteredLinks.h"
 #include "ui/OptionsRules.h"
 #include "ui/OptionsTextBox.h"
 #include "ui/ViewFrame.h"
@@ -71,6 +72,8 @@ OptionsVolumePage::OptionsVolumePage(OptionsContext& context, const OptionsBuild
     connect(m_txtVolClose, &OptionsTextBox::left, this, &OptionsVolumePage::txtVolClose_Left);
     connect(m_txtVolClose, &OptionsTextBox::keyTyped, this, &OptionsVolumePage::changed);
     connect(m_chkVolRecord, &QCheckBox::clicked, this, &OptionsVolumePage::changed);
+    m_links = new OptionsMeteredLinks(context, b, f, 6120, 640);
+    connect(m_links, &OptionsMeteredLinks::changed, this, &OptionsVolumePage::changed);
 
     QWidget* over = b.frame(f, "fraVol1", "上限を超えたら", 120, 1110, 3420, 1920);
     const char* overTexts[] = {"速度制限（料金なし）", "超過分を課金"};
@@ -127,6 +130,7 @@ void OptionsVolumePage::LoadOptions()
     m_chkVolClose->setChecked(volume.CloseIsLastDay());
     chkVolClose_Click();
     m_chkVolRecord->setChecked(volume.RecordOn());
+    m_links->LoadOptions();
 }
 
 bool OptionsVolumePage::allowanceHeld() const
@@ -167,6 +171,7 @@ void OptionsVolumePage::ApplyOptions()
     volume.set_CloseDay(fixedDay ? OptionsRules::wholeValue(day) : 0);
     volume.set_CloseIsLastDay(m_chkVolClose->isChecked());
     volume.set_RecordOn(m_chkVolRecord->isChecked());
+    m_links->ApplyOptions();
     // What the plan made of the boxes (a block of 0 MB is the default again).
     LoadOptions();
 }

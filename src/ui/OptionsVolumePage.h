@@ -5,6 +5,7 @@
 
 struct OptionsContext;
 class OptionsBuild;
+class OptionsMeteredLinks;
 class OptionsTextBox;
 class QCheckBox;
 class QLabel;
@@ -53,4 +54,5 @@ private:
     QCheckBox* m_chkVolRecord = nullptr;
     bool m_shownInGB = false;            // the unit the allowance box holds now
     QLabel* m_lblVolAllowance = nullptr; // the unit hint, or the error line
+    OptionsMeteredLinks* m_links = nullptr;
 };

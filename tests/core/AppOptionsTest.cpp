@@ -11,6 +11,15 @@ protected:
     FakePlatform fake;
     AppOptionsRecord options;
     SettingsStore store{fake.profile, "/app/", "taro", options.UserDEF};
+
+    // The options as the next run reads them.
+    AppOptionsRecord readAgain()
+    {
+        AppOptionsRecord again;
+        SettingsStore other{fake.profile, "/app/", "taro", again.UserDEF};
+        again.load(other);
+        return again;
+    }
 };
 
 } // namespace
@@ -52,9 +61,7 @@ TEST_F(AppOptionsTest, SavedOptionsReadBackUnchanged)
     options.Splash = options.GetIP = options.T_Pop = options.AutoE = true;
     options.LogFN = QString::fromUtf8("/home/太郎/接続.log");
     options.save(store, "now");
-    AppOptionsRecord again;
-    SettingsStore other{fake.profile, "/app/", "taro", again.UserDEF};
-    again.load(other);
+    const AppOptionsRecord again = readAgain();
     EXPECT_TRUE(again.Splash && again.GetIP && again.T_Pop && again.AutoE);
     EXPECT_FALSE(again.Log || again.Rest || again.UserDEF);
     EXPECT_EQ(again.LogFN, options.LogFN);
@@ -87,12 +94,35 @@ TEST_F(AppOptionsTest, TheNotificationChoiceIsWrittenOnlyOnceMade)
     options.Notify = true;
     options.save(store, "now");
     EXPECT_TRUE(fake.profile.files["/app/tsDef.ini"].contains("Notify=True\r\n"));
-    AppOptionsRecord again;
-    SettingsStore other{fake.profile, "/app/", "taro", again.UserDEF};
-    again.load(other);
+    const AppOptionsRecord again = readAgain();
     EXPECT_TRUE(again.Notify);
     // Back to boxes: the key stays, saying so.
     options.Notify = false;
     options.save(store, "now");
     EXPECT_TRUE(fake.profile.files["/app/tsDef.ini"].contains("Notify=False\r\n"));
+}
+
+// The metered links' choice: nothing written at the defaults, read back as
+// written, and a profile's name kept whatever it holds.
+TEST_F(AppOptionsTest, TheMeteredLinksAreWrittenOnlyOnceChosenAndReadBack)
+{
+    fake.profile.files["/app/tsDef.ini"] = "[FOPT]\r\nLog=True\r\n";
+    options.load(store);
+    EXPECT_TRUE(options.NmMetered);
+    EXPECT_TRUE(options.MeteredLinks.empty());
+    EXPECT_EQ(options.meteredChoice(), (MeteredChoice{true, {}}));
+    options.save(store, "now");
+    EXPECT_TRUE(fake.profile.writes.filter("|CVLINK|").isEmpty());
+
+    options.NmMetered = false;
+    options.MeteredLinks = {{"0e6b1f4c-1d2a-4c3b-9e8f-7a6b5c4d3e2f", "ホテル;2F\\Lobby:5G"},
+                            {"a1b2c3d4-0000-4000-8000-000000000001", "Dock"}};
+    options.save(store, "now");
+    EXPECT_TRUE(fake.profile.files["/app/tsDef.ini"].contains("NmMetered=False\r\n"));
+    const AppOptionsRecord again = readAgain();
+    EXPECT_FALSE(again.NmMetered);
+    EXPECT_EQ(again.MeteredLinks, options.MeteredLinks);
+    EXPECT_EQ(again.meteredChoice(), (MeteredChoice{false,
+                                                    {"0e6b1f4c-1d2a-4c3b-9e8f-7a6b5c4d3e2f",
+                                                     "a1b2c3d4-0000-4000-8000-000000000001"}}));
 }

@@ -47,6 +47,12 @@ public:
         m_counters.insert(handle, counters);
     }
 
+    // The profiles offered for the metered links; none: no NetworkManager.
+    void setLinkProfiles(std::optional<std::vector<LinkProfile>> profiles)
+    {
+        m_linkProfiles = std::move(profiles);
+    }
+
     std::int32_t listEntries(QStringList& names) override
     {
         ++listCalls;
@@ -99,9 +105,19 @@ public:
     {
         return m_texts.contains(code) ? m_texts.value(code) : DialUpService::errorText(code);
     }
+    void setMeteredChoice(const MeteredChoice& choice) override
+    {
+        meteredChoices.push_back(choice);
+    }
+    bool listLinkProfiles(std::vector<LinkProfile>& profiles) const override
+    {
+        profiles = m_linkProfiles.value_or(std::vector<LinkProfile>{});
+        return m_linkProfiles.has_value();
+    }
 
     std::vector<DialUpHandle> hangUps;
     std::vector<DialUpHandle> statusHandles;
+    std::vector<MeteredChoice> meteredChoices; // as told, in turn
     int listCalls = 0;
     int enumCalls = 0;
     int statusCalls = 0;
@@ -127,4 +143,5 @@ private:
     QHash<std::int32_t, QString> m_texts;
     QHash<DialUpHandle, std::optional<LinkCounters>> m_counters;
     std::vector<EndedConnection> m_ended;
+    std::optional<std::vector<LinkProfile>> m_linkProfiles;
 };

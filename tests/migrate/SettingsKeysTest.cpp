@@ -150,6 +150,8 @@ QString sample(const K::Section& section, int id)
     case K::Kind::Text:
         if (&section == &K::Ctclose::kSection && id == K::Ctclose::Unit)
             return QStringLiteral("s");
+        if (&section == &K::Cvlink::kSection && id == K::Cvlink::Profiles)
+            return QStringLiteral("u-1:Hotel;u-2:Dock");
         return QStringLiteral("/srv/sample/") + QString::number(id);
     case K::Kind::Date:
         return QStringLiteral("2025/03/04 00:00:00");

@@ -188,6 +188,21 @@ QString MockNetworkManager::addDevice(const QString& name, unsigned state)
     return reply.arguments().value(0).toString();
 }
 
+QString MockNetworkManager::addWifiDevice(const QString& name, unsigned state)
+{
+    const QDBusMessage reply = call(kManagerPath, kMock, QStringLiteral("AddWiFiDevice"),
+                                    {name, name, static_cast<int>(state)});
+    return reply.arguments().value(0).toString();
+}
+
+void MockNetworkManager::setDeviceMetered(const QString& device, unsigned metered)
+{
+    // Added once; the error of a second addition is of no matter.
+    call(device, kMock, QStringLiteral("AddProperty"),
+         {kDevice, QStringLiteral("Metered"), QVariant::fromValue(QDBusVariant(metered))});
+    setProperty(device, kDevice, QStringLiteral("Metered"), metered);
+}
+
 QString MockNetworkManager::activate(const QString& profile, const QString& name, unsigned state)
 {
     const QDBusMessage reply = call(kManagerPath, kMock, QStringLiteral("AddActiveConnection"),

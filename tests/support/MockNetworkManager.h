@@ -65,6 +65,10 @@ public:
                        const QMap<QString, QVariantMap>& extra = {});
     void renameProfile(const QString& profile, const QString& id);
     QString addDevice(const QString& name, unsigned state);
+    QString addWifiDevice(const QString& name, unsigned state);
+    // The device's Metered (NMMetered), with its PropertiesChanged; the
+    // template's devices have none until the first call.
+    void setDeviceMetered(const QString& device, unsigned metered);
     // An active connection of the profile, without devices yet.
     QString activate(const QString& profile, const QString& name, unsigned state);
     void setActiveDevice(const QString& active, const QString& device);

@@ -92,6 +92,8 @@ TEST_F(OptionsFixture, EveryControlFitsItsFrameAndShowsItsWholeText)
         SCOPED_TRACE(i);
         checkContainer(page);
     }
+    // The volume page's window of metered links.
+    checkContainer(d->findChild<QWidget*>("frmVolLinks"));
     for (const char* name :
          {"cmbOptions", "cmdArrow0", "cmdArrow1", "cmdOK", "cmdCancel", "cmdApply"}) {
         QWidget* w = d->findChild<QWidget*>(name);

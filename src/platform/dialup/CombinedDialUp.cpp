@@ -110,3 +110,14 @@ QString CombinedDialUp::errorText(std::int32_t code) const
     // A hang-up's refusal is worded by the layer that refused it.
     return m_lastHangUp != nullptr ? m_lastHangUp->errorText(code) : m_pppd->errorText(code);
 }
+
+void CombinedDialUp::setMeteredChoice(const MeteredChoice& choice)
+{
+    m_nm->setMeteredChoice(choice);
+    m_pppd->setMeteredChoice(choice);
+}
+
+bool CombinedDialUp::listLinkProfiles(std::vector<LinkProfile>& profiles) const
+{
+    return m_nm->listLinkProfiles(profiles);
+}

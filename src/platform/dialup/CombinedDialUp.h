@@ -20,6 +20,9 @@ public:
     bool readCounters(DialUpHandle handle, LinkCounters& counters) override;
     void takeEnded(std::vector<EndedConnection>& ended) override;
     QString errorText(std::int32_t code) const override;
+    // Both layers take the choice; the profiles are NetworkManager's.
+    void setMeteredChoice(const MeteredChoice& choice) override;
+    bool listLinkProfiles(std::vector<LinkProfile>& profiles) const override;
 
     static constexpr DialUpHandle kNetworkManagerBit = 0x80000000u;
 

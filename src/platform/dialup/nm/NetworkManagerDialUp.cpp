@@ -9,6 +9,7 @@
 #include <QDBusServiceWatcher>
 #include <QTimer>
 #include <algorithm>
+#include <tuple>
 
 using NmSettings = QMap<QString, QVariantMap>;
 Q_DECLARE_METATYPE(NmSettings)
@@ -33,8 +34,11 @@ const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManage
 constexpr std::uint32_t kActivating = 1;
 constexpr std::uint32_t kActivated = 2;
 constexpr std::uint32_t kDeviceIpConfig = 70;
-// NMMetered: the user marked the link as metered.
+// NMMetered: the user marked the link as metered (a profile's setting), or
+// NetworkManager judges a device's link so (yes, or guess-yes from what the
+// link announces or its kind).
 constexpr int kMeteredYes = 1;
+constexpr std::uint32_t kMeteredGuessYes = 3;
 // A hang-up NetworkManager refused for a reason other than access rights, or
 // one asked for while the daemon restarts.
 constexpr std::int32_t kRefused = 668;
@@ -137,6 +141,7 @@ void NetworkManagerDialUp::watch(const QDBusPendingCall& call,
 void NetworkManagerDialUp::serviceAppeared()
 {
     clear();
+    m_present = true;
     readProfiles(0);
     readActive(0);
     // Signals sent in the first moments after a daemon takes its name can be
@@ -181,6 +186,7 @@ void NetworkManagerDialUp::readActive(int attempt)
             return;
         }
         m_starting = properties.value(QStringLiteral("Startup")).toBool();
+        fetchDevices(pathList(properties.value(QStringLiteral("Devices"))));
         setActiveList(pathList(properties.value(QStringLiteral("ActiveConnections"))));
     });
 }
@@ -207,6 +213,7 @@ void NetworkManagerDialUp::serviceVanished()
     if (!m_kept)
         keepPicture();
     clear();
+    m_present = false;
 }
 
 void NetworkManagerDialUp::clear()
@@ -220,6 +227,8 @@ void NetworkManagerDialUp::clear()
     m_deviceStates.clear();
     m_deviceNames.clear();
     m_deviceInterfaces.clear();
+    m_deviceMetered.clear();
+    m_seenMetered.clear();
     if (had)
         entriesChanged();
 }
@@ -232,7 +241,7 @@ void NetworkManagerDialUp::keepPicture()
         if (!counted(active))
             continue;
         const auto name = m_deviceNames.find(active.device);
-        kept.connections.push_back({{m_profiles.at(active.profile), active.handle},
+        kept.connections.push_back({{m_profiles.at(active.profile).id, active.handle},
                                     stateNow(active),
                                     active.uuid,
                                     name == m_deviceNames.end() ? QString() : name->second});
@@ -273,18 +282,17 @@ void NetworkManagerDialUp::fetchProfile(const QString& path)
             return;
         NmSettings settings;
         reply.arguments().constFirst().value<QDBusArgument>() >> settings;
-        const QString id =
-            settings.value(QStringLiteral("connection")).value(QStringLiteral("id")).toString();
-        const auto it = m_profiles.find(path);
-        if (listedProfile(settings) && !id.isEmpty()) {
-            if (it != m_profiles.end() && it->second == id)
-                return;
-            m_profiles[path] = id;
-        } else if (it != m_profiles.end()) {
-            m_profiles.erase(it);
-        } else {
+        const QVariantMap connection = settings.value(QStringLiteral("connection"));
+        const QString id = connection.value(QStringLiteral("id")).toString();
+        if (id.isEmpty()) {
+            if (m_profiles.erase(path) > 0)
+                entriesChanged();
             return;
         }
+        const QString type = connection.value(QStringLiteral("type")).toString();
+        m_profiles[path] = {id, connection.value(QStringLiteral("uuid")).toString(),
+                            type == u"802-11-wireless" || type == u"802-3-ethernet",
+                            listedProfile(settings)};
         entriesChanged();
     });
 }
@@ -309,6 +317,14 @@ void NetworkManagerDialUp::fetchDevice(const QString& path)
     });
 }
 
+void NetworkManagerDialUp::fetchDevices(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (m_deviceNames.find(path) == m_deviceNames.end())
+            fetchDevice(path);
+    }
+}
+
 void NetworkManagerDialUp::updateDevice(const QString& path, const QVariantMap& properties)
 {
     const auto state = properties.find(QStringLiteral("State"));
@@ -323,6 +339,11 @@ void NetworkManagerDialUp::updateDevice(const QString& path, const QVariantMap& 
     const auto ipInterface = properties.find(QStringLiteral("IpInterface"));
     if (ipInterface != properties.end())
         m_deviceInterfaces[path] = ipInterface->toString().toUtf8();
+    const auto metered = properties.find(QStringLiteral("Metered"));
+    if (metered != properties.end()) {
+        m_deviceMetered[path] = metered->toUInt();
+        followAll();
+    }
 }
 
 void NetworkManagerDialUp::setActiveList(const QStringList& paths)
@@ -367,6 +388,13 @@ void NetworkManagerDialUp::updateActive(const QString& path, const QVariantMap& 
 
 void NetworkManagerDialUp::follow(Active& active)
 {
+    if (m_choice.followDevice && !active.onMetered &&
+        (active.state == kActivating || active.state == kActivated) &&
+        meteredDevice(active.device)) {
+        active.onMetered = true;
+        if (m_seenMetered.insert(active.profile).second)
+            entriesChanged();
+    }
     if (!counted(active)) {
         endUnseen(active);
         return;
@@ -388,7 +416,7 @@ void NetworkManagerDialUp::endUnseen(Active& active)
     // unread, so both may be late by as long as the hold.
     const auto profile = m_profiles.find(active.profile);
     if (active.upAt && !active.shown && profile != m_profiles.end())
-        m_ended.push_back({profile->second, *active.upAt, m_sinceStart.elapsed()});
+        m_ended.push_back({profile->second.id, *active.upAt, m_sinceStart.elapsed()});
     active.upAt.reset();
 }
 
@@ -421,6 +449,8 @@ void NetworkManagerDialUp::propertiesChanged(const QString& interface, const QVa
 {
     const QString path = message.path();
     if (interface == kManager && path == kManagerPath) {
+        if (changed.contains(QStringLiteral("Devices")))
+            fetchDevices(pathList(changed.value(QStringLiteral("Devices"))));
         if (changed.contains(QStringLiteral("ActiveConnections")))
             setActiveList(pathList(changed.value(QStringLiteral("ActiveConnections"))));
         if (changed.contains(QStringLiteral("Startup"))) {
@@ -453,6 +483,7 @@ void NetworkManagerDialUp::profileAdded(const QDBusObjectPath& path)
 
 void NetworkManagerDialUp::profileRemoved(const QDBusObjectPath& path)
 {
+    m_seenMetered.erase(path.path());
     if (m_profiles.erase(path.path()) > 0)
         entriesChanged();
 }
@@ -465,8 +496,10 @@ void NetworkManagerDialUp::profileUpdated(const QDBusMessage& message)
 void NetworkManagerDialUp::entriesChanged()
 {
     m_entries.clear();
-    for (const auto& [path, id] : m_profiles)
-        m_entries.append(id);
+    for (const auto& [path, profile] : m_profiles) {
+        if (listed(path, profile))
+            m_entries.append(profile.id);
+    }
     std::sort(m_entries.begin(), m_entries.end());
     // Two profiles may bear one id; the list names it once.
     m_entries.erase(std::unique(m_entries.begin(), m_entries.end()), m_entries.end());
@@ -495,10 +528,30 @@ std::int32_t NetworkManagerDialUp::stateOf(std::uint32_t activeState, std::uint3
                                           : DialUpState::kConnectDevice;
 }
 
+bool NetworkManagerDialUp::chosen(const Profile& profile) const
+{
+    return profile.ownKind || (!profile.uuid.isEmpty() && m_choice.profiles.contains(profile.uuid));
+}
+
+bool NetworkManagerDialUp::listed(const QString& path, const Profile& profile) const
+{
+    return chosen(profile) || (m_choice.followDevice && m_seenMetered.count(path) > 0);
+}
+
+bool NetworkManagerDialUp::meteredDevice(const QString& path) const
+{
+    const auto it = m_deviceMetered.find(path);
+    return it != m_deviceMetered.end() && (it->second == static_cast<std::uint32_t>(kMeteredYes) ||
+                                           it->second == kMeteredGuessYes);
+}
+
 bool NetworkManagerDialUp::counted(const Active& active) const
 {
-    return (active.state == kActivating || active.state == kActivated) &&
-           m_profiles.find(active.profile) != m_profiles.end();
+    if (active.state != kActivating && active.state != kActivated)
+        return false;
+    const auto profile = m_profiles.find(active.profile);
+    return profile != m_profiles.end() &&
+           (chosen(profile->second) || (m_choice.followDevice && active.onMetered));
 }
 
 std::int32_t NetworkManagerDialUp::stateNow(const Active& active) const
@@ -531,7 +584,7 @@ std::int32_t NetworkManagerDialUp::enumConnections(std::vector<DialUpConnection>
     }
     for (const auto& [path, active] : m_active) {
         if (counted(active))
-            connections.push_back({m_profiles.at(active.profile), active.handle});
+            connections.push_back({m_profiles.at(active.profile).id, active.handle});
     }
     return DialUpCode::kSuccess;
 }
@@ -632,4 +685,28 @@ QString NetworkManagerDialUp::errorText(std::int32_t code) const
     if (code != 0 && code == m_refusalCode)
         return m_refusalText;
     return DialUpService::errorText(code);
+}
+
+void NetworkManagerDialUp::setMeteredChoice(const MeteredChoice& choice)
+{
+    if (choice == m_choice)
+        return;
+    m_choice = choice;
+    followAll();
+    entriesChanged();
+}
+
+bool NetworkManagerDialUp::listLinkProfiles(std::vector<LinkProfile>& profiles) const
+{
+    profiles.clear();
+    if (!m_present)
+        return false;
+    for (const auto& [path, profile] : m_profiles) {
+        if (profile.offered && !profile.uuid.isEmpty())
+            profiles.push_back({profile.uuid, profile.id});
+    }
+    std::sort(profiles.begin(), profiles.end(), [](const LinkProfile& a, const LinkProfile& b) {
+        return std::tie(a.id, a.uuid) < std::tie(b.id, b.uuid);
+    });
+    return true;
 }

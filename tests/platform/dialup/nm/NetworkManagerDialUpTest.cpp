@@ -412,6 +412,129 @@ TEST_F(NetworkManagerDialUpTest, CountersAreReadFromTheDevicesIpInterface)
     EXPECT_TRUE(settle([&] { return !readable(); }));
 }
 
+// NetworkManager's own judgement of a device (NMMetered: 0 unknown, 1 yes,
+// 2 no, 3 guess-yes, 4 guess-no) makes a Wi-Fi connection counted, with no
+// profile marked, unless the user turned that off; a profile the user chose
+// counts wherever it is up.
+TEST_F(NetworkManagerDialUpTest, AConnectionOnADeviceJudgedMeteredIsCounted)
+{
+    struct Case {
+        unsigned metered;
+        bool follow;
+        bool chosen;
+        bool counted;
+    };
+    const Case cases[] = {
+        {0, true, false, false},  {1, true, false, true},  {2, true, false, false},
+        {3, true, false, true},   {4, true, false, false}, {3, false, false, false},
+        {1, false, false, false}, {2, false, true, true},  {3, false, true, true},
+    };
+    const QString uuid = QStringLiteral("6d0f3a52-95b1-4c0e-9f7e-0d5c8e2a4b11");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Metered " << c.metered << ", follow " << c.follow
+                                        << ", chosen " << c.chosen);
+        ASSERT_TRUE(nm.start());
+        NmSettings withUuid;
+        withUuid[QStringLiteral("connection")][QStringLiteral("uuid")] = uuid;
+        const QString profile =
+            nm.addProfile(QStringLiteral("Phone"), QStringLiteral("802-11-wireless"), withUuid);
+        const QString mobile = nm.addProfile(QStringLiteral("Mobile"), QStringLiteral("gsm"));
+        const QString wlan = nm.addWifiDevice(QStringLiteral("tessawlan0"), kDeviceActivated);
+        nm.setDeviceMetered(wlan, c.metered);
+        NetworkManagerDialUp line(QDBusConnection::sessionBus());
+        line.setMeteredChoice({c.follow, c.chosen ? QStringList{uuid} : QStringList{}});
+        ASSERT_TRUE(nm.waitForLog(QStringLiteral("GetAll ") + wlan));
+        const QString active = nm.activate(profile, QStringLiteral("1"), kActivated);
+        nm.setActiveDevice(active, wlan);
+        // The mock answers in turn: once a later connection shows, the
+        // first one's answers have been taken in.
+        nm.activate(mobile, QStringLiteral("2"), kActivated);
+        ASSERT_TRUE(settle([&] { return connections(line).endsWith(u"Mobile=8192"); }))
+            << connections(line).toStdString();
+        EXPECT_EQ(connections(line), c.counted ? QStringLiteral("Phone=8192 Mobile=8192")
+                                               : QStringLiteral("Mobile=8192"));
+        const QStringList names =
+            c.counted ? QStringList{QStringLiteral("Mobile"), QStringLiteral("Phone")}
+                      : QStringList{QStringLiteral("Mobile")};
+        EXPECT_EQ(entries(line), names);
+        nm.stop();
+    }
+}
+
+// The device's judgement may come after the connection (from what the link
+// announces once it is up); the connection is counted from then on to its
+// end, and its profile stays an entry once seen so. Turned off, the entry
+// goes and the connection is not counted.
+TEST_F(NetworkManagerDialUpTest, AJudgementLaterCountsFromThenAndTheEntryStays)
+{
+    ASSERT_TRUE(nm.start());
+    const QString profile =
+        nm.addProfile(QStringLiteral("Tether"), QStringLiteral("802-3-ethernet"));
+    const QString usb = nm.addDevice(QStringLiteral("usb0"), kDeviceActivated);
+    NetworkManagerDialUp line(QDBusConnection::sessionBus());
+    const QString active = nm.activate(profile, QStringLiteral("1"), kActivated);
+    nm.setActiveDevice(active, usb);
+    ASSERT_TRUE(nm.waitForLog(QStringLiteral("GetAll ") + active));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(connections(line).isEmpty());
+    EXPECT_TRUE(entries(line).isEmpty());
+
+    nm.setDeviceMetered(usb, 3);
+    ASSERT_TRUE(settle([&] { return connections(line) == u"Tether=8192"; }))
+        << connections(line).toStdString();
+    EXPECT_EQ(entries(line), QStringList{QStringLiteral("Tether")});
+    const DialUpHandle handle = handleOf(line);
+    // NetworkManager takes its guess back: the connection counted stays so.
+    // (The mock's signals come in turn: once the later connection shows, the
+    // change has been taken in.)
+    nm.setDeviceMetered(usb, 0);
+    const QString mobile =
+        nm.activate(nm.addProfile(QStringLiteral("Mobile"), QStringLiteral("gsm")),
+                    QStringLiteral("2"), kActivated);
+    ASSERT_TRUE(settle([&] { return connections(line).endsWith(u"Mobile=8192"); }))
+        << connections(line).toStdString();
+    EXPECT_EQ(connections(line), QStringLiteral("Tether=8192 Mobile=8192"));
+    std::vector<DialUpConnection> list;
+    line.enumConnections(list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.front().handle, handle);
+
+    nm.deactivate(active);
+    nm.deactivate(mobile);
+    ASSERT_TRUE(settle([&] { return connections(line).isEmpty(); }));
+    EXPECT_EQ(entries(line), (QStringList{QStringLiteral("Mobile"), QStringLiteral("Tether")}));
+    line.setMeteredChoice({false, {}});
+    EXPECT_EQ(entries(line), QStringList{QStringLiteral("Mobile")});
+}
+
+// The Wi-Fi and Ethernet profiles are offered for the user's choice, by id;
+// a layer without the daemon offers none and says so.
+TEST_F(NetworkManagerDialUpTest, OffersTheWifiAndEthernetProfiles)
+{
+    NetworkManagerDialUp line(QDBusConnection::sessionBus());
+    std::vector<LinkProfile> offered{{QStringLiteral("x"), QStringLiteral("y")}};
+    EXPECT_FALSE(line.listLinkProfiles(offered));
+    EXPECT_TRUE(offered.empty());
+
+    ASSERT_TRUE(nm.start());
+    const auto withUuid = [](const char* uuid) {
+        NmSettings settings;
+        settings[QStringLiteral("connection")][QStringLiteral("uuid")] = QString::fromLatin1(uuid);
+        return settings;
+    };
+    nm.addProfile(QStringLiteral("ホテル"), QStringLiteral("802-11-wireless"), withUuid("u-1"));
+    nm.addProfile(QStringLiteral("Mobile"), QStringLiteral("gsm"), withUuid("u-2"));
+    nm.addProfile(QStringLiteral("Dock"), QStringLiteral("802-3-ethernet"), withUuid("u-3"));
+    nm.addProfile(QStringLiteral("Phone PAN"), QStringLiteral("bluetooth"), withUuid("u-4"));
+    const std::vector<LinkProfile> expected{{QStringLiteral("u-3"), QStringLiteral("Dock")},
+                                            {QStringLiteral("u-1"), QStringLiteral("ホテル")}};
+    EXPECT_TRUE(settle([&] { return line.listLinkProfiles(offered) && offered == expected; }))
+        << offered.size();
+    EXPECT_EQ(entries(line), QStringList{QStringLiteral("Mobile")});
+    line.setMeteredChoice({true, {QStringLiteral("u-1")}});
+    EXPECT_EQ(entries(line), (QStringList{QStringLiteral("Mobile"), QStringLiteral("ホテル")}));
+}
+
 TEST(NetworkManagerStates, MapOntoTheControllersStates)
 {
     struct Case {

@@ -65,6 +65,21 @@ public:
                         QByteArray::number(pppd.pid()) + "\nlo\n");
     }
 
+    // Once the connection's line is in the log, ends the program, which
+    // logged and counted that one connection only. The log's text.
+    static QByteArray endAfterOneConnection(TessaProcess& tessa, const QString& folder)
+    {
+        const QString log = folder + QStringLiteral("/MyLog.log");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return E2eFiles::read(log).count("\r\n") >= 1; }, 10000));
+        tessa.signal(SIGTERM);
+        EXPECT_TRUE(tessa.waitForExit());
+        EXPECT_EQ(tessa.exitCode(), 0);
+        const QByteArray lines = E2eFiles::read(log);
+        EXPECT_EQ(lines.count("\r\n"), 1) << lines.constData();
+        EXPECT_EQ(E2eFiles::saved(folder + QStringLiteral("/tsDef.ini"), "CTIME", "Count"), "1");
+        return lines;
+    }
+
     QTemporaryDir home;
     MockNetworkManager nm;
     FakeClock clock;
@@ -196,6 +211,59 @@ TEST_F(NetworkManagerLine, TheProgramCountsChargesAndLogsBothKinds)
         << E2eFiles::saved(ini, "CTEL", "Sum").constData();
 }
 
+// A Wi-Fi link NetworkManager judges metered (its device's Metered is
+// guess-yes, as a phone's hotspot announces itself) is counted with no profile
+// marked metered, unless the volume page's switch is off; then only a mobile
+// broadband connection after it is.
+TEST_F(NetworkManagerLine, AWifiLinkNetworkManagerJudgesMeteredIsCounted)
+{
+    constexpr unsigned kGuessYes = 3;
+    for (const bool follow : {true, false}) {
+        SCOPED_TRACE(follow ? "followed" : "switched off");
+        nm.stop();
+        ASSERT_TRUE(nm.start());
+        const QString hotel =
+            nm.addProfile(QStringLiteral("Hotel"), QStringLiteral("802-11-wireless"));
+        const QString mobile = nm.addProfile(QStringLiteral("Mobile"), QStringLiteral("gsm"));
+        // Not a name of this machine's interfaces: its counters are not read.
+        const QString wlan = nm.addWifiDevice(QStringLiteral("tessawlan0"), kDeviceActivated);
+        nm.setDeviceMetered(wlan, kGuessYes);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("tsDef.ini"));
+        E2eFiles::write(ini, QByteArray("[DEF]\r\nSplash=False\r\n[FOPT]\r\nLog=True\r\n"
+                                        "[CTIME]\r\nCount=0\r\n") +
+                                 (follow ? "" : "[CVLINK]\r\nNmMetered=False\r\n"));
+        TessaProcess tessa(dir.path(), {QStringLiteral("--dialup=nm")},
+                           {QStringLiteral("TESSA_NM_BUS=session")});
+        ASSERT_TRUE(tessa.waitUntilReady());
+        ASSERT_TRUE(nm.waitForLog(QStringLiteral("GetAll ") + wlan));
+        QJsonObject status;
+        const auto connectedTo = [&](const char* entry) {
+            return waitUntil(
+                [&] {
+                    status = tessa.status();
+                    return status.value("state") == "connected" && status.value("entry") == entry;
+                },
+                15000, 100);
+        };
+        const QString onWlan = nm.activate(hotel, QStringLiteral("1"), kActivated);
+        nm.setActiveDevice(onWlan, wlan);
+        if (follow) {
+            ASSERT_TRUE(connectedTo("Hotel")) << QJsonDocument(status).toJson().toStdString();
+        } else {
+            // A later connection the program counts. The mock answers in
+            // turn, so once it shows the Wi-Fi one has been read; counted,
+            // that one would show instead, its entry coming first.
+            const QString modem = nm.activate(mobile, QStringLiteral("2"), kActivated);
+            nm.setActiveDevice(modem, nm.addDevice(QStringLiteral("ttyUSB0"), kDeviceActivated));
+            ASSERT_TRUE(connectedTo("Mobile")) << QJsonDocument(status).toJson().toStdString();
+            nm.deactivate(modem);
+        }
+        nm.deactivate(onWlan);
+        endAfterOneConnection(tessa, dir.path());
+    }
+}
+
 // NetworkManager restarted five times during one connection, as a package
 // upgrade does: each time the connection comes back under a new object path,
 // of the same profile on the same device. It is one connection, counted,
@@ -237,14 +305,7 @@ TEST_F(NetworkManagerLine, RestartsOfTheDaemonLeaveOneConnection)
     nm.deactivate(MockNetworkManager::activePath(QStringLiteral("c5")));
     const qint64 lengthMs = length.elapsed();
 
-    const QString log = home.filePath(QStringLiteral("MyLog.log"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return E2eFiles::read(log).count("\r\n") >= 1; }, 10000));
-    tessa.signal(SIGTERM);
-    ASSERT_TRUE(tessa.waitForExit());
-    EXPECT_EQ(tessa.exitCode(), 0);
-    const QByteArray lines = E2eFiles::read(log);
-    EXPECT_EQ(lines.count("\r\n"), 1) << lines.constData();
-    EXPECT_EQ(E2eFiles::saved(ini, "CTIME", "Count"), "1");
+    const QByteArray lines = endAfterOneConnection(tessa, home.path());
     // The first telephone unit (10 yen by day and by night) once.
     EXPECT_EQ(E2eFiles::saved(ini, "CTEL", "Sum"), "10");
 
