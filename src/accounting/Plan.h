@@ -41,6 +41,9 @@ struct Plan {
         std::array<std::int32_t, 2> alarmPercent{80, 100};
     };
 
+    // Names the plan's settings section, its keys in the monthly history and
+    // its days; 1 for the first plan, kept while the plan exists.
+    std::int32_t id = 1;
     QString name;
     Shape shape = Shape::Monthly;
 
