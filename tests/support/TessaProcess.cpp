@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <iostream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -107,7 +108,13 @@ void TessaProcess::signal(int sig)
 
 bool TessaProcess::waitForExit(int timeoutMs)
 {
-    return m_process.waitForFinished(timeoutMs);
+    const bool ended = m_process.waitForFinished(timeoutMs);
+    // A crash (a sanitizer's report ends in an abort) is worth its words in
+    // the test's output, whichever test it happens in.
+    if (ended && m_process.exitStatus() == QProcess::CrashExit)
+        std::cerr << "tessa ended by signal " << m_process.exitCode() << "; its error output:\n"
+                  << stderrText().toStdString() << std::endl;
+    return ended;
 }
 
 QByteArray TessaProcess::stderrText()
