@@ -65,6 +65,11 @@ TessaProcess::TessaProcess(const QString& home, const QStringList& args,
     // A faked clock must not fake file times too: fontconfig would find its
     // caches stale and rewrite the machine's font cache.
     env.insert("NO_FAKE_STAT", "1");
+    // No sound driver: the sound library plays on threads of its own that end
+    // by themselves, and one ending while the leak checker stops every thread
+    // at exit crashes the checker (seen under load). Tessa then rings the
+    // display's bell, and no test touches the machine's sound devices.
+    env.insert("CANBERRA_DRIVER", "none");
     // Some runs preload libfaketime; a sanitized build must accept that it comes first.
     const QString asan = env.value("ASAN_OPTIONS");
     env.insert("ASAN_OPTIONS",
