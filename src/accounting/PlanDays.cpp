@@ -61,18 +61,12 @@ void PlanDays::load(DateTime today)
     FileReplace::removeStaleTemporaries(m_path);
     // A FIFO or a device in the file's place is refused, never waited on.
     const SmallFile::Content content = SmallFile::readWhole(m_path, kMaxFileBytes);
-    bool whole = true;
-    if (content.missing) {
-        tell(m_path + QStringLiteral(" is missing; the days per plan start anew"));
-        m_unsaved = true;
-    } else if (!content.refusal.isEmpty()) {
+    // A missing file is a first run's: it is made with the first bytes.
+    if (!content.refusal.isEmpty()) {
         tell(m_path + QStringLiteral(" cannot be read (") + content.refusal +
              QStringLiteral("); the days per plan start anew"));
         m_unsaved = true;
-    } else {
-        whole = parse(content.data);
-    }
-    if (!whole) {
+    } else if (!content.missing && !parse(content.data)) {
         tell(m_path + QStringLiteral(" is damaged; rebuilt from the lines that could be read"));
         m_unsaved = true;
     }

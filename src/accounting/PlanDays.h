@@ -18,6 +18,7 @@
 // side of it. The file is replaced whole, so a kill leaves the old days or
 // the new ones; a file that cannot be read whole is rebuilt from the lines
 // that can, and told once, and the counting goes on whatever the file does.
+// A missing file is made with the first bytes counted.
 class PlanDays {
 public:
     // Days kept per plan: today and the days before it, enough for any

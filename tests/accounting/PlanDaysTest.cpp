@@ -143,14 +143,17 @@ TEST_F(PlanDaysFile, TooOldDaysAreRewrittenAway)
     EXPECT_EQ(read(), QByteArray("plan,day,bytes\n1,2026/10/14,2\n"));
 }
 
-TEST_F(PlanDaysFile, AMissingFileIsToldAndMadeAtTheSave)
+TEST_F(PlanDaysFile, AMissingFileIsMadeWithTheFirstBytes)
 {
     PlanDays days = make();
     days.load(at(12, 14));
-    EXPECT_EQ(told.size(), 1);
-    EXPECT_TRUE(days.unsaved());
+    EXPECT_FALSE(days.unsaved());
     ASSERT_TRUE(days.save());
-    EXPECT_EQ(read(), QByteArray("plan,day,bytes\n"));
+    EXPECT_FALSE(QFileInfo::exists(path())) << "nothing to keep yet";
+    days.add(2, at(12, 14, 10), 5);
+    ASSERT_TRUE(days.save());
+    EXPECT_EQ(read(), QByteArray("plan,day,bytes\n2,2026/12/14,5\n"));
+    EXPECT_TRUE(told.isEmpty()) << "a first run's file is no damage";
 }
 
 TEST_F(PlanDaysFile, WritesEachPlansDaysInOrder)
@@ -263,8 +266,7 @@ TEST_F(PlanDaysFile, AKilledWriterLeavesAWholeFile)
         PlanDays after = make();
         after.load(at(12, 14));
         // Missing only when killed before the first save; never damaged.
-        for (const QString& problem : told)
-            EXPECT_TRUE(problem.contains(QStringLiteral("missing"))) << problem.toStdString();
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
         const auto plan1 = after.days(1);
         const auto plan8 = after.days(8);
         ASSERT_EQ(plan1.size(), plan8.size());
