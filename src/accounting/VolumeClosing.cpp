@@ -31,6 +31,11 @@ VolumeClosing::VolumeClosing(ProfileService& profile, MsgBox msgBox, std::int32_
 {
 }
 
+QString VolumeClosing::historyPath(const QString& appDir)
+{
+    return appDir + QStringLiteral("MnLog.ini");
+}
+
 QString VolumeClosing::key(const QString& name, std::int32_t planId)
 {
     return planId == 1 ? name : name + QString::number(planId);
@@ -53,7 +58,11 @@ std::optional<DateTime> VolumeClosing::check(Rule rule, DateTime& lastCheck, Dat
         lastCheck = today;
         return std::nullopt;
     }
-    if (m_failed || (record && !write(mnLogPath, ClosingDay::monthKey(*due), month()))) {
+    if (m_failed)
+        return std::nullopt;
+    // Asked also without the history: the owner learns the closed month's figures.
+    const Month closed = month();
+    if (record && !write(mnLogPath, ClosingDay::monthKey(*due), closed)) {
         m_failed = true;
         return std::nullopt;
     }

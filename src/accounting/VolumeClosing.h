@@ -42,12 +42,15 @@ public:
 
     // One closing check since lastCheck. When a closing is due, month gives
     // the closing month's figures, which are saved (record: the monthly
-    // history is kept) before the month starts again. The new month's start
+    // history is kept) before the month starts again; month is asked also
+    // without the history. The new month's start
     // when this check closed one; the caller then resets the month. lastCheck
     // moves to today unless a due closing could not be saved.
     std::optional<DateTime> check(Rule rule, DateTime& lastCheck, DateTime today, bool record,
                                   const QString& mnLogPath, const std::function<Month()>& month);
 
+    // The monthly history's file in the application folder.
+    static QString historyPath(const QString& appDir);
     // The monthly history's key of a plan: name for the first, name<id> for the others.
     static QString key(const QString& name, std::int32_t planId);
 

@@ -66,6 +66,7 @@ void c_Volume::StartCount(const std::optional<LinkCounters>& reading)
 {
     m_now.start(reading);
     m_counting = true;
+    m_nowInMonth = true;
 }
 
 void c_Volume::QueryCount(const std::optional<LinkCounters>& reading)
@@ -82,6 +83,8 @@ void c_Volume::EndCount()
     m_prevKnown = m_now.known();
     m_recvPrev = m_prevKnown ? m_now.received() : 0;
     m_sentPrev = m_prevKnown ? m_now.sent() : 0;
+    if (!m_nowInMonth)
+        return;
     m_recvMonth = VolumeCounter::saturatingAdd(m_recvMonth, m_recvPrev);
     m_sentMonth = VolumeCounter::saturatingAdd(m_sentMonth, m_sentPrev);
 }
@@ -103,12 +106,12 @@ bool c_Volume::NowKnown() const
 
 std::uint64_t c_Volume::RecvMonth() const
 {
-    return VolumeCounter::saturatingAdd(m_recvMonth, RecvNow());
+    return VolumeCounter::saturatingAdd(m_recvMonth, m_nowInMonth ? RecvNow() : 0);
 }
 
 std::uint64_t c_Volume::SentMonth() const
 {
-    return VolumeCounter::saturatingAdd(m_sentMonth, SentNow());
+    return VolumeCounter::saturatingAdd(m_sentMonth, m_nowInMonth ? SentNow() : 0);
 }
 
 std::uint64_t c_Volume::MonthBytes() const
@@ -136,5 +139,5 @@ bool c_Volume::VolumeClose(const ChargeFor& chargeFor)
 
 QString c_Volume::MnLogPath() const
 {
-    return m_store.GetAppDir() + QStringLiteral("MnLog.ini");
+    return VolumeClosing::historyPath(m_store.GetAppDir());
 }

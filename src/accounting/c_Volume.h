@@ -43,6 +43,10 @@ public:
     void QueryCount(const std::optional<LinkCounters>& reading);
     void EndCount();
     bool Counting() const { return m_counting; }
+    // Whether the running connection goes into this month: it does unless
+    // its entry draws from another plan or from none. Set after its start.
+    void set_NowInMonth(bool v) { m_nowInMonth = v; }
+    bool NowInMonth() const { return m_nowInMonth; }
 
     std::uint64_t RecvNow() const;
     std::uint64_t SentNow() const;
@@ -87,6 +91,7 @@ private:
 
     VolumeCounter m_now;
     bool m_counting = false;
+    bool m_nowInMonth = true;
     std::uint64_t m_recvPrev = 0;
     std::uint64_t m_sentPrev = 0;
     bool m_prevKnown = false;

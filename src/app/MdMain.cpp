@@ -1,6 +1,8 @@
 #include "app/MdMain.h"
 
 #include "accounting/InfoPopups.h"
+#include "accounting/PlanCounting.h"
+#include "accounting/PlanDays.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
@@ -82,6 +84,10 @@ void MdMain::createServices()
                                   c_Log::Totals{*Time, *CostTEL, *CostPRB}, boxReporter());
     Volume = std::make_unique<c_Volume>(*Store, AppOptions, platform.clock, platform.profile,
                                         boxReporter());
+    Days = std::make_unique<PlanDays>(Store->GetAppDir() + QStringLiteral("PlanDays.csv"));
+    Days->load(platform.clock.now());
+    PlanCount = std::make_unique<PlanCounting>(plans(), *Volume, *Days, *Store, platform.profile,
+                                               platform.clock, boxReporter());
     Ras = std::make_unique<Ras_>(platform.dialUp, platform.clock);
     Ntfy = std::make_unique<NtfyIcon>(platform.tray, &Pictures::icon);
     Ip = std::make_unique<ip_>(platform.sockets, MessageBoxes);

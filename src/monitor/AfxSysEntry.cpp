@@ -1,5 +1,7 @@
 #include "monitor/AfxSys.h"
 
+#include "accounting/PlanCounting.h"
+#include "accounting/PlanDays.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_CostVOL.h"
@@ -40,7 +42,19 @@ void AfxSys::closeVolumeMonth()
 {
     m_volumeCheckDay = now().dayNumber();
     const c_CostVOL* plan = m_md.CostVOL.get();
-    const auto chargeFor = [plan](std::uint64_t bytes) { return plan->VOL_Cost(bytes); };
-    if (m_md.Volume->VolumeClose(plan ? c_Volume::ChargeFor(chargeFor) : c_Volume::ChargeFor()))
+    // The first plan's month is c_Volume's; what it closed renews the plan.
+    std::uint64_t closedBytes = 0;
+    const auto chargeFor = [plan, &closedBytes](std::uint64_t bytes) {
+        closedBytes = bytes;
+        return plan->VOL_Cost(bytes);
+    };
+    bool closed =
+        m_md.Volume->VolumeClose(plan ? c_Volume::ChargeFor(chargeFor) : c_Volume::ChargeFor());
+    if (closed)
+        PlanMonth::renew(m_md.plans().plans.front(), closedBytes);
+    closed = m_md.PlanCount->close(m_md.AppOptions.MnthLog) || closed;
+    // A new day: the days so far are kept, whatever comes of the next.
+    m_md.Days->save();
+    if (closed)
         showVolume();
 }

@@ -1,6 +1,8 @@
 #include "monitor/Services.h"
 
 #include "accounting/InfoPopups.h"
+#include "accounting/PlanCounting.h"
+#include "accounting/PlanDays.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
@@ -53,6 +55,8 @@ void Services::ReleaseAll()
     VolAlarm.reset();
     CostVOL.reset();
     Log.reset();
+    PlanCount.reset();
+    Days.reset();
     Volume.reset();
     Ntfy.reset();
     Ras.reset();

@@ -1,0 +1,142 @@
+#include "accounting/PlanCounting.h"
+#include "accounting/PlanDays.h"
+#include "accounting/c_Volume.h"
+#include "monitor/ControllerFixture.h"
+
+#include <vector>
+
+namespace {
+
+std::int64_t day(int y, int m, int d)
+{
+    return DateTime::fromCivil(y, m, d).dayNumber();
+}
+
+struct DayFigure {
+    std::int64_t day;
+    std::uint64_t bytes;
+    bool operator==(const DayFigure&) const = default;
+};
+
+// Three entries: "ポケット" draws from the first plan, as an entry not named
+// does; "スマホ" from plan 2 ("スマホ", 20 GB); "ホテル" from none.
+class PlansController : public ControllerFixture {
+protected:
+    void startWithPlans(const QByteArray& ini = {},
+                        DateTime at = DateTime::fromCivil(2026, 12, 12, 12, 0, 0))
+    {
+        start({QStringLiteral("ポケット"), QStringLiteral("スマホ"), QStringLiteral("ホテル")}, ini,
+              at);
+        PlanBook& book = md->plans();
+        Plan phone;
+        phone.id = 2;
+        phone.name = QStringLiteral("スマホ");
+        phone.allowance = 20'000'000'000;
+        book.plans.push_back(phone);
+        book.entryPlan.insert(QStringLiteral("スマホ"), 1);
+        book.entryPlan.insert(QStringLiteral("ホテル"), PlanBook::kNoPlan);
+        md->PlanCount->bookChanged();
+    }
+    // One connection of entry whose counters read each of readings at a tick.
+    void connection(DialUpHandle h, const QString& entry, const std::vector<LinkCounters>& readings)
+    {
+        connect(h, entry);
+        for (const LinkCounters& r : readings) {
+            fake.dialUp.setCounters(h, r);
+            tick();
+        }
+        fake.dialUp.drop(h);
+        tick();
+    }
+    std::vector<DayFigure> days(int id) const
+    {
+        std::vector<DayFigure> out;
+        for (const DayBytes& d : md->Days->days(id))
+            out.push_back({d.day, d.bytes});
+        return out;
+    }
+};
+
+} // namespace
+
+// ポケット moves 5 MB down and 1 MB up, スマホ 3 MB and 0.5 MB, ホテル 7 MB:
+// the first plan's month holds 6 MB, plan 2's 3.5 MB, and ホテル's bytes are
+// in no plan, though its connection still knows them.
+TEST_F(PlansController, EachEntrysBytesGoToThePlanItDrawsFrom)
+{
+    startWithPlans();
+    connection(7, QStringLiteral("ポケット"),
+               {{1000, 100, 3}, {2'001'000, 500'100, 3}, {5'001'000, 1'000'100, 3}});
+    EXPECT_EQ(md->Volume->MonthBytes(), 6'000'000u);
+    EXPECT_EQ(md->PlanCount->used(1), 0u);
+
+    connect(8, QStringLiteral("スマホ"));
+    fake.dialUp.setCounters(8, LinkCounters{0, 0, 4});
+    tick();
+    fake.dialUp.setCounters(8, LinkCounters{2'000'000, 500'000, 4});
+    tick();
+    EXPECT_EQ(md->PlanCount->running(), 1);
+    EXPECT_EQ(md->Volume->MonthBytes(), 6'000'000u) << "the running connection is plan 2's";
+    fake.dialUp.setCounters(8, LinkCounters{3'000'000, 500'000, 4});
+    tick();
+    fake.dialUp.drop(8);
+    tick();
+    EXPECT_EQ(md->PlanCount->running(), PlanBook::kNoPlan);
+    EXPECT_EQ(md->Volume->RecvPrev(), 3'000'000u) << "the connection's own bytes, for its record";
+    EXPECT_EQ(md->Volume->MonthBytes(), 6'000'000u);
+    EXPECT_EQ(md->PlanCount->month(1)->received(), 3'000'000u);
+    EXPECT_EQ(md->PlanCount->month(1)->sent(), 500'000u);
+
+    connection(9, QStringLiteral("ホテル"), {{0, 0, 5}, {7'000'000, 0, 5}});
+    EXPECT_EQ(md->Volume->RecvPrev(), 7'000'000u);
+    EXPECT_EQ(md->Volume->MonthBytes(), 6'000'000u);
+    EXPECT_EQ(md->PlanCount->used(1), 3'500'000u);
+
+    EXPECT_EQ(days(1), (std::vector<DayFigure>{{day(2026, 12, 12), 6'000'000}}));
+    EXPECT_EQ(days(2), (std::vector<DayFigure>{{day(2026, 12, 12), 3'500'000}}));
+    EXPECT_TRUE(fake.messageBox.shown.empty());
+}
+
+// A スマホ connection over midnight: 1000 bytes read at 23:59:59.5 are the
+// 12th's, the 500 more read at the first tick of the 13th are the 13th's.
+TEST_F(PlansController, AConnectionOverMidnightIsSplitByTheTicksAroundIt)
+{
+    startWithPlans({}, DateTime::fromCivil(2026, 12, 12, 23, 59, 58));
+    connect(8, QStringLiteral("スマホ"));
+    fake.dialUp.setCounters(8, LinkCounters{0, 0, 4});
+    tick(); // 23:59:58.5, the base
+    fake.dialUp.setCounters(8, LinkCounters{600, 0, 4});
+    tick(); // 23:59:59.0
+    fake.dialUp.setCounters(8, LinkCounters{1000, 0, 4});
+    tick(); // 23:59:59.5
+    fake.dialUp.setCounters(8, LinkCounters{1500, 0, 4});
+    tick(); // 00:00:00.0
+    EXPECT_EQ(days(2),
+              (std::vector<DayFigure>{{day(2026, 12, 12), 1000}, {day(2026, 12, 13), 500}}));
+    EXPECT_EQ(md->PlanCount->used(1), 1500u);
+}
+
+// Plan 2 last counted on 30 November with 4.2 GB; started on 13 December:
+// its November closes under its own keys, and the first plan's month is left.
+TEST_F(PlansController, ALaterPlansMissedClosingWritesItsOwnKeys)
+{
+    startWithPlans("[FOPT]\r\nMnthLog=True\r\n[CLOG]\r\nODate=2026/12/13\r\n"
+                   "[CVOL]\r\nRecord=False\r\nSince=2026/12/01\r\nODate=2026/12/13\r\n"
+                   "RecvMonth=1000\r\n"
+                   "[CVOL2]\r\nRecvMonth=4000000000\r\nSentMonth=200000000\r\n"
+                   "Since=2026/11/01\r\nODate=2026/11/30\r\n",
+                   DateTime::fromCivil(2026, 12, 13, 9, 0, 0));
+    for (int i = 0; i < 4; ++i)
+        tick();
+    EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "受信バイト数2", {}), "4000000000");
+    EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "送信バイト数2", {}), "200000000");
+    EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "プラン名2", {}), "スマホ");
+    EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "通信量料金2", {}), "0");
+    EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "受信バイト数", "<none>"), "<none>");
+    EXPECT_EQ(md->PlanCount->used(1), 0u);
+    EXPECT_EQ(md->PlanCount->since(1), DateTime::fromCivil(2026, 12, 1));
+    EXPECT_EQ(md->Volume->MonthBytes(), 1000u);
+    md->ReleaseAll();
+    EXPECT_EQ(fake.profile.read("/app/tsDef.ini", "CVOL2", "ODate", {}), "2026/12/13");
+    EXPECT_EQ(fake.profile.read("/app/tsDef.ini", "CVOL2", "RecvMonth", {}), "0");
+}
