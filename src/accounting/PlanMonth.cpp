@@ -1,6 +1,7 @@
 #include "accounting/PlanMonth.h"
 
 #include "accounting/PlanFigures.h"
+#include "accounting/PlanStore.h"
 #include "accounting/VolumeCounter.h"
 #include "core/SettingsFields.h"
 #include "core/SettingsStore.h"
@@ -23,7 +24,7 @@ PlanMonth::PlanMonth(SettingsStore& store, ProfileService& profile, Clock& clock
 
 QString PlanMonth::section() const
 {
-    return SettingsFields::sectionName(Keys::kSection) + QString::number(m_planId);
+    return PlanStore::monthSection(m_planId);
 }
 
 VolumeClosing::Rule PlanMonth::rule(const Plan& plan)

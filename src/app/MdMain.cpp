@@ -3,6 +3,7 @@
 #include "accounting/InfoPopups.h"
 #include "accounting/PlanCounting.h"
 #include "accounting/PlanDays.h"
+#include "accounting/PlanStore.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
@@ -84,6 +85,7 @@ void MdMain::createServices()
                                   c_Log::Totals{*Time, *CostTEL, *CostPRB}, boxReporter());
     Volume = std::make_unique<c_Volume>(*Store, AppOptions, platform.clock, platform.profile,
                                         boxReporter());
+    plans() = PlanStore(*Store, *CostVOL, *Volume).load();
     Days = std::make_unique<PlanDays>(Store->GetAppDir() + QStringLiteral("PlanDays.csv"));
     Days->load(platform.clock.now());
     PlanCount = std::make_unique<PlanCounting>(plans(), *Volume, *Days, *Store, platform.profile,

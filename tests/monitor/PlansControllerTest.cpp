@@ -19,7 +19,8 @@ struct DayFigure {
 };
 
 // Three entries: "ポケット" draws from the first plan, as an entry not named
-// does; "スマホ" from plan 2 ("スマホ", 20 GB); "ホテル" from none.
+// does; "スマホ" from plan 2 ("スマホ", 20 GB a month at 2980 yen, carried
+// over, 1 GB bought at 500 yen); "ホテル" from none.
 class PlansController : public ControllerFixture {
 protected:
     void startWithPlans(const QByteArray& ini = {},
@@ -32,6 +33,9 @@ protected:
         phone.id = 2;
         phone.name = QStringLiteral("スマホ");
         phone.allowance = 20'000'000'000;
+        phone.fixedYen = 2980;
+        phone.carryOver = true;
+        phone.bought = {{1'000'000'000, 500}};
         book.plans.push_back(phone);
         book.entryPlan.insert(QStringLiteral("スマホ"), 1);
         book.entryPlan.insert(QStringLiteral("ホテル"), PlanBook::kNoPlan);
@@ -117,7 +121,9 @@ TEST_F(PlansController, AConnectionOverMidnightIsSplitByTheTicksAroundIt)
 }
 
 // Plan 2 last counted on 30 November with 4.2 GB; started on 13 December:
-// its November closes under its own keys, and the first plan's month is left.
+// its November closes under its own keys at 2980 + 500 = 3480 yen, the
+// unused 20 - 4.2 = 15.8 GB is carried into December and the data bought is
+// gone; the first plan's month is left as it was.
 TEST_F(PlansController, ALaterPlansMissedClosingWritesItsOwnKeys)
 {
     startWithPlans("[FOPT]\r\nMnthLog=True\r\n[CLOG]\r\nODate=2026/12/13\r\n"
@@ -131,12 +137,16 @@ TEST_F(PlansController, ALaterPlansMissedClosingWritesItsOwnKeys)
     EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "受信バイト数2", {}), "4000000000");
     EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "送信バイト数2", {}), "200000000");
     EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "プラン名2", {}), "スマホ");
-    EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "通信量料金2", {}), "0");
+    EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "通信量料金2", {}), "3480");
     EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "受信バイト数", "<none>"), "<none>");
     EXPECT_EQ(md->PlanCount->used(1), 0u);
     EXPECT_EQ(md->PlanCount->since(1), DateTime::fromCivil(2026, 12, 1));
     EXPECT_EQ(md->Volume->MonthBytes(), 1000u);
+    EXPECT_EQ(md->plans().plans[1].carried, 15'800'000'000u);
+    EXPECT_TRUE(md->plans().plans[1].bought.empty());
     md->ReleaseAll();
+    EXPECT_EQ(fake.profile.read("/app/tsDef.ini", "CVPLAN2", "Carried", {}), "15800000000");
+    EXPECT_EQ(fake.profile.read("/app/tsDef.ini", "CVPLAN2", "Bought", "<none>"), "<none>");
     EXPECT_EQ(fake.profile.read("/app/tsDef.ini", "CVOL2", "ODate", {}), "2026/12/13");
     EXPECT_EQ(fake.profile.read("/app/tsDef.ini", "CVOL2", "RecvMonth", {}), "0");
 }
