@@ -1,6 +1,7 @@
 #include "app/MdMain.h"
 
 #include "accounting/InfoPopups.h"
+#include "accounting/PlanAlarms.h"
 #include "accounting/PlanCounting.h"
 #include "accounting/PlanDays.h"
 #include "accounting/PlanStore.h"
@@ -90,6 +91,9 @@ void MdMain::createServices()
     Days->load(platform.clock.now());
     PlanCount = std::make_unique<PlanCounting>(plans(), *Volume, *Days, *Store, platform.profile,
                                                platform.clock, boxReporter());
+    PlanWatch =
+        std::make_unique<PlanAlarms>(plans(), *PlanCount, *Days, *CostTEL, VolumePopups,
+                                     [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
     Ras = std::make_unique<Ras_>(platform.dialUp, platform.clock);
     Ntfy = std::make_unique<NtfyIcon>(platform.tray, &Pictures::icon);
     Ip = std::make_unique<ip_>(platform.sockets, MessageBoxes);

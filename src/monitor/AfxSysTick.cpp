@@ -1,6 +1,7 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/AccountingRun.h"
+#include "accounting/PlanAlarms.h"
 #include "accounting/PlanCounting.h"
 #include "accounting/PlanDays.h"
 #include "accounting/VolumeText.h"
@@ -98,6 +99,8 @@ void AfxSys::checkVolumeAlarm()
         return; // the alarm may have closed the program
     const c_Volume& volume = *m_md.Volume;
     m_md.VolAlarm->Check(volume.MonthBytes(), volume.MonthSince(), m_state.Connected);
+    if (m_md.PlanWatch)
+        m_md.PlanWatch->check(now(), m_state.Connected);
 }
 
 void AfxSys::tickConnected(const QString& status)

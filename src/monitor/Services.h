@@ -12,6 +12,7 @@
 #include <memory>
 
 class NtfyIcon;
+class PlanAlarms;
 class PlanCounting;
 class PlanDays;
 class Ras_;
@@ -62,6 +63,9 @@ public:
     // The one book of plans the counting, the views and the options share.
     PlanBook& plans() { return m_plans; }
     const PlanBook& plans() const { return m_plans; }
+    // After the book's plans or entries changed: the counting and the
+    // alarms follow them.
+    void plansChanged();
 
     Platform platform;
     // Every box of the program goes through it; the controller holds the boxes
@@ -88,6 +92,7 @@ public:
     std::unique_ptr<c_Volume> Volume;
     std::unique_ptr<PlanDays> Days;
     std::unique_ptr<PlanCounting> PlanCount;
+    std::unique_ptr<PlanAlarms> PlanWatch;
     std::unique_ptr<Ras_> Ras;
     std::unique_ptr<NtfyIcon> Ntfy;
     std::unique_ptr<ip_> Ip;
