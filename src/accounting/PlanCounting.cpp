@@ -109,6 +109,16 @@ DateTime PlanCounting::since(int index) const
     return m_months[static_cast<std::size_t>(index - 1)]->since();
 }
 
+PlanCounting::Reading PlanCounting::reading(int index, DateTime now) const
+{
+    const Plan& plan = m_book.plans[static_cast<std::size_t>(index)];
+    Reading r;
+    r.used = used(index);
+    r.figures = PlanFigures::evaluate(plan, r.used, now);
+    r.window = RollingWindow::evaluate(plan.rolling, m_days.days(plan.id), now);
+    return r;
+}
+
 bool PlanCounting::close(bool record)
 {
     const QString mnLogPath = VolumeClosing::historyPath(m_store.GetAppDir());

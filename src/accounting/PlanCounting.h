@@ -1,7 +1,9 @@
 #pragma once
 
 #include "accounting/PlanBook.h"
+#include "accounting/PlanFigures.h"
 #include "accounting/PlanMonth.h"
+#include "accounting/RollingWindow.h"
 
 #include <QString>
 #include <cstdint>
@@ -38,12 +40,21 @@ public:
     void tick(DateTime now);
     // Its end (after its last tick).
     void end();
+    bool counting() const { return m_counting; }
     // The plan index the running connection draws from; kNoPlan also when none runs.
     int running() const { return m_counting ? m_running : PlanBook::kNoPlan; }
 
     // The bytes of plan index's present month (or prepaid span) and its start.
     std::uint64_t used(int index) const;
     DateTime since(int index) const;
+    // What plan index makes of its bytes at a moment: the one reading the
+    // view, the tip and the status all show.
+    struct Reading {
+        std::uint64_t used = 0;
+        PlanFigures figures;
+        RollingWindow window;
+    };
+    Reading reading(int index, DateTime now) const;
     // The month of a later plan (index 1 or more), or nothing.
     PlanMonth* month(int index);
 

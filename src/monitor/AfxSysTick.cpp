@@ -130,13 +130,13 @@ void AfxSys::tickConnected(const QString& status)
     m_view->cTmmResponce(QStringLiteral(" - ") + m_state.TimeWord);
     m_state.Blink = !m_state.Blink;
     setIcon(m_state.Blink ? kIconBlink : kIconOn);
-    modifyTray(m_state.TimeText + VolumeText::tip(*m_md.Volume, volumePlan()));
+    modifyTray(m_state.TimeText + VolumeText::tip(*m_md.Volume, entryVolumePlan()));
 }
 
 void AfxSys::tickFirst(const QString& status, double lag)
 {
     const AccountingRun::Figures f = m_run->start(lag);
-    m_md.PlanCount->start(m_combo->currentText());
+    m_md.PlanCount->start(m_md.Ras->Entry());
     m_startMoment = now();
     m_StartText = m_startMoment.toText();
     m_tmrEntry.stop();

@@ -1,5 +1,6 @@
 #include "accounting/PlanCounting.h"
 #include "accounting/PlanDays.h"
+#include "accounting/PlanText.h"
 #include "accounting/c_Volume.h"
 #include "monitor/ControllerFixture.h"
 
@@ -41,16 +42,24 @@ protected:
         book.entryPlan.insert(QStringLiteral("ホテル"), PlanBook::kNoPlan);
         md->PlanCount->bookChanged();
     }
-    // One connection of entry whose counters read each of readings at a tick.
-    void connection(DialUpHandle h, const QString& entry, const std::vector<LinkCounters>& readings)
+    // A connection of entry whose counters read each of readings at a tick.
+    void running(DialUpHandle h, const QString& entry, const std::vector<LinkCounters>& readings)
     {
         connect(h, entry);
         for (const LinkCounters& r : readings) {
             fake.dialUp.setCounters(h, r);
             tick();
         }
+    }
+    void ended(DialUpHandle h)
+    {
         fake.dialUp.drop(h);
         tick();
+    }
+    void connection(DialUpHandle h, const QString& entry, const std::vector<LinkCounters>& readings)
+    {
+        running(h, entry, readings);
+        ended(h);
     }
     std::vector<DayFigure> days(int id) const
     {
@@ -74,17 +83,12 @@ TEST_F(PlansController, EachEntrysBytesGoToThePlanItDrawsFrom)
     EXPECT_EQ(md->Volume->MonthBytes(), 6'000'000u);
     EXPECT_EQ(md->PlanCount->used(1), 0u);
 
-    connect(8, QStringLiteral("スマホ"));
-    fake.dialUp.setCounters(8, LinkCounters{0, 0, 4});
-    tick();
-    fake.dialUp.setCounters(8, LinkCounters{2'000'000, 500'000, 4});
-    tick();
+    running(8, QStringLiteral("スマホ"), {{0, 0, 4}, {2'000'000, 500'000, 4}});
     EXPECT_EQ(md->PlanCount->running(), 1);
     EXPECT_EQ(md->Volume->MonthBytes(), 6'000'000u) << "the running connection is plan 2's";
     fake.dialUp.setCounters(8, LinkCounters{3'000'000, 500'000, 4});
     tick();
-    fake.dialUp.drop(8);
-    tick();
+    ended(8);
     EXPECT_EQ(md->PlanCount->running(), PlanBook::kNoPlan);
     EXPECT_EQ(md->Volume->RecvPrev(), 3'000'000u) << "the connection's own bytes, for its record";
     EXPECT_EQ(md->Volume->MonthBytes(), 6'000'000u);
@@ -99,6 +103,35 @@ TEST_F(PlansController, EachEntrysBytesGoToThePlanItDrawsFrom)
     EXPECT_EQ(days(1), (std::vector<DayFigure>{{day(2026, 12, 12), 6'000'000}}));
     EXPECT_EQ(days(2), (std::vector<DayFigure>{{day(2026, 12, 12), 3'500'000}}));
     EXPECT_TRUE(fake.messageBox.shown.empty());
+}
+
+// スマホ's connection moves 3 MB down and 0.5 MB up on 12 December. The plan
+// has 20 GB, 1.2 GB carried over and 1 GB bought: 22.2 GB in effect, of which
+// 22.1965 GB are left over 20 days, 1.11 GB a day; the carry-over is used
+// first (1.1965 GB left of it). Its rolling limit of 1 GB in 3 days has
+// 996.5 MB left, and today's 3.5 MB leave it at midnight before 12/15.
+// ホテル draws from no plan; ポケット's tip stays the single plan's.
+TEST_F(PlansController, TheTipShowsThePlanOfTheEntryInUse)
+{
+    startWithPlans();
+    Plan& phone = md->plans().plans[1];
+    phone.carried = 1'200'000'000;
+    phone.rolling.limit = 1'000'000'000;
+    phone.rolling.days = 3;
+    running(8, QStringLiteral("スマホ"), {{0, 0, 4}, {3'000'000, 500'000, 4}});
+    // The tray keeps 63 characters of a tip: the window's words go past them.
+    EXPECT_EQ(tip().mid(10),
+              QStringLiteral(" ↓3.0 MB ↑0.5 MB スマホ 3.5 MB (0%) 1日1.11 GB 繰越 1.20 GB"));
+    EXPECT_EQ(
+        PlanText::rolling(md->PlanCount->reading(1, fake.clock.now()).window, fake.clock.now()),
+        QStringLiteral("あと 996.5 MB · 12/15 0:00 に 3.5 MB 空く"));
+    ended(8);
+    running(9, QStringLiteral("ホテル"), {{0, 0, 5}, {7'000'000, 0, 5}});
+    EXPECT_EQ(tip().mid(10), QStringLiteral(" ↓7.0 MB ↑0.0 MB プランなし"));
+    ended(9);
+    running(7, QStringLiteral("ポケット"), {{0, 0, 3}, {2'000'000, 0, 3}});
+    EXPECT_EQ(tip().mid(10), QStringLiteral(" ↓2.0 MB ↑0.0 MB プラン1 2.0 MB"));
+    EXPECT_TRUE(popups().texts().isEmpty());
 }
 
 // A スマホ connection over midnight: 1000 bytes read at 23:59:59.5 are the
