@@ -2,6 +2,7 @@
 #include "accounting/PlanDays.h"
 #include "accounting/PlanText.h"
 #include "accounting/c_Volume.h"
+#include "history/StatusReport.h"
 #include "monitor/ControllerFixture.h"
 
 #include <vector>
@@ -132,6 +133,34 @@ TEST_F(PlansController, TheTipShowsThePlanOfTheEntryInUse)
     running(7, QStringLiteral("ポケット"), {{0, 0, 3}, {2'000'000, 0, 3}});
     EXPECT_EQ(tip().mid(10), QStringLiteral(" ↓2.0 MB ↑0.0 MB プラン1 2.0 MB"));
     EXPECT_TRUE(popups().texts().isEmpty());
+}
+
+// The status has each plan as the tip shows it: ポケット's 6 MB in the
+// first plan (no allowance), スマホ's 3.5 MB of 21 GB in effect (20 GB and
+// 1 GB bought), 20.9965 GB left over 20 days; the top-level fields stay the
+// first plan's.
+TEST_F(PlansController, TheStatusHasEveryPlan)
+{
+    startWithPlans();
+    connection(7, QStringLiteral("ポケット"), {{0, 0, 3}, {5'000'000, 1'000'000, 3}});
+    connection(8, QStringLiteral("スマホ"), {{0, 0, 4}, {3'000'000, 500'000, 4}});
+    const StatusReport r = afx->statusReport();
+    EXPECT_EQ(r.monthReceivedBytes, 5'000'000u);
+    EXPECT_FALSE(r.allowanceBytes);
+    ASSERT_EQ(r.plans.size(), 2u);
+    EXPECT_EQ(r.plans[0].name, QStringLiteral("プラン1"));
+    EXPECT_EQ(r.plans[0].usedBytes, 6'000'000u);
+    EXPECT_FALSE(r.plans[0].allowanceBytes);
+    const StatusReport::PlanStatus& phone = r.plans[1];
+    EXPECT_EQ(phone.name, QStringLiteral("スマホ"));
+    EXPECT_FALSE(phone.prepaid);
+    EXPECT_EQ(phone.usedBytes, 3'500'000u);
+    EXPECT_EQ(phone.allowanceBytes, 21'000'000'000u);
+    EXPECT_EQ(phone.boughtBytes, 1'000'000'000u);
+    EXPECT_EQ(phone.leftBytes, 20'996'500'000u);
+    EXPECT_EQ(phone.leftPerDayBytes, 1'049'825'000u);
+    EXPECT_FALSE(phone.windowLimitBytes);
+    EXPECT_FALSE(phone.prepaidLastDay);
 }
 
 // A スマホ connection over midnight: 1000 bytes read at 23:59:59.5 are the
