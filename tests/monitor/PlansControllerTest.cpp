@@ -41,7 +41,7 @@ protected:
         book.plans.push_back(phone);
         book.entryPlan.insert(QStringLiteral("スマホ"), 1);
         book.entryPlan.insert(QStringLiteral("ホテル"), PlanBook::kNoPlan);
-        md->PlanCount->bookChanged();
+        md->plansChanged();
     }
     // A connection of entry whose counters read each of readings at a tick.
     void running(DialUpHandle h, const QString& entry, const std::vector<LinkCounters>& readings)
@@ -161,6 +161,23 @@ TEST_F(PlansController, TheStatusHasEveryPlan)
     EXPECT_EQ(phone.leftPerDayBytes, 1'049'825'000u);
     EXPECT_FALSE(phone.windowLimitBytes);
     EXPECT_FALSE(phone.prepaidLastDay);
+}
+
+// スマホ's alarm is its own: 80 % of its 21 GB in effect (20 GB and 1 GB
+// bought) is 16.8 GB, told with the plan's name once the tick reads it, and
+// marked in plan 2's month, not in the first plan.
+TEST_F(PlansController, ALaterPlansAlarmIsToldByTheTick)
+{
+    startWithPlans();
+    running(8, QStringLiteral("スマホ"), {{0, 0, 4}, {16'799'999'999, 0, 4}});
+    EXPECT_TRUE(popups().texts().isEmpty());
+    fake.dialUp.setCounters(8, LinkCounters{16'800'000'000, 0, 4});
+    tick();
+    EXPECT_EQ(popups().texts(), QStringList({"スマホ：通信量が上限の80%に達しました！"}));
+    EXPECT_EQ(md->PlanCount->month(1)->raised(0), "2026/12/01");
+    ended(8);
+    tick();
+    EXPECT_EQ(popups().texts().size(), 1);
 }
 
 // A スマホ connection over midnight: 1000 bytes read at 23:59:59.5 are the
