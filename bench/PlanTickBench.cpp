@@ -1,9 +1,20 @@
-// What the plans' figures cost a tick: each plan evaluated against its
-// month's bytes, and its rolling window against 62 days of bytes per day, as
-// the controller will do every tick for every plan. 1 plan against 8, with
-// the allocations made in the ticks counted (there should be none).
+// What the plans cost a tick: each plan evaluated against its month's bytes,
+// and its rolling window against 62 days of bytes per day; and the
+// controller's tick itself, the running connection's bytes going to its plan
+// and its day and the plans' alarms looking. 1 plan against 8, with the
+// allocations made in the ticks counted (there should be none).
+#include "accounting/PlanAlarms.h"
+#include "accounting/PlanCounting.h"
+#include "accounting/PlanDays.h"
 #include "accounting/PlanFigures.h"
 #include "accounting/RollingWindow.h"
+#include "accounting/c_CostTEL.h"
+#include "accounting/c_Volume.h"
+#include "core/AppOptions.h"
+#include "core/SettingsStore.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeProfile.h"
+#include "support/FakeInfoPopups.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -93,5 +104,48 @@ void BM_PlansTick(benchmark::State& state)
                                     static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlansTick)->Arg(1)->Arg(8)->Unit(benchmark::kNanosecond);
+
+// The connection in use draws from the last plan; the others have not
+// changed, so they cost only the look that finds them as they were.
+void BM_PlansCountTick(benchmark::State& state)
+{
+    DateTime now = DateTime::fromCivil(2026, 12, 14, 10);
+    FakeClock clock{now};
+    FakeProfile profile;
+    AppOptionsRecord options;
+    SettingsStore store{profile, QStringLiteral("/bench/"), QStringLiteral("taro"),
+                        options.UserDEF};
+    FakeInfoPopups popups{clock};
+    c_CostTEL tel{store, clock, popups};
+    const auto noBox = [](const QString&, int) { return 1; };
+    c_Volume volume{store, options, clock, profile, noBox};
+    PlanDays days{QStringLiteral("/bench/PlanDays.csv"), [](const QString&) {}};
+    PlanBook book;
+    book.plans.clear();
+    for (int i = 0; i < state.range(0); ++i) {
+        book.plans.push_back(planOfShape(i));
+        book.plans.back().id = i + 1;
+        for (std::int64_t d = now.dayNumber() - 61; d <= now.dayNumber(); ++d)
+            days.add(i + 1, DateTime::fromSeconds(d * 24 * 3600), 300 * 1000 * 1000);
+    }
+    const QString entry = QStringLiteral("E");
+    book.entryPlan.insert(entry, static_cast<int>(state.range(0)) - 1);
+    PlanCounting counting{book, volume, days, store, profile, clock, noBox};
+    PlanAlarms alarms{book, counting, days, tel, popups, [] {}};
+    volume.StartCount(LinkCounters{0, 0, 3});
+    counting.start(entry);
+    std::uint64_t received = 0;
+    const std::int64_t before = g_allocations.load();
+    for (auto _ : state) {
+        now = now.addSeconds(1);
+        received += 4096;
+        volume.QueryCount(LinkCounters{received, 0, 3});
+        counting.tick(now);
+        alarms.check(now, true);
+    }
+    state.counters["allocs/tick"] = static_cast<double>(g_allocations.load() - before) /
+                                    static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlansCountTick)->Arg(1)->Arg(8)->Unit(benchmark::kNanosecond);
 
 } // namespace

@@ -50,7 +50,8 @@ struct Plan {
     // Monthly: the month's allowance; prepaid: the volume of the whole span.
     // Without price steps, 0 means no allowance (nothing charged past it).
     std::uint64_t allowance = 0;
-    std::int32_t fixedYen = 0; // the month's (or the span's) price, 0 if not told
+    bool allowanceInGB = false; // the unit the page shows it in
+    std::int32_t fixedYen = 0;  // the month's (or the span's) price, 0 if not told
 
     // The volume month's closing, as the volume closing's rules.
     bool closeIsLastDay = true;

@@ -4,6 +4,11 @@
 
 namespace PlanText {
 
+QString name(const Plan& plan)
+{
+    return plan.name.isEmpty() ? QStringLiteral("プラン%1").arg(plan.id) : plan.name;
+}
+
 QString carried(const PlanFigures& figures)
 {
     if (figures.carriedLeft == 0)

@@ -9,6 +9,9 @@
 // figures of VolumeText.
 namespace PlanText {
 
+// The plan's name, or "プラン2" (its id) when it has none.
+QString name(const Plan& plan);
+
 // "繰越 1.20 GB": the carry-over still unused; empty when there is none.
 QString carried(const PlanFigures& figures);
 

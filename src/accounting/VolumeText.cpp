@@ -55,19 +55,27 @@ Figures figures(const c_Volume& volume, const Plan& plan)
     const bool known = running ? volume.NowKnown() : volume.PrevKnown();
     f.received = known ? bytes(running ? volume.RecvNow() : volume.RecvPrev()) : kUnknown;
     f.sent = known ? bytes(running ? volume.SentNow() : volume.SentPrev()) : kUnknown;
-    const std::uint64_t month = volume.MonthBytes();
-    f.month = bytes(month);
+    const std::uint64_t month = plan.used.value_or(volume.MonthBytes());
+    const bool noPlan = !plan.name.isEmpty() && !plan.used;
+    f.month = noPlan ? kUnknown : bytes(month);
+    if (!plan.name.isEmpty())
+        f.details = QStringLiteral("プラン：") + plan.name;
     if (plan.allowanceBytes > 0) {
         const auto allowance = static_cast<std::uint64_t>(plan.allowanceBytes);
         f.left = bytes(month < allowance ? allowance - month : 0);
         f.perDay = bytes(plan.leftPerDay.value_or(0));
         f.caption = QStringLiteral("残") + f.left;
-        f.details = QStringLiteral("残り：") + f.left + QStringLiteral("\n1日あたり：") + f.perDay;
+        f.details += (f.details.isEmpty() ? QString() : QStringLiteral("\n")) +
+                     QStringLiteral("残り：") + f.left + QStringLiteral("\n1日あたり：") + f.perDay;
     }
     if (plan.chargeYen > 0) {
         const QString charge = QStringLiteral("%1円").arg(plan.chargeYen);
         f.caption = QStringLiteral("超過") + charge;
         f.details += QStringLiteral("\n超過料金：") + charge;
+    }
+    for (const QString& line : {plan.carried, plan.rolling}) {
+        if (!line.isEmpty())
+            f.details += QStringLiteral("\n") + line;
     }
     return f;
 }
@@ -76,9 +84,15 @@ QString tip(const c_Volume& volume, const Plan& plan)
 {
     if (!volume.NowKnown())
         return {};
-    const std::uint64_t month = volume.MonthBytes();
+    const std::uint64_t month = plan.used.value_or(volume.MonthBytes());
     QString text = QStringLiteral(" ↓") + bytes(volume.RecvNow()) + QStringLiteral(" ↑") +
-                   bytes(volume.SentNow()) + QStringLiteral(" 月") + bytes(month);
+                   bytes(volume.SentNow());
+    if (plan.name.isEmpty())
+        text += QStringLiteral(" 月") + bytes(month);
+    else if (plan.used)
+        text += u' ' + plan.name + u' ' + bytes(month);
+    else
+        return text + u' ' + plan.name;
     if (plan.allowanceBytes > 0) {
         const long double share =
             static_cast<long double>(month) * 100 / static_cast<long double>(plan.allowanceBytes);
@@ -88,6 +102,10 @@ QString tip(const c_Volume& volume, const Plan& plan)
             text += QStringLiteral(" 超過%1円").arg(plan.chargeYen);
         else
             text += QStringLiteral(" 1日") + bytes(plan.leftPerDay.value_or(0));
+    }
+    for (const QString& words : {plan.carried, plan.rolling}) {
+        if (!words.isEmpty())
+            text += u' ' + words;
     }
     return text;
 }

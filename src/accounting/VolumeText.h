@@ -21,6 +21,14 @@ struct Plan {
     std::int64_t allowanceBytes = 0;         // 0: no allowance
     std::optional<std::uint64_t> leftPerDay; // with an allowance
     std::int32_t chargeYen = 0;              // charged past the allowance
+    // With several plans, or a plan of a shape beyond the single plan of
+    // before, the plan of the entry in use is named, its own bytes shown in
+    // place of the volume month's ("月"), with what it carried over and its
+    // rolling window. A name without bytes is an entry of no plan.
+    QString name{};
+    std::optional<std::uint64_t> used{};
+    QString carried{}; // "繰越 1.20 GB"
+    QString rolling{}; // "あと 2.10 GB · 明日 0:00 に 3.40 GB 空く"
 };
 
 // What the normal view's charge frame shows when switched to volume.
@@ -40,7 +48,8 @@ Figures figures(const c_Volume& volume, const Plan& plan);
 // What the tray tip adds while connected: " ↓12.3 MB ↑1.2 MB 月1.23 GB", with
 // " (25%)" of the allowance and " 1日150.0 MB" left per day when there is
 // one, or " 超過1200円" once the allowance is charged past; empty while this
-// connection's volume is unknown.
+// connection's volume is unknown. A named plan shows as
+// " ↓12.3 MB ↑1.2 MB スマホ 3.50 GB (17%) 1日1.00 GB 繰越 1.20 GB あと …".
 QString tip(const c_Volume& volume, const Plan& plan);
 
 } // namespace VolumeText

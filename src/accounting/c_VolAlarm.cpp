@@ -2,6 +2,7 @@
 
 #include "accounting/AlarmDialogActions.h"
 #include "accounting/InfoPopups.h"
+#include "accounting/VolAlarmPlan.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_CostVOL.h"
 
@@ -21,9 +22,43 @@ private:
     c_VolAlarm& m_alarm;
 };
 
+// The first plan: the single volume plan's settings and marks.
+class c_VolAlarm::CostVolPlan final : public VolAlarmPlan {
+public:
+    explicit CostVolPlan(c_CostVOL& plan) : m_plan(plan) {}
+    std::uint64_t alarmAllowance() const override
+    {
+        return static_cast<std::uint64_t>(m_plan.AllowanceBytes());
+    }
+    std::int32_t alarmPercent(int i) const override { return m_plan.AlarmPercent(i); }
+    std::int32_t alarmAction() const override { return m_plan.DialogOptions(); }
+    bool alarmQuietAtNight() const override { return m_plan.QuietAtNight(); }
+    QString raised(int i) const override { return m_plan.Raised(i); }
+    void setRaised(int i, const QString& since) override { m_plan.set_Raised(i, since); }
+
+private:
+    c_CostVOL& m_plan;
+};
+
 c_VolAlarm::c_VolAlarm(c_CostVOL& plan, c_CostTEL& tel, InfoPopups& popups,
                        std::function<void()> disconnectAll)
-    : m_plan(plan), m_tel(tel), m_popups(popups), m_disconnectAll(std::move(disconnectAll)),
+    : c_VolAlarm(std::make_unique<CostVolPlan>(plan), nullptr, tel, popups,
+                 std::move(disconnectAll))
+{
+}
+
+c_VolAlarm::c_VolAlarm(VolAlarmPlan& plan, c_CostTEL& tel, InfoPopups& popups,
+                       std::function<void()> disconnectAll)
+    : c_VolAlarm(nullptr, &plan, tel, popups, std::move(disconnectAll))
+{
+}
+
+c_VolAlarm::~c_VolAlarm() = default;
+
+c_VolAlarm::c_VolAlarm(std::unique_ptr<VolAlarmPlan> own, VolAlarmPlan* plan, c_CostTEL& tel,
+                       InfoPopups& popups, std::function<void()> disconnectAll)
+    : m_ownPlan(std::move(own)), m_plan(plan ? *plan : *m_ownPlan), m_tel(tel), m_popups(popups),
+      m_disconnectAll(std::move(disconnectAll)),
       m_dialogActions(std::make_shared<DialogActions>(*this))
 {
     if (!m_disconnectAll)
@@ -38,11 +73,11 @@ QString c_VolAlarm::alarmText(std::int32_t percent)
 
 void c_VolAlarm::Check(std::uint64_t monthBytes, DateTime monthSince, bool connected)
 {
-    const std::int64_t allowance = m_plan.AllowanceBytes();
+    const std::uint64_t allowance = m_plan.alarmAllowance();
     if (allowance == 0)
         return; // no allowance, no alarm
     const Seen seen{
-        monthBytes, monthSince, allowance, {m_plan.AlarmPercent(0), m_plan.AlarmPercent(1)}};
+        monthBytes, monthSince, allowance, {m_plan.alarmPercent(0), m_plan.alarmPercent(1)}};
     if (seen == m_seen && !m_waiting && !m_sinceText.isEmpty())
         return;
     if (monthSince != m_seen.since || m_sinceText.isEmpty())
@@ -54,17 +89,18 @@ void c_VolAlarm::Check(std::uint64_t monthBytes, DateTime monthSince, bool conne
     std::int32_t highest = 0;
     bool reached[c_CostVOL::kThresholds] = {};
     for (int i = 0; i < c_CostVOL::kThresholds; ++i) {
-        const std::int32_t percent = m_plan.AlarmPercent(i);
-        // The allowance is whole megabytes, so its hundredth is exact.
-        const auto threshold = static_cast<std::uint64_t>(allowance / 100 * percent);
-        if (percent == 0 || monthBytes < threshold || m_plan.Raised(i) == m_sinceText)
+        const std::int32_t percent = m_plan.alarmPercent(i);
+        // The first plan's allowance is whole megabytes, so its hundredth is
+        // exact; a later plan's may be told a few bytes early.
+        const std::uint64_t threshold = allowance / 100 * static_cast<std::uint64_t>(percent);
+        if (percent == 0 || monthBytes < threshold || m_plan.raised(i) == m_sinceText)
             continue;
         reached[i] = true;
         highest = std::max(highest, percent);
     }
     if (highest == 0)
         return;
-    if (m_plan.QuietAtNight() && m_tel.IsTELEHOTime(false)) {
+    if (m_plan.alarmQuietAtNight() && m_tel.IsTELEHOTime(false)) {
         m_waiting = true; // told at the first check after the night band
         return;
     }
@@ -72,16 +108,18 @@ void c_VolAlarm::Check(std::uint64_t monthBytes, DateTime monthSince, bool conne
     // check made meanwhile must not raise it again.
     for (int i = 0; i < c_CostVOL::kThresholds; ++i) {
         if (reached[i])
-            m_plan.set_Raised(i, m_sinceText);
+            m_plan.setRaised(i, m_sinceText);
     }
     raise(highest, connected);
 }
 
 void c_VolAlarm::raise(std::int32_t percent, bool connected)
 {
-    m_alarmText = alarmText(percent);
+    const QString name = m_plan.alarmName();
+    m_alarmText =
+        name.isEmpty() ? alarmText(percent) : name + QStringLiteral("：") + alarmText(percent);
     // Without a line there is nothing to ask about or to hang up.
-    const std::int32_t action = connected ? m_plan.DialogOptions() : c_CostVOL::NoticeOnly;
+    const std::int32_t action = connected ? m_plan.alarmAction() : c_CostVOL::NoticeOnly;
     switch (action) {
     case c_CostVOL::DialogCanDisconnect:
         m_popups.showLineQuestion(m_alarmText + QStringLiteral("\r\n切断しますか？"),

@@ -10,6 +10,7 @@
 class c_CostTEL;
 class c_CostVOL;
 class InfoPopups;
+class VolAlarmPlan;
 
 // The volume alarm: when the volume month's bytes reach a threshold (a share
 // of the plan's allowance), it notifies, asks whether to disconnect, or
@@ -17,6 +18,7 @@ class InfoPopups;
 // volume month, at the first check that sees it reached; a reached threshold
 // is marked in the plan, so a restart does not raise it again. With the night
 // rule on, a threshold reached in the night band is told when the band ends.
+// Each plan has its own; the first plan's reads c_CostVOL.
 class c_VolAlarm {
 public:
     static constexpr int kNoticeSeconds = 5;
@@ -25,6 +27,9 @@ public:
     // disconnectAll hangs up every connected line without progress texts.
     c_VolAlarm(c_CostVOL& plan, c_CostTEL& tel, InfoPopups& popups,
                std::function<void()> disconnectAll);
+    c_VolAlarm(VolAlarmPlan& plan, c_CostTEL& tel, InfoPopups& popups,
+               std::function<void()> disconnectAll);
+    ~c_VolAlarm();
     c_VolAlarm(const c_VolAlarm&) = delete;
     c_VolAlarm& operator=(const c_VolAlarm&) = delete;
 
@@ -40,9 +45,14 @@ public:
 
 private:
     class DialogActions;
+    class CostVolPlan;
+    // own: the plan view this alarm keeps, when plan is none.
+    c_VolAlarm(std::unique_ptr<VolAlarmPlan> own, VolAlarmPlan* plan, c_CostTEL& tel,
+               InfoPopups& popups, std::function<void()> disconnectAll);
     void raise(std::int32_t percent, bool connected);
 
-    c_CostVOL& m_plan;
+    std::unique_ptr<VolAlarmPlan> m_ownPlan; // the first plan's view of c_CostVOL
+    VolAlarmPlan& m_plan;
     c_CostTEL& m_tel;
     InfoPopups& m_popups;
     std::function<void()> m_disconnectAll;
@@ -53,7 +63,7 @@ private:
     struct Seen {
         std::uint64_t bytes = 0;
         DateTime since;
-        std::int64_t allowance = 0;
+        std::uint64_t allowance = 0;
         std::int32_t percent[2] = {0, 0};
         bool operator==(const Seen&) const = default;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounting/VolumeClosing.h"
 #include "accounting/VolumeCounter.h"
 #include "common/DateTime.h"
 
@@ -21,12 +22,8 @@ class SettingsStore;
 // month's figures include the running connection, so that what is shown and
 // what the allowance is measured against grows while it runs.
 //
-// The volume month closes on its own day (the month end or a fixed day, as
-// the charges' closings), without a question: the carrier renews the
-// allowance whatever the user answers. The month's bytes go into that month's
-// section of "MnLog.ini" when the monthly history is kept, saved in one step,
-// and only then does the month start again; a closing that could not be saved
-// is told once and tried again at the next start.
+// The volume month closes as VolumeClosing closes every plan's month; this
+// is the first plan's, whose keys in "MnLog.ini" carry no plan number.
 class c_Volume {
 public:
     using MsgBox = std::function<int(const QString& text, int style)>;
@@ -46,6 +43,10 @@ public:
     void QueryCount(const std::optional<LinkCounters>& reading);
     void EndCount();
     bool Counting() const { return m_counting; }
+    // Whether the running connection goes into this month: it does unless
+    // its entry draws from another plan or from none. Set after its start.
+    void set_NowInMonth(bool v) { m_nowInMonth = v; }
+    bool NowInMonth() const { return m_nowInMonth; }
 
     std::uint64_t RecvNow() const;
     std::uint64_t SentNow() const;
@@ -80,17 +81,17 @@ public:
 
 private:
     struct Settings; // binds the section's keys to the members
-    bool draw(const QString& section, const ChargeFor& chargeFor);
+    VolumeClosing::Rule rule() const { return {m_lastDay, m_resetDay}; }
     QString MnLogPath() const;
 
     SettingsStore& m_store;
     AppOptionsRecord& m_options;
     Clock& m_clock;
-    ProfileService& m_profile;
-    MsgBox m_msgBox;
+    VolumeClosing m_closing;
 
     VolumeCounter m_now;
     bool m_counting = false;
+    bool m_nowInMonth = true;
     std::uint64_t m_recvPrev = 0;
     std::uint64_t m_sentPrev = 0;
     bool m_prevKnown = false;
@@ -103,5 +104,4 @@ private:
     std::int32_t m_resetDay = 0;
     bool m_record = true;
     bool m_normalView = false;
-    bool m_closeFailed = false; // told in this run; tried again at the next start
 };

@@ -1,6 +1,10 @@
 #include "app/MdMain.h"
 
 #include "accounting/InfoPopups.h"
+#include "accounting/PlanAlarms.h"
+#include "accounting/PlanCounting.h"
+#include "accounting/PlanDays.h"
+#include "accounting/PlanStore.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
@@ -82,6 +86,14 @@ void MdMain::createServices()
                                   c_Log::Totals{*Time, *CostTEL, *CostPRB}, boxReporter());
     Volume = std::make_unique<c_Volume>(*Store, AppOptions, platform.clock, platform.profile,
                                         boxReporter());
+    plans() = PlanStore(*Store, *CostVOL, *Volume).load();
+    Days = std::make_unique<PlanDays>(Store->GetAppDir() + QStringLiteral("PlanDays.csv"));
+    Days->load(platform.clock.now());
+    PlanCount = std::make_unique<PlanCounting>(plans(), *Volume, *Days, *Store, platform.profile,
+                                               platform.clock, boxReporter());
+    PlanWatch =
+        std::make_unique<PlanAlarms>(plans(), *PlanCount, *Days, *CostTEL, VolumePopups,
+                                     [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
     Ras = std::make_unique<Ras_>(platform.dialUp, platform.clock);
     Ntfy = std::make_unique<NtfyIcon>(platform.tray, &Pictures::icon);
     Ip = std::make_unique<ip_>(platform.sockets, MessageBoxes);

@@ -3,6 +3,7 @@
 #include "history/HistoryExport.h"
 #include "history/HistoryFormat.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -20,6 +21,72 @@ std::optional<std::uint64_t> bytesOf(const QJsonValue& v)
     return static_cast<std::uint64_t>(v.toInteger());
 }
 
+constexpr std::int64_t kDay = 24 * 60 * 60;
+
+// "2026-12-15T00:00:00" and "2026-12-24", as the ISO forms are written.
+QJsonValue momentValue(const std::optional<DateTime>& v, bool dateOnly)
+{
+    if (!v)
+        return QJsonValue(QJsonValue::Null);
+    QString text = dateOnly ? v->toDateText() : v->toText();
+    text.replace(u'/', u'-').replace(u' ', u'T');
+    return text;
+}
+
+std::optional<DateTime> momentOf(const QJsonValue& v)
+{
+    return v.isString() ? DateTime::parse(v.toString().replace(u'T', u' ')) : std::nullopt;
+}
+
+QJsonObject planObject(const StatusReport::PlanStatus& p)
+{
+    QJsonObject o{
+        {QStringLiteral("name"), p.name},
+        {QStringLiteral("shape"),
+         p.prepaid ? QStringLiteral("prepaid") : QStringLiteral("monthly")},
+        {QStringLiteral("used_bytes"), bytesValue(p.usedBytes)},
+        {QStringLiteral("allowance_bytes"), bytesValue(p.allowanceBytes)},
+        {QStringLiteral("carried_bytes"), bytesValue(p.carriedBytes)},
+        {QStringLiteral("bought_bytes"), bytesValue(p.boughtBytes)},
+        {QStringLiteral("left_bytes"), bytesValue(p.leftBytes)},
+        {QStringLiteral("left_per_day_bytes"), bytesValue(p.leftPerDayBytes)},
+        {QStringLiteral("prepaid_end"), momentValue(p.prepaidLastDay, true)},
+        {QStringLiteral("outside"), p.outside},
+    };
+    QJsonValue window(QJsonValue::Null);
+    if (p.windowLimitBytes) {
+        window = QJsonObject{
+            {QStringLiteral("limit_bytes"), bytesValue(p.windowLimitBytes)},
+            {QStringLiteral("used_bytes"), bytesValue(p.windowUsedBytes)},
+            {QStringLiteral("eases"), momentValue(p.windowEases, false)},
+            {QStringLiteral("frees_bytes"), bytesValue(p.windowFreesBytes)},
+        };
+    }
+    o.insert(QStringLiteral("window"), window);
+    return o;
+}
+
+StatusReport::PlanStatus planOf(const QJsonObject& o)
+{
+    StatusReport::PlanStatus p;
+    p.name = o.value(QStringLiteral("name")).toString();
+    p.prepaid = o.value(QStringLiteral("shape")).toString() == QStringLiteral("prepaid");
+    p.usedBytes = bytesOf(o.value(QStringLiteral("used_bytes"))).value_or(0);
+    p.allowanceBytes = bytesOf(o.value(QStringLiteral("allowance_bytes")));
+    p.carriedBytes = bytesOf(o.value(QStringLiteral("carried_bytes"))).value_or(0);
+    p.boughtBytes = bytesOf(o.value(QStringLiteral("bought_bytes"))).value_or(0);
+    p.leftBytes = bytesOf(o.value(QStringLiteral("left_bytes")));
+    p.leftPerDayBytes = bytesOf(o.value(QStringLiteral("left_per_day_bytes")));
+    p.prepaidLastDay = momentOf(o.value(QStringLiteral("prepaid_end")));
+    p.outside = o.value(QStringLiteral("outside")).toBool();
+    const QJsonObject w = o.value(QStringLiteral("window")).toObject();
+    p.windowLimitBytes = bytesOf(w.value(QStringLiteral("limit_bytes")));
+    p.windowUsedBytes = bytesOf(w.value(QStringLiteral("used_bytes"))).value_or(0);
+    p.windowEases = momentOf(w.value(QStringLiteral("eases")));
+    p.windowFreesBytes = bytesOf(w.value(QStringLiteral("frees_bytes"))).value_or(0);
+    return p;
+}
+
 int monthOf(const QString& id)
 {
     // "yyyy-mm"
@@ -29,6 +96,34 @@ int monthOf(const QString& id)
 }
 
 } // namespace
+
+StatusReport::PlanStatus StatusReport::PlanStatus::of(const Plan& plan, const QString& name,
+                                                      std::uint64_t used,
+                                                      const PlanFigures& figures,
+                                                      const RollingWindow& window)
+{
+    PlanStatus p;
+    p.name = name;
+    p.prepaid = plan.shape == Plan::Shape::Prepaid;
+    p.usedBytes = used;
+    if (figures.allowance > 0) {
+        p.allowanceBytes = figures.allowance;
+        p.leftBytes = figures.left;
+    }
+    p.carriedBytes = figures.carried;
+    p.boughtBytes = figures.bought;
+    p.leftPerDayBytes = figures.leftPerDay;
+    if (window.limit > 0) {
+        p.windowLimitBytes = window.limit;
+        p.windowUsedBytes = window.used;
+        p.windowEases = window.eases;
+        p.windowFreesBytes = window.frees;
+    }
+    if (p.prepaid)
+        p.prepaidLastDay = figures.periodEnd.addSeconds(-kDay);
+    p.outside = figures.outside;
+    return p;
+}
 
 QByteArray StatusReport::json() const
 {
@@ -50,7 +145,10 @@ QByteArray StatusReport::json() const
         {QStringLiteral("sent_bytes"), bytesValue(monthSentBytes)},
         {QStringLiteral("volume_yen"), qint64(monthVolumeYen)},
     };
-    const QJsonObject o{
+    QJsonArray planList;
+    for (const PlanStatus& p : plans)
+        planList.append(planObject(p));
+    QJsonObject o{
         {QStringLiteral("home"), home},
         {QStringLiteral("entry"), entry},
         {QStringLiteral("state"),
@@ -61,6 +159,9 @@ QByteArray StatusReport::json() const
         {QStringLiteral("allowance_left_bytes"), bytesValue(allowanceLeftBytes)},
         {QStringLiteral("allowance_left_per_day_bytes"), bytesValue(allowanceLeftPerDayBytes)},
     };
+    // A report made without the plans (none counted yet) keeps the fields of before.
+    if (!planList.isEmpty())
+        o.insert(QStringLiteral("plans"), planList);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -93,6 +194,8 @@ std::optional<StatusReport> StatusReport::fromJson(const QByteArray& line)
     r.allowanceBytes = bytesOf(o.value(QStringLiteral("allowance_bytes")));
     r.allowanceLeftBytes = bytesOf(o.value(QStringLiteral("allowance_left_bytes")));
     r.allowanceLeftPerDayBytes = bytesOf(o.value(QStringLiteral("allowance_left_per_day_bytes")));
+    for (const QJsonValue& p : o.value(QStringLiteral("plans")).toArray())
+        r.plans.push_back(planOf(p.toObject()));
     return r;
 }
 

@@ -116,8 +116,11 @@ private:
     void closeVolumeMonth();
     // Gives the normal view the present data volume while it shows volume.
     void showVolume();
-    // What the volume plan makes of the month's bytes so far.
+    // What the volume plan makes of the month's bytes so far: the first plan's.
     VolumeText::Plan volumePlan() const;
+    // The same of the plan the entry in use draws from, for the tip and the
+    // view; the first plan's as before while it is the only one, of no new shape.
+    VolumeText::Plan entryVolumePlan() const;
     void askToHangUp();
     bool seek(const QString& entry);
     void createView(bool easy);

@@ -1,5 +1,9 @@
 #include "monitor/AfxSys.h"
 
+#include "accounting/PlanCounting.h"
+#include "accounting/PlanFigures.h"
+#include "accounting/PlanDays.h"
+#include "accounting/PlanStore.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_CostVOL.h"
@@ -38,9 +42,24 @@ void AfxSys::tmrEntry_Timer()
 
 void AfxSys::closeVolumeMonth()
 {
-    m_volumeCheckDay = now().dayNumber();
-    const c_CostVOL* plan = m_md.CostVOL.get();
-    const auto chargeFor = [plan](std::uint64_t bytes) { return plan->VOL_Cost(bytes); };
-    if (m_md.Volume->VolumeClose(plan ? c_Volume::ChargeFor(chargeFor) : c_Volume::ChargeFor()))
+    const DateTime moment = now();
+    m_volumeCheckDay = moment.dayNumber();
+    // The first plan's month is c_Volume's; what it closed renews the plan.
+    Plan& first = m_md.plans().plans.front();
+    std::uint64_t closedBytes = 0;
+    const auto chargeFor = [&first, &closedBytes, moment](std::uint64_t bytes) {
+        closedBytes = bytes;
+        return PlanFigures::evaluate(first, bytes, moment).chargeYen;
+    };
+    bool closed = m_md.Volume->VolumeClose(chargeFor);
+    if (closed)
+        PlanMonth::renew(first, closedBytes);
+    closed = m_md.PlanCount->close(m_md.AppOptions.MnthLog) || closed;
+    // The carry-over and the data bought the closings changed.
+    if (closed && m_md.CostVOL)
+        PlanStore(*m_md.Store, *m_md.CostVOL, *m_md.Volume).apply(m_md.plans());
+    // A new day: the days so far are kept, whatever comes of the next.
+    m_md.Days->save();
+    if (closed)
         showVolume();
 }

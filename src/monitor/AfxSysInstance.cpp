@@ -1,6 +1,8 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/AccountingRun.h"
+#include "accounting/PlanCounting.h"
+#include "accounting/PlanText.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_Time.h"
@@ -80,6 +82,17 @@ StatusReport AfxSys::statusReport() const
             const std::uint64_t used = volume.MonthBytes();
             r.allowanceBytes = static_cast<std::uint64_t>(plan.allowanceBytes);
             r.allowanceLeftBytes = used >= *r.allowanceBytes ? 0 : *r.allowanceBytes - used;
+        }
+    }
+    if (m_md.PlanCount) {
+        const PlanBook& book = m_md.plans();
+        const DateTime moment = now();
+        for (std::size_t i = 0; i < book.plans.size(); ++i) {
+            const Plan& plan = book.plans[i];
+            const PlanCounting::Reading reading =
+                m_md.PlanCount->reading(static_cast<int>(i), moment);
+            r.plans.push_back(StatusReport::PlanStatus::of(plan, PlanText::name(plan), reading.used,
+                                                           reading.figures, reading.window));
         }
     }
     const c_Log& log = *m_md.Log;

@@ -1,6 +1,9 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/AccountingRun.h"
+#include "accounting/PlanAlarms.h"
+#include "accounting/PlanCounting.h"
+#include "accounting/PlanDays.h"
 #include "accounting/VolumeText.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
@@ -96,11 +99,14 @@ void AfxSys::checkVolumeAlarm()
         return; // the alarm may have closed the program
     const c_Volume& volume = *m_md.Volume;
     m_md.VolAlarm->Check(volume.MonthBytes(), volume.MonthSince(), m_state.Connected);
+    if (m_md.PlanWatch)
+        m_md.PlanWatch->check(now(), m_state.Connected);
 }
 
 void AfxSys::tickConnected(const QString& status)
 {
     const AccountingRun::Figures f = m_run->query(m_md.AppOptions.Rest);
+    m_md.PlanCount->tick(now());
     m_state.TimeText = f.time;
     m_state.TimeWord = f.word;
     m_state.AlarmText = f.alarm;
@@ -124,12 +130,13 @@ void AfxSys::tickConnected(const QString& status)
     m_view->cTmmResponce(QStringLiteral(" - ") + m_state.TimeWord);
     m_state.Blink = !m_state.Blink;
     setIcon(m_state.Blink ? kIconBlink : kIconOn);
-    modifyTray(m_state.TimeText + VolumeText::tip(*m_md.Volume, volumePlan()));
+    modifyTray(m_state.TimeText + VolumeText::tip(*m_md.Volume, entryVolumePlan()));
 }
 
 void AfxSys::tickFirst(const QString& status, double lag)
 {
     const AccountingRun::Figures f = m_run->start(lag);
+    m_md.PlanCount->start(m_md.Ras->Entry());
     m_startMoment = now();
     m_StartText = m_startMoment.toText();
     m_tmrEntry.stop();
@@ -154,6 +161,8 @@ void AfxSys::tickEnded(const QString& status)
     m_view->ViewCtrlPanel(status);
     QCoreApplication::processEvents();
     const AccountingRun::Ended ended = m_run->end();
+    m_md.PlanCount->end();
+    m_md.Days->save();
     if (isNormalView()) {
         m_view->ViewCtrlLeft(QStringLiteral(" "), m_md.Time->OldConnect(), m_md.Time->strAcc_Sum());
         m_view->ViewCtrlRight(QStringLiteral(" "), providerTotalText(), telephoneTotalText());
@@ -180,6 +189,7 @@ void AfxSys::tickWhole(const EndedConnection& ended)
     // the end at most a tick ago, unless the tick itself was held).
     const std::int64_t upSeconds = (ended.upMsAgo - ended.endedMsAgo + 500) / 1000;
     m_run->start(static_cast<double>(upSeconds) * 1000);
+    m_md.PlanCount->start(ended.entryName);
     m_startMoment = now().addSeconds(-upSeconds);
     m_StartText = m_startMoment.toText();
     tickEnded(QStringLiteral(" 切断"));

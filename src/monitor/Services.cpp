@@ -1,6 +1,9 @@
 #include "monitor/Services.h"
 
 #include "accounting/InfoPopups.h"
+#include "accounting/PlanAlarms.h"
+#include "accounting/PlanCounting.h"
+#include "accounting/PlanDays.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
@@ -53,6 +56,9 @@ void Services::ReleaseAll()
     VolAlarm.reset();
     CostVOL.reset();
     Log.reset();
+    PlanWatch.reset();
+    PlanCount.reset();
+    Days.reset();
     Volume.reset();
     Ntfy.reset();
     Ras.reset();
@@ -67,6 +73,14 @@ std::function<int(const QString& text, int style)> Services::boxReporter()
     return [this](const QString& text, int style) {
         return vx3defmd::ApiReport(MessageBoxes, Notices, text, style);
     };
+}
+
+void Services::plansChanged()
+{
+    if (!PlanCount || !PlanWatch)
+        return;
+    PlanCount->bookChanged();
+    PlanWatch->bookChanged();
 }
 
 bool Services::allowanceUsedUp() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounting/NoticePopups.h"
+#include "accounting/PlanBook.h"
 #include "core/AppOptions.h"
 #include "core/DesktopNotices.h"
 #include "core/HeldMessageBox.h"
@@ -11,6 +12,9 @@
 #include <memory>
 
 class NtfyIcon;
+class PlanAlarms;
+class PlanCounting;
+class PlanDays;
 class Ras_;
 class SettingsStore;
 class ViewForm;
@@ -56,6 +60,13 @@ public:
                                   std::function<void(bool open)> setViewTag,
                                   std::function<void(const QString& linkName)> registerStartUp);
 
+    // The one book of plans the counting, the views and the options share.
+    PlanBook& plans() { return m_plans; }
+    const PlanBook& plans() const { return m_plans; }
+    // After the book's plans or entries changed: the counting and the
+    // alarms follow them.
+    void plansChanged();
+
     Platform platform;
     // Every box of the program goes through it; the controller holds the boxes
     // raised during its tick until the tick has finished.
@@ -79,6 +90,9 @@ public:
     std::unique_ptr<c_VolAlarm> VolAlarm;
     std::unique_ptr<c_Log> Log;
     std::unique_ptr<c_Volume> Volume;
+    std::unique_ptr<PlanDays> Days;
+    std::unique_ptr<PlanCounting> PlanCount;
+    std::unique_ptr<PlanAlarms> PlanWatch;
     std::unique_ptr<Ras_> Ras;
     std::unique_ptr<NtfyIcon> Ntfy;
     std::unique_ptr<ip_> Ip;
@@ -91,5 +105,6 @@ public:
 private:
     bool allowanceUsedUp() const;
 
+    PlanBook m_plans;
     bool m_released = false;
 };

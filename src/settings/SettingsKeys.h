@@ -280,19 +280,75 @@ enum Id : int {
     Action,
     QuietAtNight,
     Raised1,
-    Raised2
+    Raised2,
+    Name,
+    Shape,
+    Price,
+    Steps,
+    CarryOver,
+    Carried,
+    Bought,
+    RollLimit,
+    RollDays,
+    RollToday,
+    RollAlarm1,
+    RollAlarm2,
+    Start,
+    EndMode,
+    Days,
+    Until
 };
+// The keys from Name on came with several plans: written only once they
+// differ from their defaults, so that a file of a single plan keeps its bytes.
+inline constexpr int kFirstPlanKey = Name;
 inline constexpr Key kKeys[] = {
-    {AllowMB, "AllowMB", Kind::Whole, "0"},   {AllowGB, "AllowGB", Kind::Flag, "False"},
-    {Over, "Over", Kind::Whole, "0"},         {BlockMB, "BlockMB", Kind::Whole, "100"},
-    {BlockYen, "BlockYen", Kind::Whole, "0"}, {CapYen, "CapYen", Kind::Whole, "0"},
-    {Alarm1, "Alarm1", Kind::Whole, "80"},    {Alarm2, "Alarm2", Kind::Whole, "100"},
-    {Action, "DOpt", Kind::Whole, "0"},       {QuietAtNight, "Night", Kind::Flag, "False"},
-    {Raised1, "Raised1", Kind::Text, ""},     {Raised2, "Raised2", Kind::Text, ""},
+    {AllowMB, "AllowMB", Kind::Whole, "0"},
+    {AllowGB, "AllowGB", Kind::Flag, "False"},
+    {Over, "Over", Kind::Whole, "0"},
+    {BlockMB, "BlockMB", Kind::Whole, "100"},
+    {BlockYen, "BlockYen", Kind::Whole, "0"},
+    {CapYen, "CapYen", Kind::Whole, "0"},
+    {Alarm1, "Alarm1", Kind::Whole, "80"},
+    {Alarm2, "Alarm2", Kind::Whole, "100"},
+    {Action, "DOpt", Kind::Whole, "0"},
+    {QuietAtNight, "Night", Kind::Flag, "False"},
+    {Raised1, "Raised1", Kind::Text, ""},
+    {Raised2, "Raised2", Kind::Text, ""},
+    {Name, "Name", Kind::Text, ""},
+    {Shape, "Shape", Kind::Whole, "0"}, // 0 monthly, 1 prepaid
+    {Price, "Price", Kind::Whole, "0"},
+    {Steps, "Steps", Kind::Text, ""}, // "bytes:yen;bytes:yen", at most six rows
+    {CarryOver, "Carry", Kind::Flag, "False"},
+    {Carried, "Carried", Kind::Bytes, "0"},
+    {Bought, "Bought", Kind::Text, ""}, // "bytes:yen;...", this month's
+    {RollLimit, "RollBytes", Kind::Bytes, "0"},
+    {RollDays, "RollDays", Kind::Whole, "3"},
+    {RollToday, "RollToday", Kind::Flag, "True"},
+    {RollAlarm1, "RollAlarm1", Kind::Whole, "80"},
+    {RollAlarm2, "RollAlarm2", Kind::Whole, "100"},
+    {Start, "Start", Kind::Day, nullptr},   // a prepaid plan's first day; none by default
+    {EndMode, "EndMode", Kind::Whole, "0"}, // 0 after Days days, 1 on Until
+    {Days, "Days", Kind::Whole, "30"},
+    {Until, "Until", Kind::Day, nullptr},
 };
+// Plan 1's section; plans 2 to 8 have the same keys in "CVPLAN<id>".
 inline constexpr Section kSection{"CVPLAN", kKeys};
 static_assert(wellFormed(kSection));
 } // namespace Cvplan
+
+// The plans besides the first: Order lists every plan's id in the list's
+// order (the first plan, 1, first), Entries the entries that do not draw from
+// plan 1 ("entry:id;...", id 0 for none; a backslash before a ";", ":" or a
+// backslash of a name). Written only once they differ from their defaults.
+namespace Cvplans {
+enum Id : int { Entries, Order };
+inline constexpr Key kKeys[] = {
+    {Entries, "Entries", Kind::Text, ""},
+    {Order, "Order", Kind::Text, "1"},
+};
+inline constexpr Section kSection{"CVPLANS", kKeys};
+static_assert(wellFormed(kSection));
+} // namespace Cvplans
 
 // The data volume: the previous connection, the volume month and its closing.
 // A damaged byte count reads as its default, 0.
@@ -344,10 +400,11 @@ static_assert(wellFormed(kSection));
 
 // Every section. Tessamove writes its sections in this order; it has nothing
 // for the data volume's.
-inline constexpr std::array<const Section*, 12> kSections{
+inline constexpr std::array<const Section*, 13> kSections{
     &Def::kSection,     &Ctime::kSection, &Ctel::kSection,      &Cprb::kSection,
     &Ctclose::kSection, &Clog::kSection,  &ShellExec::kSection, &Fopt::kSection,
     &Efrm::kSection,    &Cvol::kSection,  &Cvplan::kSection,    &Cvlink::kSection,
+    &Cvplans::kSection,
 };
 
 } // namespace SettingsKeys

@@ -96,3 +96,34 @@ TEST(VolumeText, TheViewShowsThisConnectionThenThePreviousAndADashWhenUnknown)
     EXPECT_EQ(f.sent, QStringLiteral("—"));
     EXPECT_TRUE(VolumeText::tip(env.volume, {}).isEmpty()); // the time alone
 }
+
+// The plan of the entry in use, named, with its own bytes in place of the
+// volume month's: "スマホ" has used 3.5 GB of 10 GB with 1.2 GB carried over
+// (11.2 GB in effect, 31 %), 7.7 GB over 20 days is 385 MB a day.
+TEST(VolumeText, ANamedPlanShowsItsOwnBytesAndWords)
+{
+    Env env;
+    env.volume.StartCount(LinkCounters{0, 0, 1});
+    env.volume.QueryCount(LinkCounters{300'000'000, 50'000'000, 1});
+    VolumeText::Plan plan{11'200'000'000, 385'000'000, 0};
+    plan.name = QStringLiteral("スマホ");
+    plan.used = 3'500'000'000;
+    plan.carried = QStringLiteral("繰越 1.20 GB");
+    plan.rolling = QStringLiteral("あと 2.10 GB · 明日 0:00 に 3.40 GB 空く");
+    EXPECT_EQ(VolumeText::tip(env.volume, plan),
+              QStringLiteral(" ↓300.0 MB ↑50.0 MB スマホ 3.50 GB (31%) 1日385.0 MB 繰越 1.20 GB "
+                             "あと 2.10 GB · 明日 0:00 に 3.40 GB 空く"));
+    const VolumeText::Figures f = VolumeText::figures(env.volume, plan);
+    EXPECT_EQ(f.month, "3.50 GB");
+    EXPECT_EQ(f.left, "7.70 GB");
+    EXPECT_EQ(f.caption, QStringLiteral("残7.70 GB"));
+    EXPECT_EQ(f.details, QStringLiteral("プラン：スマホ\n残り：7.70 GB\n1日あたり：385.0 MB\n"
+                                        "繰越 1.20 GB\nあと 2.10 GB · 明日 0:00 に 3.40 GB 空く"));
+
+    // An entry of no plan: its connection's bytes, and no month of any plan.
+    VolumeText::Plan none;
+    none.name = QStringLiteral("プランなし");
+    EXPECT_EQ(VolumeText::tip(env.volume, none), QStringLiteral(" ↓300.0 MB ↑50.0 MB プランなし"));
+    EXPECT_EQ(VolumeText::figures(env.volume, none).month, QStringLiteral("—"));
+    EXPECT_EQ(VolumeText::figures(env.volume, none).details, QStringLiteral("プラン：プランなし"));
+}

@@ -179,7 +179,24 @@ TEST(History, StatusJsonOfARunningTessaWhileConnected)
     const QDate today = QDate::currentDate();
     EXPECT_EQ(status.value("allowance_left_per_day_bytes").toInteger(),
               6000000 / (today.daysInMonth() - today.day() + 1));
-    EXPECT_EQ(status.size(), 8) << "no field beyond the documented ones";
+    // The one plan, as the fields above tell it: 4 MB of 10 MB, 6 MB left.
+    const QJsonArray plans = status.value("plans").toArray();
+    ASSERT_EQ(plans.size(), 1);
+    const QJsonObject plan = plans[0].toObject();
+    EXPECT_EQ(plan.value("name").toString(), QStringLiteral("プラン1"));
+    EXPECT_EQ(plan.value("shape").toString(), "monthly");
+    EXPECT_EQ(plan.value("used_bytes").toInteger(), 4000000);
+    EXPECT_EQ(plan.value("allowance_bytes").toInteger(), 10000000);
+    EXPECT_EQ(plan.value("carried_bytes").toInteger(), 0);
+    EXPECT_EQ(plan.value("bought_bytes").toInteger(), 0);
+    EXPECT_EQ(plan.value("left_bytes").toInteger(), 6000000);
+    EXPECT_EQ(plan.value("left_per_day_bytes").toInteger(),
+              status.value("allowance_left_per_day_bytes").toInteger());
+    EXPECT_TRUE(plan.value("window").isNull());
+    EXPECT_TRUE(plan.value("prepaid_end").isNull());
+    EXPECT_FALSE(plan.value("outside").toBool());
+    EXPECT_EQ(plan.size(), 11) << "no field beyond the documented ones";
+    EXPECT_EQ(status.size(), 9) << "no field beyond the documented ones";
     EXPECT_EQ(month.size(), 9) << "no field beyond the documented ones";
     EXPECT_EQ(status.value("home").toString(), home.path() + u'/');
 

@@ -64,3 +64,42 @@ TEST(StatusReport, TheMonthAsAHistoryRow)
     EXPECT_EQ(r.monthRecord(),
               (MonthRecord{202612, true, 3600, 4, 120, 750, 2'880'000'000ULL, 1, 2550, 600}));
 }
+
+// A prepaid plan of 3 GB from 12/1 for 30 days with 1 GB bought, 1.25 GB
+// used on 12/14 at noon: 4 GB in effect, 2.75 GB left over 17 days (14 to
+// 30 December) is 161764705 bytes a day; its last day is 12/30. Its rolling
+// limit of 1 GB in 3 days has 0.5 GB of 12/13 and 0.25 GB of today, and 12/13
+// leaves the window at midnight before 12/16.
+TEST(StatusReport, EachPlanIsAnObjectOfTheSameFigures)
+{
+    constexpr std::uint64_t kMB = 1000 * 1000;
+    Plan plan;
+    plan.id = 3;
+    plan.shape = Plan::Shape::Prepaid;
+    plan.allowance = 3000 * kMB;
+    plan.start = DateTime::fromCivil(2026, 12, 1);
+    plan.days = 30;
+    plan.bought = {{1000 * kMB, 500}};
+    plan.rolling.limit = 1000 * kMB;
+    plan.rolling.days = 3;
+    const DateTime now = DateTime::fromCivil(2026, 12, 14, 12);
+    const std::vector<DayBytes> days{{DateTime::fromCivil(2026, 12, 13).dayNumber(), 500 * kMB},
+                                     {now.dayNumber(), 250 * kMB}};
+    const std::uint64_t used = 1250 * kMB;
+    StatusReport r;
+    r.plans.push_back(StatusReport::PlanStatus::of(
+        plan, QStringLiteral("プリペイド"), used, PlanFigures::evaluate(plan, used, now),
+        RollingWindow::evaluate(plan.rolling, days, now)));
+    const QByteArray json = r.json();
+    EXPECT_TRUE(json.contains(
+        "\"plans\":[{\"allowance_bytes\":4000000000,\"bought_bytes\":1000000000,"
+        "\"carried_bytes\":0,\"left_bytes\":2750000000,\"left_per_day_bytes\":161764705,"
+        "\"name\":\"プリペイド\",\"outside\":false,\"prepaid_end\":\"2026-12-30\","
+        "\"shape\":\"prepaid\",\"used_bytes\":1250000000,"
+        "\"window\":{\"eases\":\"2026-12-16T00:00:00\",\"frees_bytes\":500000000,"
+        "\"limit_bytes\":1000000000,\"used_bytes\":750000000}}]"))
+        << json.constData();
+    const auto back = StatusReport::fromJson(json);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->plans, r.plans);
+}

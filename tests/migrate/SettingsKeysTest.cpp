@@ -2,6 +2,7 @@
 // Tessa saves must be read back by its load, and what Tessamove writes must be
 // what Tessa reads.
 #include "settings/SettingsKeys.h"
+#include "accounting/PlanStore.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
@@ -104,6 +105,9 @@ protected:
         auto plan = std::make_unique<c_CostVOL>(store);
         auto shell = std::make_unique<c_ShellExec>(store, fake.shell, fake.urls, fake.messageBox);
         fake.profile.writes.clear();
+        // The plan page's Apply, pressed with nothing changed.
+        PlanStore plans(store, *plan, *volume);
+        plans.apply(plans.load());
         time.reset();
         tel.reset();
         prb.reset();
@@ -144,6 +148,11 @@ QString sample(const K::Section& section, int id)
             return QStringLiteral("1");
         if (&section == &K::Cvplan::kSection && id == K::Cvplan::Action)
             return QStringLiteral("2");
+        if (&section == &K::Cvplan::kSection &&
+            (id == K::Cvplan::Shape || id == K::Cvplan::EndMode))
+            return QStringLiteral("1");
+        if (&section == &K::Cvplan::kSection && id == K::Cvplan::RollDays)
+            return QStringLiteral("5");
         return QString::number(11 + id);
     case K::Kind::Real:
         return QString::number(id) + QStringLiteral(".5");
@@ -152,6 +161,12 @@ QString sample(const K::Section& section, int id)
             return QStringLiteral("s");
         if (&section == &K::Cvlink::kSection && id == K::Cvlink::Profiles)
             return QStringLiteral("u-1:Hotel;u-2:Dock");
+        if (&section == &K::Cvplan::kSection && (id == K::Cvplan::Steps || id == K::Cvplan::Bought))
+            return QStringLiteral("1000000000:980;3000000000:1980");
+        if (&section == &K::Cvplans::kSection && id == K::Cvplans::Order)
+            return QStringLiteral("1;3;2");
+        if (&section == &K::Cvplans::kSection && id == K::Cvplans::Entries)
+            return QStringLiteral("Dock:0;Hotel\\;Wi-Fi:3");
         return QStringLiteral("/srv/sample/") + QString::number(id);
     case K::Kind::Date:
         return QStringLiteral("2025/03/04 00:00:00");
