@@ -1,6 +1,7 @@
 #include "app/MdMain.h"
 
 #include "accounting/InfoPopups.h"
+#include "accounting/PlanStore.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
@@ -82,6 +83,8 @@ void MdMain::createServices()
                                   c_Log::Totals{*Time, *CostTEL, *CostPRB}, boxReporter());
     Volume = std::make_unique<c_Volume>(*Store, AppOptions, platform.clock, platform.profile,
                                         boxReporter());
+    Plans = std::make_unique<PlanStore>(*Store, *CostVOL, *Volume);
+    plans() = Plans->load();
     Ras = std::make_unique<Ras_>(platform.dialUp, platform.clock);
     Ntfy = std::make_unique<NtfyIcon>(platform.tray, &Pictures::icon);
     Ip = std::make_unique<ip_>(platform.sockets, MessageBoxes);

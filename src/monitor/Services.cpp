@@ -1,6 +1,7 @@
 #include "monitor/Services.h"
 
 #include "accounting/InfoPopups.h"
+#include "accounting/PlanStore.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
@@ -46,6 +47,7 @@ void Services::ReleaseAll()
         return;
     m_released = true;
     SettingsStore::OneSave save(*Store);
+    Plans.reset();
     Time.reset();
     CostTEL.reset();
     CostPRB.reset();
@@ -97,5 +99,7 @@ Services::optionsContext(FileChooserService& files, std::function<void(bool open
                           [this] { return IsConnect; },
                           std::move(setViewTag),
                           std::move(registerStartUp),
-                          platform.dialUp};
+                          platform.dialUp,
+                          m_plans,
+                          *Plans};
 }

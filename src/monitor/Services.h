@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounting/NoticePopups.h"
+#include "accounting/PlanBook.h"
 #include "core/AppOptions.h"
 #include "core/DesktopNotices.h"
 #include "core/HeldMessageBox.h"
@@ -11,6 +12,7 @@
 #include <memory>
 
 class NtfyIcon;
+class PlanStore;
 class Ras_;
 class SettingsStore;
 class ViewForm;
@@ -83,6 +85,10 @@ public:
     std::unique_ptr<NtfyIcon> Ntfy;
     std::unique_ptr<ip_> Ip;
     std::unique_ptr<c_ShellExec> ShellExec;
+    // The plans every entry draws from, and where they are kept (made with
+    // CostVOL and Volume, whose first plan it holds).
+    PlanBook& plans() { return m_plans; }
+    std::unique_ptr<PlanStore> Plans;
     ViewForm* CurView = nullptr; // set by the controller
     bool IsConnect = false;      // a listed entry was connected at the last tick
     // The window system lets the program place its windows (not so on Wayland).
@@ -92,4 +98,5 @@ private:
     bool allowanceUsedUp() const;
 
     bool m_released = false;
+    PlanBook m_plans;
 };
