@@ -22,6 +22,7 @@ PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique
     mnuFuncSwitch =
         m->addAction(QStringLiteral("表示切り替え"), this, &PopupMenu::switchViewChosen);
     mnuFuncHistory = m->addAction(QStringLiteral("履歴表示"), this, &PopupMenu::historyChosen);
+    mnuFuncBought = m->addAction(QStringLiteral("追加チャージ…"), this, &PopupMenu::boughtChosen);
     mnuFuncOptions = m->addAction(QStringLiteral("機能設定表示"), this, &PopupMenu::optionsChosen);
     mnuFuncVersion =
         m->addAction(QStringLiteral("バージョン情報"), this, &PopupMenu::versionChosen);
@@ -49,6 +50,11 @@ void PopupMenu::setAvailable(bool options, bool version, bool shell)
 void PopupMenu::setHistoryAvailable(bool history)
 {
     mnuFuncHistory->setEnabled(history);
+}
+
+void PopupMenu::setBoughtAvailable(bool bought)
+{
+    mnuFuncBought->setEnabled(bought);
 }
 
 void PopupMenu::popupAt(const QPoint& globalPos)
