@@ -98,7 +98,7 @@ OptionsVolumePage::OptionsVolumePage(OptionsContext& context, const OptionsBuild
     m_lblVolAllowance = b.label(f, kAllowanceHint, 0, 0, "lblVolAllowance");
     QLabel* caption = b.label(f, QStringLiteral("月の上限"), 0, 0, "lblVolAllowTo");
     b.row(f, 240, 540, {caption, m_txtVol[0], m_optVolUnit[0], m_optVolUnit[1], m_lblVolAllowance});
-    m_allowanceRow = {caption, m_optVolUnit[0], m_optVolUnit[1]};
+    m_allowanceRow = {caption, m_txtVol[0], m_optVolUnit[0], m_optVolUnit[1], m_lblVolAllowance};
 
     m_chkVolClose = b.check(f, "chkVolClose", "月末締め", 240, 880);
     // No frame around the day: the page has no room for one.
@@ -388,7 +388,6 @@ void OptionsVolumePage::showShape(int shape)
     // has no monthly closing.
     for (QWidget* w : m_allowanceRow)
         w->setVisible(shape != kSteps);
-    m_txtVol[0]->setVisible(shape != kSteps);
     m_chkVolClose->setVisible(shape != kPrepaid);
     m_fraVolClose->setVisible(shape != kPrepaid && !m_chkVolClose->isChecked());
     if (shape == kPrepaid && m_txtVolStart->text().isEmpty())

@@ -92,7 +92,7 @@ private:
     QCheckBox* m_chkVolRecord = nullptr;
     bool m_shownInGB = false;                 // the unit the allowance box holds now
     QLabel* m_lblVolAllowance = nullptr;      // the unit hint, or the error line
-    std::array<QWidget*, 3> m_allowanceRow{}; // its caption and units, hidden with steps
+    std::array<QWidget*, 5> m_allowanceRow{}; // its box, caption, units and hint: not with steps
     // The shapes' frames: past the allowance (monthly), price steps, prepaid.
     std::array<QWidget*, 3> m_fraShape{};
     OptionsTextBox* m_txtVolPrice = nullptr;

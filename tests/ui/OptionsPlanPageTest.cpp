@@ -104,6 +104,7 @@ TEST_F(PlanPage, AnAddedPlanWithPriceStepsIsSavedInItsOwnSection)
     EXPECT_FALSE(find(*d, "fraVol1")->isVisibleTo(find(*d, "fraVol0")));
     EXPECT_FALSE(find(*d, "fraVolPrepaid")->isVisibleTo(find(*d, "fraVol0")));
     EXPECT_FALSE(box(*d, "txtVol0")->isVisibleTo(find(*d, "fraVol0")));
+    EXPECT_FALSE(find(*d, "lblVolAllowance")->isVisibleTo(find(*d, "fraVol0")));
     type(*d, "txtVolStepGB0", QStringLiteral("1"));
     type(*d, "txtVolStepYen0", QStringLiteral("980"));
     type(*d, "txtVolStepGB1", QStringLiteral("3.5"));
