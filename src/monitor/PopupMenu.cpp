@@ -21,8 +21,9 @@ PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique
     m->addSeparator();
     mnuFuncSwitch =
         m->addAction(QStringLiteral("表示切り替え"), this, &PopupMenu::switchViewChosen);
-    mnuFuncHistory = m->addAction(QStringLiteral("履歴表示"), this, &PopupMenu::historyChosen);
+    // Before the history, so the items under it keep their places from the bottom.
     mnuFuncBought = m->addAction(QStringLiteral("追加チャージ…"), this, &PopupMenu::boughtChosen);
+    mnuFuncHistory = m->addAction(QStringLiteral("履歴表示"), this, &PopupMenu::historyChosen);
     mnuFuncOptions = m->addAction(QStringLiteral("機能設定表示"), this, &PopupMenu::optionsChosen);
     mnuFuncVersion =
         m->addAction(QStringLiteral("バージョン情報"), this, &PopupMenu::versionChosen);
