@@ -12,6 +12,7 @@
 #include "ui/OptionsContext.h"
 #include "ui/OptionsMeteredLinks.h"
 #include "ui/OptionsPlanEntries.h"
+#include "ui/OptionsPlanShapes.h"
 #include "ui/OptionsRules.h"
 #include "ui/OptionsTextBox.h"
 #include "ui/PlanNames.h"
@@ -35,42 +36,15 @@ const QString kRemoveQuestion = QStringLiteral(
     "プラン「%1」を削除します。\r\nこのプランの接続 %2 件はどのプランにも数えなくなります。"
     "\r\nよろしいですか？");
 
-// The shape combo's places.
-enum ShapeIndex { kMonthly, kSteps, kPrepaid };
-
+constexpr int kMonthly = OptionsPlanShapes::kMonthly;
+constexpr int kSteps = OptionsPlanShapes::kSteps;
+constexpr int kPrepaid = OptionsPlanShapes::kPrepaid;
 constexpr std::uint64_t kBytesPerMB = c_CostVOL::kBytesPerMB;
 
 // A day below 1 (a missing key reads as -1) shows as an empty box.
 QString dayText(std::int32_t day)
 {
     return day < 1 ? QString() : QString::number(day);
-}
-
-// A volume in a gigabyte box, to the megabyte; an empty box for none.
-QString gigabytes(std::uint64_t bytes)
-{
-    if (bytes == 0)
-        return {};
-    return OptionsRules::allowanceText(static_cast<std::int32_t>(bytes / kBytesPerMB), true);
-}
-
-// What a gigabyte box holds in bytes; nothing for a text that is no amount.
-std::optional<std::uint64_t> bytesOf(const QString& text)
-{
-    const std::optional<std::int32_t> mb = OptionsRules::allowanceMB(text, true);
-    return mb ? std::optional(static_cast<std::uint64_t>(*mb) * kBytesPerMB) : std::nullopt;
-}
-
-QString dateText(DateTime day)
-{
-    return day == DateTime{} ? QString() : day.toDateText();
-}
-
-int shapeOf(const Plan& plan)
-{
-    if (plan.shape == Plan::Shape::Prepaid)
-        return kPrepaid;
-    return plan.stepCount > 0 ? kSteps : kMonthly;
 }
 
 } // namespace
@@ -188,60 +162,10 @@ void OptionsVolumePage::buildShapes(const OptionsBuild& b, QWidget* f)
     b.row(over, 120, 1140,
           {QStringLiteral("月額"), m_txtVolPrice, QStringLiteral("円"), m_chkVolCarry});
 
-    QWidget* steps = b.frame(f, "fraVolSteps", "料金の段階", 120, kTop, 3420, kHeight);
-    for (int column = 0; column < 2; ++column) {
-        const int left = 180 + 1600 * column;
-        b.label(steps, QStringLiteral("GBまで"), left, 180);
-        b.label(steps, QStringLiteral("円"), left + 690, 180);
-    }
-    // Down the first column, then the second.
-    for (int i = 0; i < Plan::kMaxSteps; ++i) {
-        m_txtVolStepGB[i] = b.decimalBox(steps, QStringLiteral("txtVolStepGB%1").arg(i), 4);
-        m_txtVolStepYen[i] = b.numberBox(steps, QStringLiteral("txtVolStepYen%1").arg(i), 6);
-        b.row(steps, 180 + 1600 * (i / 3), 420 + 330 * (i % 3),
-              {m_txtVolStepGB[i], m_txtVolStepYen[i]});
-    }
-
-    QWidget* prepaid = b.frame(f, "fraVolPrepaid", "前払い", 120, kTop, 3420, kHeight);
-    m_txtVolStart =
-        new OptionsTextBox(prepaid, QStringLiteral("txtVolStart"), OptionsTextBox::Kind::Free, 10);
-    m_txtVolStart->resize(Twips::size(1260, OptionsBuild::kBoxHeight));
-    b.row(prepaid, 120, 180, {QStringLiteral("開始日"), m_txtVolStart});
-    auto* endGroup = new QButtonGroup(this);
-    const char* endNames[] = {"optVolEnd0", "optVolEnd1"};
-    for (int i = 0; i < 2; ++i) {
-        m_optVolEnd[i] = b.option(prepaid, QString::fromLatin1(endNames[i]), QString(), 0, 0);
-        endGroup->addButton(m_optVolEnd[i]);
-        connect(m_optVolEnd[i], &QRadioButton::clicked, this, &OptionsVolumePage::changed);
-    }
-    m_txtVolDays = b.numberBox(prepaid, QStringLiteral("txtVolDays"), 4);
-    m_txtVolUntil =
-        new OptionsTextBox(prepaid, QStringLiteral("txtVolUntil"), OptionsTextBox::Kind::Free, 10);
-    m_txtVolUntil->resize(m_txtVolStart->size());
-    b.row(prepaid, 120, 500, {m_optVolEnd[0], m_txtVolDays, QStringLiteral("日間")});
-    b.row(prepaid, 120, 830, {m_optVolEnd[1], m_txtVolUntil, QStringLiteral("まで")});
-    m_txtVolPrepaidPrice = b.numberBox(prepaid, QStringLiteral("txtVolPrepaidPrice"), 6);
-    b.row(prepaid, 120, 1140, {QStringLiteral("料金"), m_txtVolPrepaidPrice, QStringLiteral("円")});
-    m_fraShape = {over, steps, prepaid};
-
-    // The rolling limit, below whichever shape is shown.
-    m_txtVolRollDays = b.numberBox(f, QStringLiteral("txtVolRollDays"), 1);
-    m_txtVolRollGB = b.decimalBox(f, QStringLiteral("txtVolRollGB"), 5);
-    m_chkVolRollToday =
-        b.check(f, QStringLiteral("chkVolRollToday"), QStringLiteral("今日を含む"), 0, 0);
-    b.row(f, 120, kTop + kHeight + 30,
-          {QStringLiteral("直近"), m_txtVolRollDays, QStringLiteral("日で"), m_txtVolRollGB,
-           QStringLiteral("GB"), m_chkVolRollToday});
-
-    for (OptionsTextBox* box : {m_txtVolPrice, m_txtVolStart, m_txtVolDays, m_txtVolUntil,
-                                m_txtVolPrepaidPrice, m_txtVolRollDays, m_txtVolRollGB})
-        connect(box, &OptionsTextBox::keyTyped, this, &OptionsVolumePage::changed);
-    for (int i = 0; i < Plan::kMaxSteps; ++i) {
-        connect(m_txtVolStepGB[i], &OptionsTextBox::keyTyped, this, &OptionsVolumePage::changed);
-        connect(m_txtVolStepYen[i], &OptionsTextBox::keyTyped, this, &OptionsVolumePage::changed);
-    }
-    for (QCheckBox* check : {m_chkVolCarry, m_chkVolRollToday})
-        connect(check, &QCheckBox::clicked, this, &OptionsVolumePage::changed);
+    m_shapes = new OptionsPlanShapes(b, f, over, 120, kTop, 3420, kHeight);
+    connect(m_shapes, &OptionsPlanShapes::changed, this, &OptionsVolumePage::changed);
+    connect(m_txtVolPrice, &OptionsTextBox::keyTyped, this, &OptionsVolumePage::changed);
+    connect(m_chkVolCarry, &QCheckBox::clicked, this, &OptionsVolumePage::changed);
 }
 
 void OptionsVolumePage::buildAlarm(const OptionsBuild& b, QWidget* f)
@@ -312,22 +236,11 @@ void OptionsVolumePage::showPlan()
     chkVolClose_Click();
 
     m_txtVolPrice->setText(QString::number(plan.fixedYen));
-    m_txtVolPrepaidPrice->setText(QString::number(plan.fixedYen));
     m_chkVolCarry->setChecked(plan.carryOver);
-    for (int i = 0; i < Plan::kMaxSteps; ++i) {
-        const bool used = i < plan.stepCount;
-        m_txtVolStepGB[i]->setText(used ? gigabytes(plan.steps[i].upTo) : QString());
-        m_txtVolStepYen[i]->setText(used ? QString::number(plan.steps[i].yen) : QString());
-    }
-    m_txtVolStart->setText(dateText(plan.start));
-    m_optVolEnd[plan.prepaidEnd == Plan::PrepaidEnd::OnDate ? 1 : 0]->setChecked(true);
-    m_txtVolDays->setText(QString::number(plan.days));
-    m_txtVolUntil->setText(dateText(plan.until));
-    m_txtVolRollDays->setText(QString::number(plan.rolling.days));
-    m_txtVolRollGB->setText(gigabytes(plan.rolling.limit));
-    m_chkVolRollToday->setChecked(plan.rolling.withToday);
-    m_cmbVolShape->setCurrentIndex(shapeOf(plan));
-    showShape(shapeOf(plan));
+    m_shapes->show(plan);
+    const int shape = OptionsPlanShapes::shapeOf(plan);
+    m_cmbVolShape->setCurrentIndex(shape);
+    showShape(shape);
 }
 
 void OptionsVolumePage::takePlan()
@@ -335,7 +248,6 @@ void OptionsVolumePage::takePlan()
     using OptionsRules::wholeValue;
     Plan& plan = m_book.plans[static_cast<std::size_t>(m_current)];
     const int shape = m_cmbVolShape->currentIndex();
-    plan.shape = shape == kPrepaid ? Plan::Shape::Prepaid : Plan::Shape::Monthly;
     if (const std::optional<std::int32_t> mb =
             OptionsRules::allowanceMB(m_txtVol[0]->text(), m_shownInGB)) {
         plan.allowanceInGB = m_shownInGB;
@@ -355,43 +267,20 @@ void OptionsVolumePage::takePlan()
     plan.closeDay = fixedDay ? wholeValue(day) : 0;
     plan.closeIsLastDay = m_chkVolClose->isChecked();
 
-    plan.fixedYen = wholeValue((shape == kPrepaid ? m_txtVolPrepaidPrice : m_txtVolPrice)->text());
+    plan.fixedYen = wholeValue(m_txtVolPrice->text());
     plan.carryOver = shape == kMonthly && m_chkVolCarry->isChecked();
-    // The rows filled in, in order; a row of the wrong amount stays for the check.
-    plan.stepCount = 0;
-    if (shape == kSteps) {
-        for (int i = 0; i < Plan::kMaxSteps; ++i) {
-            const QString gb = m_txtVolStepGB[i]->text().trimmed();
-            if (gb.isEmpty() && m_txtVolStepYen[i]->text().isEmpty())
-                continue;
-            plan.steps[plan.stepCount++] = {bytesOf(gb).value_or(0),
-                                            wholeValue(m_txtVolStepYen[i]->text())};
-        }
-    }
-    if (const std::optional<DateTime> start = DateTime::parse(m_txtVolStart->text()))
-        plan.start = start->date();
-    if (const std::optional<DateTime> until = DateTime::parse(m_txtVolUntil->text()))
-        plan.until = until->date();
-    plan.prepaidEnd =
-        m_optVolEnd[1]->isChecked() ? Plan::PrepaidEnd::OnDate : Plan::PrepaidEnd::AfterDays;
-    plan.days = wholeValue(m_txtVolDays->text());
-    plan.rolling.days = wholeValue(m_txtVolRollDays->text());
-    plan.rolling.limit = bytesOf(m_txtVolRollGB->text()).value_or(plan.rolling.limit);
-    plan.rolling.withToday = m_chkVolRollToday->isChecked();
+    m_shapes->take(plan, shape);
 }
 
 void OptionsVolumePage::showShape(int shape)
 {
-    for (int i = 0; i < 3; ++i)
-        m_fraShape[i]->setVisible(i == shape);
+    m_shapes->showShape(shape, m_context.Volume.lastCheckDate());
     // Price steps bring their own allowance, the last row's; a prepaid plan
     // has no monthly closing.
     for (QWidget* w : m_allowanceRow)
         w->setVisible(shape != kSteps);
     m_chkVolClose->setVisible(shape != kPrepaid);
     m_fraVolClose->setVisible(shape != kPrepaid && !m_chkVolClose->isChecked());
-    if (shape == kPrepaid && m_txtVolStart->text().isEmpty())
-        m_txtVolStart->setText(m_context.Volume.lastCheckDate().toDateText());
 }
 
 bool OptionsVolumePage::allowanceHeld() const
@@ -427,23 +316,10 @@ void OptionsVolumePage::refuse()
     }
     if (m_refused != m_current)
         m_cmbVolPlan->setCurrentIndex(m_refused);
-    QWidget* at = m_cmbVolPlan;
-    switch (m_refusal->part) {
-    case PlanCheck::Part::Alarm:
-        at = m_txtVol[4];
-        break;
-    case PlanCheck::Part::Steps:
-        at = m_txtVolStepGB[0];
-        break;
-    case PlanCheck::Part::Rolling:
-        at = m_txtVolRollDays;
-        break;
-    case PlanCheck::Part::Prepaid:
-        at = m_optVolEnd[1]->isChecked() ? m_txtVolUntil : m_txtVolDays;
-        break;
-    default:
-        break;
-    }
+    QWidget* at =
+        m_refusal->part == PlanCheck::Part::Alarm ? m_txtVol[4] : m_shapes->boxAt(m_refusal->part);
+    if (!at)
+        at = m_cmbVolPlan; // the name
     at->setFocus(Qt::OtherFocusReason);
     vx3defmd::ApiMsgBox(m_context.MessageBoxes, m_refusal->text, MessageBoxService::Exclamation);
 }

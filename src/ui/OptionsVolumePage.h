@@ -11,6 +11,7 @@ struct OptionsContext;
 class OptionsBuild;
 class OptionsMeteredLinks;
 class OptionsPlanEntries;
+class OptionsPlanShapes;
 class OptionsTextBox;
 class QCheckBox;
 class QComboBox;
@@ -93,20 +94,10 @@ private:
     bool m_shownInGB = false;                 // the unit the allowance box holds now
     QLabel* m_lblVolAllowance = nullptr;      // the unit hint, or the error line
     std::array<QWidget*, 5> m_allowanceRow{}; // its box, caption, units and hint: not with steps
-    // The shapes' frames: past the allowance (monthly), price steps, prepaid.
-    std::array<QWidget*, 3> m_fraShape{};
+    // The monthly plan's price and carry-over, in the frame past the allowance.
     OptionsTextBox* m_txtVolPrice = nullptr;
     QCheckBox* m_chkVolCarry = nullptr;
-    std::array<OptionsTextBox*, Plan::kMaxSteps> m_txtVolStepGB{};
-    std::array<OptionsTextBox*, Plan::kMaxSteps> m_txtVolStepYen{};
-    OptionsTextBox* m_txtVolStart = nullptr;
-    std::array<QRadioButton*, 2> m_optVolEnd{}; // after days, on a date
-    OptionsTextBox* m_txtVolDays = nullptr;
-    OptionsTextBox* m_txtVolUntil = nullptr;
-    OptionsTextBox* m_txtVolPrepaidPrice = nullptr;
-    OptionsTextBox* m_txtVolRollDays = nullptr;
-    OptionsTextBox* m_txtVolRollGB = nullptr;
-    QCheckBox* m_chkVolRollToday = nullptr;
+    OptionsPlanShapes* m_shapes = nullptr;
     OptionsMeteredLinks* m_links = nullptr;
     OptionsPlanEntries* m_entries = nullptr;
 };
