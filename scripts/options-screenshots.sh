@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Opens the options dialog of Tessa on a virtual display, as a person would
 # (the view's menu, "機能設定表示"), and saves a picture of each of its nine
-# pages: docs/options-1.png ... docs/options-9.png.
+# pages: docs/options-1.png ... docs/options-9.png, the volume page with its
+# first plan (a monthly allowance) and, as docs/options-9-steps.png, with its
+# second (price steps and a rolling limit).
 # Usage: scripts/options-screenshots.sh [OUTPUT_DIR]   (needs a build in ./build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +16,7 @@ xs_menu_items idle
 xs_display 800x480
 home="$xs_tmp/home"
 mkdir -p "$home"
-printf '[DEF]\r\nSplash=True\r\nFormTop=300\r\nFormLeft=300\r\n[FOPT]\r\nLog=True\r\nMnthLog=True\r\n[CPRB]\r\nMode=4\r\n[CLOG]\r\nTCloseBL=False\r\nTCloseDay=21\r\n[CVPLAN]\r\nAllowMB=3000\r\nAllowGB=True\r\nOver=1\r\nBlockMB=1000\r\nBlockYen=1100\r\n[CVOL]\r\nCloseBL=False\r\nCloseDay=26\r\n' \
+printf '[DEF]\r\nSplash=True\r\nFormTop=300\r\nFormLeft=300\r\n[FOPT]\r\nLog=True\r\nMnthLog=True\r\n[CPRB]\r\nMode=4\r\n[CLOG]\r\nTCloseBL=False\r\nTCloseDay=21\r\n[CVPLAN]\r\nAllowMB=3000\r\nAllowGB=True\r\nOver=1\r\nBlockMB=1000\r\nBlockYen=1100\r\nName=ポケットWi-Fi\r\n[CVPLANS]\r\nOrder=1;2\r\n[CVPLAN2]\r\nName=スマホ\r\nSteps=1000000000:980;3000000000:1980;20000000000:3980\r\nRollBytes=10000000000\r\n[CVOL]\r\nCloseBL=False\r\nCloseDay=26\r\n' \
     >"$home/tsDef.ini"
 printf 'entry Demo\n' >"$home/line.txt"
 xs_start "$home" --dialup=sim:"$home/line.txt"
@@ -31,6 +33,9 @@ for page in 1 2 3 4 5 6 7 8 9; do
     previous="$out/options-$page.png"
     xdotool key Down # the page list has the focus: the next page
 done
+# Past the two arrows the list of plans has the focus: the second plan.
+xdotool key Tab Tab Tab Down
+xs_settled_shot "$dialog" "$out/options-9-steps.png" "$previous"
 xdotool key Escape
 xs_gone 10 "$dialog"
 kill -TERM "$xs_tessa_pid"

@@ -86,7 +86,8 @@ void MdMain::createServices()
                                   c_Log::Totals{*Time, *CostTEL, *CostPRB}, boxReporter());
     Volume = std::make_unique<c_Volume>(*Store, AppOptions, platform.clock, platform.profile,
                                         boxReporter());
-    plans() = PlanStore(*Store, *CostVOL, *Volume).load();
+    Plans = std::make_unique<PlanStore>(*Store, *CostVOL, *Volume);
+    plans() = Plans->load();
     Days = std::make_unique<PlanDays>(Store->GetAppDir() + QStringLiteral("PlanDays.csv"));
     Days->load(platform.clock.now());
     PlanCount = std::make_unique<PlanCounting>(plans(), *Volume, *Days, *Store, platform.profile,

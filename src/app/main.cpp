@@ -1,3 +1,4 @@
+#include "accounting/PlanStore.h"
 #include "app/HistorySource.h"
 #include "app/MdMain.h"
 #include "core/CommandLine.h"
@@ -5,6 +6,7 @@
 #include "history/HistoryCommand.h"
 #include "monitor/AfxSys.h"
 #include "monitor/Md_Tsl.h"
+#include "monitor/Ras_.h"
 #include "platform/DialUpService.h"
 #include "platform/DisplayChoice.h"
 #include "platform/MessageBoxService.h"
@@ -19,9 +21,11 @@
 #include "shell/md_Link.h"
 #include "ui/HistoryWindow.h"
 #include "ui/InfoDialogPopups.h"
+#include "ui/OptionsBuild.h"
 #include "ui/OptionsContext.h"
 #include "ui/Pictures.h"
 #include "ui/frmAbout.h"
+#include "ui/frmDataBought.h"
 #include "ui/frmEMain.h"
 #include "ui/frmEnumIP.h"
 #include "ui/frmNMain.h"
@@ -34,6 +38,7 @@
 #include <QPointer>
 #include <QSessionManager>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -84,6 +89,18 @@ AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
             vx3defmd::ApiMsgBox(md.MessageBoxes,
                                 QStringLiteral("履歴を表示できません。\r\n") + *problem,
                                 MessageBoxService::Stop);
+    };
+    // The data bought of the plan of the entry in use (the first plan's
+    // when none is), kept at once.
+    w.showBought = [&md, open = QPointer<frmDataBought>()]() mutable {
+        if (vx3defmd::BringForward(open))
+            return;
+        const OptionsBuild build;
+        const int plan = std::max(0, md.plans().planOf(md.Ras->Entry()));
+        frmDataBought window(md.plans(), plan, build);
+        open = &window;
+        if (window.exec() == QDialog::Accepted)
+            md.Plans->apply(md.plans());
     };
     w.icon = &Pictures::icon;
     return w;

@@ -39,6 +39,7 @@ public:
         std::function<void(QWidget* owner)> showVersion;
         std::function<void(QWidget* owner)> showEnumIP; // modeless
         std::function<void()> showHistory;              // modeless, owned by nobody
+        std::function<void()> showBought;               // modal, owned by nobody
         std::function<QIcon(int id)> icon;
     };
     enum class CloseReason { WindowClose, ProgramUnload, SystemShutdown };

@@ -57,7 +57,7 @@ void AfxSys::closeVolumeMonth()
     closed = m_md.PlanCount->close(m_md.AppOptions.MnthLog) || closed;
     // The carry-over and the data bought the closings changed.
     if (closed && m_md.CostVOL)
-        PlanStore(*m_md.Store, *m_md.CostVOL, *m_md.Volume).apply(m_md.plans());
+        m_md.Plans->apply(m_md.plans());
     // A new day: the days so far are kept, whatever comes of the next.
     m_md.Days->save();
     if (closed)

@@ -33,6 +33,7 @@ void AfxSys::connectMenu()
     m_menu->setAvailable(bool(m_windows.showOptions), bool(m_windows.showVersion),
                          bool(m_md.ShellExec));
     m_menu->setHistoryAvailable(bool(m_windows.showHistory));
+    m_menu->setBoughtAvailable(bool(m_windows.showBought));
     connect(m_menu, &PopupMenu::browserChosen, this, [this](int i) {
         unlessRunning(m_menuRunning.browser, [&] {
             m_md.ShellExec->ShellAppExec(i, QStringLiteral("http"), m_md.ShellExec->BrowseAddress(),
@@ -52,6 +53,10 @@ void AfxSys::connectMenu()
     connect(m_menu, &PopupMenu::optionsChosen, this, &AfxSys::ViewOpt);
     connect(m_menu, &PopupMenu::versionChosen, this, &AfxSys::ViewVerDialog);
     connect(m_menu, &PopupMenu::historyChosen, this, &AfxSys::ViewHistory);
+    connect(m_menu, &PopupMenu::boughtChosen, this, [this] {
+        if (m_windows.showBought)
+            m_windows.showBought(); // once: a second call brings it forward
+    });
     connect(m_menu, &PopupMenu::quitChosen, this, &AfxSys::quit);
     // The buttons of the alarms' notifications do what the menu's items do.
     m_md.Notices.setActions([this](NoticeAction action) {

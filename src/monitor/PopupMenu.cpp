@@ -21,6 +21,8 @@ PopupMenu::PopupMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique
     m->addSeparator();
     mnuFuncSwitch =
         m->addAction(QStringLiteral("表示切り替え"), this, &PopupMenu::switchViewChosen);
+    // Before the history, so the items under it keep their places from the bottom.
+    mnuFuncBought = m->addAction(QStringLiteral("追加チャージ…"), this, &PopupMenu::boughtChosen);
     mnuFuncHistory = m->addAction(QStringLiteral("履歴表示"), this, &PopupMenu::historyChosen);
     mnuFuncOptions = m->addAction(QStringLiteral("機能設定表示"), this, &PopupMenu::optionsChosen);
     mnuFuncVersion =
@@ -49,6 +51,11 @@ void PopupMenu::setAvailable(bool options, bool version, bool shell)
 void PopupMenu::setHistoryAvailable(bool history)
 {
     mnuFuncHistory->setEnabled(history);
+}
+
+void PopupMenu::setBoughtAvailable(bool bought)
+{
+    mnuFuncBought->setEnabled(bought);
 }
 
 void PopupMenu::popupAt(const QPoint& globalPos)

@@ -20,6 +20,7 @@ public:
     // Items whose windows do not exist yet stay disabled.
     void setAvailable(bool options, bool version, bool shell);
     void setHistoryAvailable(bool history);
+    void setBoughtAvailable(bool bought);
 
     QMenu* menu() { return m_menu.get(); }
     QAction* mnuConClose = nullptr;
@@ -27,6 +28,7 @@ public:
     QAction* mnuWTop = nullptr;
     QAction* mnuFuncSwitch = nullptr;
     QAction* mnuFuncHistory = nullptr;
+    QAction* mnuFuncBought = nullptr;
     QAction* mnuFuncOptions = nullptr;
     QAction* mnuFuncVersion = nullptr;
     QAction* mnuAppEnd = nullptr;
@@ -42,6 +44,7 @@ signals:
     void topMostToggled(bool checked);
     void switchViewChosen();
     void historyChosen();
+    void boughtChosen();
     void optionsChosen();
     void versionChosen();
     void quitChosen();

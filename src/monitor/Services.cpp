@@ -4,6 +4,7 @@
 #include "accounting/PlanAlarms.h"
 #include "accounting/PlanCounting.h"
 #include "accounting/PlanDays.h"
+#include "accounting/PlanStore.h"
 #include "accounting/c_ConnTimeClose.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
@@ -49,6 +50,7 @@ void Services::ReleaseAll()
         return;
     m_released = true;
     SettingsStore::OneSave save(*Store);
+    Plans.reset();
     Time.reset();
     CostTEL.reset();
     CostPRB.reset();
@@ -111,5 +113,7 @@ Services::optionsContext(FileChooserService& files, std::function<void(bool open
                           [this] { return IsConnect; },
                           std::move(setViewTag),
                           std::move(registerStartUp),
-                          platform.dialUp};
+                          platform.dialUp,
+                          m_plans,
+                          *Plans};
 }

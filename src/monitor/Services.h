@@ -15,6 +15,7 @@ class NtfyIcon;
 class PlanAlarms;
 class PlanCounting;
 class PlanDays;
+class PlanStore;
 class Ras_;
 class SettingsStore;
 class ViewForm;
@@ -97,6 +98,9 @@ public:
     std::unique_ptr<NtfyIcon> Ntfy;
     std::unique_ptr<ip_> Ip;
     std::unique_ptr<c_ShellExec> ShellExec;
+    // Where the plans are kept (made with CostVOL and Volume, whose first
+    // plan it holds).
+    std::unique_ptr<PlanStore> Plans;
     ViewForm* CurView = nullptr; // set by the controller
     bool IsConnect = false;      // a listed entry was connected at the last tick
     // The window system lets the program place its windows (not so on Wayland).

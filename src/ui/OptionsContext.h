@@ -17,6 +17,8 @@ class c_ShellExec;
 class c_Time;
 class c_Volume;
 class DialUpService;
+class PlanStore;
+struct PlanBook;
 
 // What the options dialog reads and changes: the options record and the
 // service objects of the program, and the few desktop services it calls.
@@ -42,4 +44,7 @@ struct OptionsContext {
     std::function<void(const QString& linkName)> registerStartUp;
     // The line watched: the metered links it is offered and told of.
     DialUpService& dialUp;
+    // The plans as the program counts them, and where they are kept.
+    PlanBook& plans;
+    PlanStore& planStore;
 };

@@ -153,12 +153,13 @@ void frmOptions::ApplyOptions()
 
 bool frmOptions::refused()
 {
-    // An allowance the plan cannot hold is not changed into one it can: the
-    // dialog stays open on its page until it is put right or cancelled.
-    if (m_volume->allowanceHeld())
+    // An allowance or a plan the plans cannot hold is not changed into one
+    // they can: the dialog stays open on its page until it is put right or
+    // cancelled.
+    if (m_volume->plansHeld())
         return false;
     selectPage(kVolumePage);
-    m_volume->refuseAllowance();
+    m_volume->refuse();
     return true;
 }
 

@@ -150,8 +150,8 @@ TEST(Tray, IconTipClicksAndMenuOverStatusNotifierItem)
     SniStandIn::MenuItem menu = host.menu(item);
     for (const char* label :
          {"切断", "タスクトレイへ", "ブラウザ起動", "通常起動", "設定場所を開く", "メーラー起動",
-          "メールを書く", "常に手前", "表示切り替え", "履歴表示", "機能設定表示", "バージョン情報",
-          "終了", "このメニューを閉じる"})
+          "メールを書く", "常に手前", "表示切り替え", "追加チャージ…", "履歴表示", "機能設定表示",
+          "バージョン情報", "終了", "このメニューを閉じる"})
         ASSERT_NE(menu.find(label), nullptr) << label;
     EXPECT_TRUE(menu.find("切断")->visible());
     EXPECT_TRUE(menu.find("タスクトレイへ")->visible());

@@ -731,3 +731,22 @@ TEST_F(ControllerFixture, TheLogAndTheRecordHoldTheSameMoments)
               "start,end,seconds,entry,received_bytes,sent_bytes,telephone_yen,provider_yen\r\n"
               "2026-12-12 12:00:06,2026-12-12 12:00:17,14,A,,,10,0\r\n");
 }
+
+// "追加チャージ…" opens the window of data bought, which the program gives;
+// without it the item stays disabled.
+TEST_F(ControllerFixture, TheDataBoughtItemOpensItsWindow)
+{
+    offerBought = true;
+    start({"A"});
+    QAction* item = afx->mnuPopUp().mnuFuncBought;
+    EXPECT_EQ(item->text(), QStringLiteral("追加チャージ…"));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(boughtShown, 1);
+}
+
+TEST_F(ControllerFixture, TheDataBoughtItemIsDisabledWithoutItsWindow)
+{
+    start({"A"});
+    EXPECT_FALSE(afx->mnuPopUp().mnuFuncBought->isEnabled());
+}

@@ -22,7 +22,9 @@ protected:
     std::unique_ptr<AfxSys> afx;
     RecordingView* view = nullptr;
     QStringList createdViews;
-    int historyShown = 0; // times the controller opened the history window
+    int historyShown = 0;     // times the controller opened the history window
+    bool offerBought = false; // whether the program has the window of data bought
+    int boughtShown = 0;
     // The history window as the menu opens it, when a test needs more than the count.
     std::function<void()> showHistory;
 
@@ -61,6 +63,8 @@ protected:
             if (showHistory)
                 showHistory();
         };
+        if (offerBought)
+            w.showBought = [this] { ++boughtShown; };
         return w;
     }
 

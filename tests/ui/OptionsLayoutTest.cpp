@@ -10,12 +10,18 @@
 
 namespace {
 
+// A plain widget that only holds controls together, without a frame.
+bool isGroup(const QWidget* w)
+{
+    return w->metaObject() == &QWidget::staticMetaObject;
+}
+
 // The controls a page is made of; the inner parts of a combo box are not.
 bool isControl(const QWidget* w)
 {
     return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
            qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
-           dynamic_cast<const ViewFrame*>(w);
+           dynamic_cast<const ViewFrame*>(w) || isGroup(w);
 }
 
 QString nameOf(const QWidget* w)
@@ -34,13 +40,14 @@ void checkButtonText(const QPushButton* b)
 }
 
 // Checks that every control of a container lies inside it, below the
-// caption of a frame, clear of its siblings, and shows its whole text.
+// caption of a frame, clear of its siblings, and shows its whole text. A
+// control hidden now is checked in the state that shows it.
 void checkContainer(QWidget* parent)
 {
     QList<QWidget*> controls;
     for (QObject* o : parent->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && isControl(w))
+        if (w && isControl(w) && w->isVisibleTo(parent))
             controls << w;
     }
     const auto* frame = dynamic_cast<const ViewFrame*>(parent);
@@ -73,7 +80,7 @@ void checkContainer(QWidget* parent)
             EXPECT_FALSE(w->geometry().intersects(controls[j]->geometry()))
                 << name << " and " << nameOf(controls[j]).toStdString();
         }
-        if (dynamic_cast<ViewFrame*>(w))
+        if (dynamic_cast<ViewFrame*>(w) || isGroup(w))
             checkContainer(w);
     }
 }
@@ -92,8 +99,20 @@ TEST_F(OptionsFixture, EveryControlFitsItsFrameAndShowsItsWholeText)
         SCOPED_TRACE(i);
         checkContainer(page);
     }
-    // The volume page's window of metered links.
+    // The volume page in each shape of plan, the closing day shown, and its windows.
+    d->selectPage(frmOptions::kVolumePage);
+    QWidget* volume =
+        d->findChild<QWidget*>(QStringLiteral("picOptions%1").arg(frmOptions::kVolumePage));
+    click(*d, "chkVolClose");
+    auto* shape = find<QComboBox>(*d, "cmbVolShape");
+    for (int i = 0; i < shape->count(); ++i) {
+        SCOPED_TRACE(shape->itemText(i).toStdString());
+        shape->setCurrentIndex(i);
+        emit shape->activated(i);
+        checkContainer(volume);
+    }
     checkContainer(d->findChild<QWidget*>("frmVolLinks"));
+    checkContainer(d->findChild<QWidget*>("frmVolEntries"));
     for (const char* name :
          {"cmbOptions", "cmdArrow0", "cmdArrow1", "cmdOK", "cmdCancel", "cmdApply"}) {
         QWidget* w = d->findChild<QWidget*>(name);
