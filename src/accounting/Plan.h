@@ -31,6 +31,7 @@ struct Plan {
     struct Purchase {
         std::uint64_t bytes = 0;
         std::int32_t yen = 0;
+        bool operator==(const Purchase&) const = default;
     };
     // At most limit bytes in the last days days; withToday: today is one of
     // them, otherwise the days before today are.

@@ -99,8 +99,10 @@ AfxSys::Windows controllerWindows(MdMain& md, FileChooserService& files)
         const int plan = std::max(0, md.plans().planOf(md.Ras->Entry()));
         frmDataBought window(md.plans(), plan, build);
         open = &window;
-        if (window.exec() == QDialog::Accepted)
+        if (window.exec() == QDialog::Accepted) {
             md.Plans->apply(md.plans());
+            md.plansChanged();
+        }
     };
     w.icon = &Pictures::icon;
     return w;

@@ -115,5 +115,6 @@ Services::optionsContext(FileChooserService& files, std::function<void(bool open
                           std::move(registerStartUp),
                           platform.dialUp,
                           m_plans,
-                          *Plans};
+                          *Plans,
+                          [this] { plansChanged(); }};
 }

@@ -47,4 +47,6 @@ struct OptionsContext {
     // The plans as the program counts them, and where they are kept.
     PlanBook& plans;
     PlanStore& planStore;
+    // Tells the counting and the alarms that the plans were changed.
+    std::function<void()> plansChanged;
 };

@@ -198,6 +198,7 @@ QWidget* OptionsVolumePage::numberBox(const OptionsBuild& b, QWidget* parent, in
 void OptionsVolumePage::LoadOptions()
 {
     m_book = m_context.plans;
+    m_loaded = m_book;
     m_current = std::clamp(m_current, 0, static_cast<int>(m_book.plans.size()) - 1);
     m_refusal.reset();
     fillPlanList();
@@ -327,13 +328,36 @@ void OptionsVolumePage::refuse()
 void OptionsVolumePage::ApplyOptions()
 {
     takePlan();
+    keepMonthState();
     m_context.plans = m_book;
     m_context.planStore.apply(m_book);
+    if (m_context.plansChanged)
+        m_context.plansChanged();
     m_context.Volume.set_RecordOn(m_chkVolRecord->isChecked());
     m_links->ApplyOptions();
     // What the plans made of the boxes (a block of 0 MB is the default again).
     m_context.plans = m_context.planStore.load();
     LoadOptions();
+}
+
+void OptionsVolumePage::keepMonthState()
+{
+    const auto byId = [](const PlanBook& book, std::int32_t id) -> const Plan* {
+        for (const Plan& p : book.plans)
+            if (p.id == id)
+                return &p;
+        return nullptr;
+    };
+    for (Plan& plan : m_book.plans) {
+        const Plan* loaded = byId(m_loaded, plan.id);
+        const Plan* live = byId(m_context.plans, plan.id);
+        if (!loaded || !live)
+            continue;
+        if (plan.bought == loaded->bought)
+            plan.bought = live->bought;
+        if (plan.carried == loaded->carried)
+            plan.carried = live->carried;
+    }
 }
 
 void OptionsVolumePage::selectPlan(int index)

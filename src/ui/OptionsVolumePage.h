@@ -54,6 +54,7 @@ private:
 
     void showPlan();
     void takePlan();
+    void keepMonthState();
     void showShape(int shape);
     void fillPlanList();
     void selectPlan(int index);
@@ -74,6 +75,10 @@ private:
     const OptionsBuild& m_build; // the dialog's, for the window of data bought
     // The plans as the page holds them until OK or Apply.
     PlanBook m_book;
+    // The plans as loaded: what the page did not change of a month's state
+    // (data bought, carry-over) is taken from the counting at Apply, which
+    // may have changed it meanwhile (a purchase from the tray, a closing).
+    PlanBook m_loaded;
     int m_current = 0;
     std::optional<PlanCheck::Refusal> m_refusal;
     int m_refused = 0; // the plan of m_refusal

@@ -282,6 +282,31 @@ TEST_F(PlanPage, DataBoughtOnThePageIsSavedWithApply)
     EXPECT_EQ(stored("CVPLAN", "Bought"), "1500000000:1650");
 }
 
+// Data bought from the tray and a closing's carry-over while the dialog is
+// open are the counting's: an Apply of other boxes keeps them.
+TEST_F(PlanPage, ApplyKeepsTheMonthStateChangedWhileTheDialogWasOpen)
+{
+    auto d = openPage();
+    Plan& live = md->plans().plans.front();
+    live.bought.push_back({1000 * 1000 * 1000, 1100}); // from the tray's window
+    live.carried = 2000 * 1000 * 1000;                 // a closing meanwhile
+    type(*d, "txtVol4", QStringLiteral("70"));
+    apply(*d);
+    EXPECT_EQ(stored("CVPLAN", "Bought"), "1000000000:1100");
+    EXPECT_EQ(stored("CVPLAN", "Carried"), "2000000000");
+
+    // What the page changed itself is the page's.
+    md->plans().plans.front().bought.push_back({500 * 1000 * 1000, 600});
+    click(*d, "cmdVolBought");
+    auto* window = d->findChild<frmDataBought*>("frmDataBought");
+    ASSERT_NE(window, nullptr);
+    window->findChild<QListWidget*>("lstBought")->setCurrentRow(0);
+    window->findChild<QAbstractButton*>("cmdBoughtRemove")->click();
+    window->findChild<QAbstractButton*>("cmdBoughtOK")->click();
+    apply(*d);
+    EXPECT_EQ(stored("CVPLAN", "Bought"), "") << "the purchase the page removed stays removed";
+}
+
 TEST_F(PlanPage, TheWindowOfDataBoughtEditsThePlanGivenUntilOk)
 {
     start("[CVPLANS]\r\nOrder=1;2\r\nEntries=スマホ:2\r\n"
