@@ -45,6 +45,17 @@ std::int32_t stepReached(const Plan& plan, std::uint64_t billable)
 
 } // namespace
 
+std::uint64_t PlanFigures::allowanceInEffect(const Plan& plan)
+{
+    const std::uint64_t own = ownAllowance(plan);
+    if (own == 0)
+        return 0;
+    std::uint64_t bought = 0;
+    for (const Plan::Purchase& p : plan.bought)
+        bought = VolumeCounter::saturatingAdd(bought, p.bytes);
+    return VolumeCounter::saturatingAdd(VolumeCounter::saturatingAdd(own, carryIn(plan)), bought);
+}
+
 PlanFigures PlanFigures::evaluate(const Plan& plan, std::uint64_t used, DateTime now)
 {
     PlanFigures f;
@@ -56,10 +67,7 @@ PlanFigures PlanFigures::evaluate(const Plan& plan, std::uint64_t used, DateTime
         f.bought = VolumeCounter::saturatingAdd(f.bought, p.bytes);
         boughtYen = Yen::add(boughtYen, p.yen);
     }
-    const std::uint64_t own = ownAllowance(plan);
-    if (own > 0)
-        f.allowance =
-            VolumeCounter::saturatingAdd(VolumeCounter::saturatingAdd(own, f.carried), f.bought);
+    f.allowance = allowanceInEffect(plan);
     f.left = less(f.allowance, used);
     if (f.allowance > 0)
         f.sharePercent = share(used, f.allowance);

@@ -34,6 +34,8 @@ struct PlanFigures {
     bool outside = false;       // the moment lies outside the prepaid span
 
     static PlanFigures evaluate(const Plan& plan, std::uint64_t used, DateTime now);
+    // The allowance in effect alone (0: none), as evaluate gives it.
+    static std::uint64_t allowanceInEffect(const Plan& plan);
 
     // The carry-over into the next month from the month closed with used
     // bytes: the plan's allowance unused, which is at most one allowance.

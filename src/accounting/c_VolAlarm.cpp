@@ -2,6 +2,8 @@
 
 #include "accounting/AlarmDialogActions.h"
 #include "accounting/InfoPopups.h"
+#include "accounting/PlanBook.h"
+#include "accounting/PlanFigures.h"
 #include "accounting/VolAlarmPlan.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_CostVOL.h"
@@ -25,10 +27,12 @@ private:
 // The first plan: the single volume plan's settings and marks.
 class c_VolAlarm::CostVolPlan final : public VolAlarmPlan {
 public:
-    explicit CostVolPlan(c_CostVOL& plan) : m_plan(plan) {}
+    CostVolPlan(c_CostVOL& plan, const PlanBook* book) : m_plan(plan), m_book(book) {}
     std::uint64_t alarmAllowance() const override
     {
-        return static_cast<std::uint64_t>(m_plan.AllowanceBytes());
+        // The book's first plan mirrors c_CostVOL's allowance.
+        return m_book ? PlanFigures::allowanceInEffect(m_book->plans.front())
+                      : static_cast<std::uint64_t>(m_plan.AllowanceBytes());
     }
     std::int32_t alarmPercent(int i) const override { return m_plan.AlarmPercent(i); }
     std::int32_t alarmAction() const override { return m_plan.DialogOptions(); }
@@ -38,11 +42,12 @@ public:
 
 private:
     c_CostVOL& m_plan;
+    const PlanBook* m_book;
 };
 
 c_VolAlarm::c_VolAlarm(c_CostVOL& plan, c_CostTEL& tel, InfoPopups& popups,
-                       std::function<void()> disconnectAll)
-    : c_VolAlarm(std::make_unique<CostVolPlan>(plan), nullptr, tel, popups,
+                       std::function<void()> disconnectAll, const PlanBook* book)
+    : c_VolAlarm(std::make_unique<CostVolPlan>(plan, book), nullptr, tel, popups,
                  std::move(disconnectAll))
 {
 }

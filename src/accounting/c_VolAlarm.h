@@ -11,6 +11,7 @@ class c_CostTEL;
 class c_CostVOL;
 class InfoPopups;
 class VolAlarmPlan;
+struct PlanBook;
 
 // The volume alarm: when the volume month's bytes reach a threshold (a share
 // of the plan's allowance), it notifies, asks whether to disconnect, or
@@ -25,8 +26,10 @@ public:
     static constexpr int kDialogSeconds = 12;
 
     // disconnectAll hangs up every connected line without progress texts.
+    // With book, the allowance is the first plan's in effect: with its
+    // carry-over and data bought, as the views show it.
     c_VolAlarm(c_CostVOL& plan, c_CostTEL& tel, InfoPopups& popups,
-               std::function<void()> disconnectAll);
+               std::function<void()> disconnectAll, const PlanBook* book = nullptr);
     c_VolAlarm(VolAlarmPlan& plan, c_CostTEL& tel, InfoPopups& popups,
                std::function<void()> disconnectAll);
     ~c_VolAlarm();

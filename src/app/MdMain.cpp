@@ -80,7 +80,8 @@ void MdMain::createServices()
                                           [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
     CostVOL = std::make_unique<c_CostVOL>(*Store);
     VolAlarm = std::make_unique<c_VolAlarm>(
-        *CostVOL, *CostTEL, VolumePopups, [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); });
+        *CostVOL, *CostTEL, VolumePopups, [this] { Md_Tsl::DisconnectAll(*Ras, CurView, false); },
+        &plans());
     Log = std::make_unique<c_Log>(*Store, AppOptions, platform.clock, platform.profile,
                                   platform.profile.textCodepage(),
                                   c_Log::Totals{*Time, *CostTEL, *CostPRB}, boxReporter());

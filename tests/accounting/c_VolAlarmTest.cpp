@@ -1,5 +1,6 @@
 #include "accounting/c_VolAlarm.h"
 #include "AccountingEnv.h"
+#include "accounting/PlanBook.h"
 #include "accounting/c_CostTEL.h"
 #include "accounting/c_CostVOL.h"
 
@@ -219,5 +220,28 @@ TEST(c_VolAlarm, WithoutTheNightRuleTheNightBandChangesNothing)
     VolAlarmEnv env;
     env.setTime(23, 30);
     env.check(900);
+    EXPECT_EQ(env.events, QStringList({"popup " + k80}));
+}
+
+// With the book, the first plan's alarm measures the allowance the views
+// show: 1000 MB + 200 MB carried over + 100 MB bought = 1300 MB, so 80 % is
+// 1040 MB, not 800 MB.
+TEST(c_VolAlarm, TheFirstPlansCarryOverAndDataBoughtRaiseItsAllowance)
+{
+    VolAlarmEnv env;
+    PlanBook book;
+    Plan& first = book.plans.front();
+    first.allowance = 1000 * kMB;
+    first.carryOver = true;
+    first.carried = 200 * kMB;
+    first.bought = {{100 * kMB, 500}};
+    c_VolAlarm alarm{env.plan, env.tel, env.popups, [] {}, &book};
+    for (std::uint64_t mb : {800, 1039}) {
+        alarm.Check(mb * kMB, env.since, true);
+        env.poll();
+    }
+    EXPECT_TRUE(env.events.isEmpty());
+    alarm.Check(1040 * kMB, env.since, true);
+    env.poll();
     EXPECT_EQ(env.events, QStringList({"popup " + k80}));
 }
