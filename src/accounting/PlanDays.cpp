@@ -54,11 +54,16 @@ void PlanDays::tell(const QString& problem)
 
 void PlanDays::load(DateTime today)
 {
+    // What a write killed on the way left beside the file.
+    FileReplace::removeStaleTemporaries(m_path);
+    read(today);
+}
+
+void PlanDays::read(DateTime today)
+{
     for (auto& days : m_days)
         days.clear();
     m_unsaved = false;
-    // What a write killed on the way left beside the file.
-    FileReplace::removeStaleTemporaries(m_path);
     // A FIFO or a device in the file's place is refused, never waited on.
     const SmallFile::Content content = SmallFile::readWhole(m_path, kMaxFileBytes);
     // A missing file is a first run's: it is made with the first bytes.

@@ -31,6 +31,9 @@ public:
 
     // Reads the file; today drops the days too old to keep.
     void load(DateTime today);
+    // The same, touching nothing beside the file: for the readers of the
+    // records, which never write.
+    void read(DateTime today);
     // Adds bytes to the plan's day of moment.
     void add(std::int32_t planId, DateTime moment, std::uint64_t bytes);
     // The plan's days, oldest first; days without bytes may be missing.

@@ -331,13 +331,9 @@ QString PlanStore::monthSection(std::int32_t id)
 
 PlanBook PlanStore::load() const
 {
-    PlanBook book;
+    PlanBook book = read(m_store);
     Plan& first = book.plans.front();
-    first.id = kFirstId;
     PlanRecord r;
-    SettingsFields::load(m_store, Keys::kSection, kPlanFields, r);
-    putRightPlan(r);
-    readPlanKeys(r, first);
     r.allowMB = m_cost.AllowMB();
     r.allowGB = m_cost.AllowGB();
     r.over = m_cost.OverMode();
@@ -351,12 +347,24 @@ PlanBook PlanStore::load() const
     readTodayKeys(r, first);
     first.closeIsLastDay = m_volume.CloseIsLastDay();
     first.closeDay = m_volume.CloseDay();
+    return book;
+}
+
+PlanBook PlanStore::read(const SettingsStore& store)
+{
+    PlanBook book;
+    Plan& first = book.plans.front();
+    first.id = kFirstId;
+    PlanRecord r;
+    SettingsFields::load(store, Keys::kSection, kPlanFields, r);
+    putRightPlan(r);
+    readPlanKeys(r, first);
 
     const QString lists = SettingsFields::sectionName(ListKeys::kSection);
     const auto listKey = [&](int id) {
         const SettingsKeys::Key& key = ListKeys::kSection[id];
-        return m_store.GetIniString(lists, QString::fromLatin1(key.name),
-                                    QString::fromLatin1(key.def));
+        return store.GetIniString(lists, QString::fromLatin1(key.name),
+                                  QString::fromLatin1(key.def));
     };
     for (const QString& item : listKey(ListKeys::Order).split(u';')) {
         bool read = false;
@@ -369,8 +377,8 @@ PlanBook PlanStore::load() const
         plan.id = id;
         PlanRecord rec;
         const NumberedSection section(planSection(id), Keys::kKeys);
-        SettingsFields::load(m_store, *section, kTodayFields, rec);
-        SettingsFields::load(m_store, *section, kPlanFields, rec);
+        SettingsFields::load(store, *section, kTodayFields, rec);
+        SettingsFields::load(store, *section, kPlanFields, rec);
         putRightToday(rec);
         putRightPlan(rec);
         readTodayKeys(rec, plan);
@@ -379,8 +387,8 @@ PlanBook PlanStore::load() const
         const auto monthKey = [](int key) {
             return SettingsFields::keyName(MonthKeys::kSection, key);
         };
-        plan.closeIsLastDay = m_store.getFlag(month, monthKey(MonthKeys::MonthEnd), true);
-        const std::int32_t resetDay = m_store.getWhole(month, monthKey(MonthKeys::ResetDay), 0);
+        plan.closeIsLastDay = store.getFlag(month, monthKey(MonthKeys::MonthEnd), true);
+        const std::int32_t resetDay = store.getWhole(month, monthKey(MonthKeys::ResetDay), 0);
         plan.closeDay = (resetDay >= 0 && resetDay <= 29 ? resetDay : 0) - 1;
         book.plans.push_back(plan);
     }

@@ -27,6 +27,11 @@ public:
     // Damaged values read as their defaults; plans and entries the file names
     // by an id outside 2 to 8, or twice, are left out.
     PlanBook load() const;
+    // The book as the file holds it, for readers that must not write: the
+    // first plan's values of before (allowance, alarm, past the allowance,
+    // closing day) are left at their defaults, as c_CostVOL and c_Volume
+    // own them (and save them at their end).
+    static PlanBook read(const SettingsStore& store);
     // The first plan's values of before go through c_CostVOL's and
     // c_Volume's setters (they save them at their end); the rest is written
     // at once.

@@ -150,7 +150,7 @@ int main(int argc, char* argv[])
         return HistoryCommand::history(
             command.format, command.connections,
             AppDirectory::locateFromEnvironment(QCoreApplication::applicationDirPath(), false),
-            channel);
+            channel, command.plan);
     }
     if (command.action != CommandLine::Action::Run)
         return CommandLine::finish(command);

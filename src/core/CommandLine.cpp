@@ -22,6 +22,7 @@ const QString kStatus = QStringLiteral("status");
 const QString kCsv = QStringLiteral("csv");
 const QString kJson = QStringLiteral("json");
 const QString kConnections = QStringLiteral("connections");
+const QString kPlan = QStringLiteral("plan");
 
 // What Tessa itself takes, as shown by --help.
 QList<QCommandLineOption> ownOptions()
@@ -46,6 +47,10 @@ QList<QCommandLineOption> ownOptions()
         {kHistory, QStringLiteral("Print the monthly history (with --connections the connection "
                                   "records) and exit, without a display and without writing.")},
         {kConnections, QStringLiteral("With --history: the connection records.")},
+        {kPlan,
+         QStringLiteral("With --history: the volume of the plan NAME (or of the plan numbered "
+                        "NAME) and the connections whose entry draws from that plan now."),
+         QStringLiteral("NAME")},
         {kStatus, QStringLiteral("Print the running Tessa's state and exit; exit status 3 when "
                                  "none runs.")},
         {kCsv, QStringLiteral("With --history: CSV (RFC 4180, UTF-8).")},
@@ -70,6 +75,10 @@ bool readReport(const QCommandLineParser& parser, CommandLine::Outcome& outcome)
         return fail(QStringLiteral("--status prints text or --json"));
     if (!history && (parser.isSet(kCsv) || parser.isSet(kConnections)))
         return fail(QStringLiteral("--csv and --connections go with --history"));
+    if (!history && parser.isSet(kPlan))
+        return fail(QStringLiteral("--plan goes with --history"));
+    if (parser.isSet(kPlan) && parser.value(kPlan).isEmpty())
+        return fail(QStringLiteral("--plan needs a plan's name"));
     if (!history && !status && parser.isSet(kJson))
         return fail(QStringLiteral("--json goes with --history or --status"));
     if (parser.isSet(kCsv) && parser.isSet(kJson))
@@ -83,6 +92,7 @@ bool readReport(const QCommandLineParser& parser, CommandLine::Outcome& outcome)
                      : parser.isSet(kJson) ? CommandLine::Format::Json
                                            : CommandLine::Format::Text;
     outcome.connections = parser.isSet(kConnections);
+    outcome.plan = parser.value(kPlan);
     return true;
 }
 
@@ -215,7 +225,8 @@ QString CommandLine::helpText()
 {
     QString out = QStringLiteral(
         "Usage: tessa [--demo | --dialup=LINE] [--home=DIR]\n"
-        "       tessa --history [--csv | --json] [--connections] [--home=DIR]\n"
+        "       tessa --history [--csv | --json] [--connections] [--plan=NAME]\n"
+        "                       [--home=DIR]\n"
         "       tessa --status [--json]\n"
         "Watches the dial-up (PPP) connections of this computer from the tray: counts\n"
         "their time, estimates the telephone and provider charges, raises a\n"

@@ -28,6 +28,7 @@ public:
         bool platformOption = false; // Qt's -platform: the user chose the window system
         Format format = Format::Text;
         bool connections = false; // --history prints the connection records
+        QString plan;             // --history of this plan only; empty: every plan
     };
 
     static Outcome parse(const QStringList& arguments);

@@ -16,9 +16,16 @@ void ConnectionFilter::setMonth(int yyyymm)
     invalidateRowsFilter();
 }
 
+void ConnectionFilter::setEntryShown(EntryShown shown)
+{
+    m_entryShown = std::move(shown);
+    invalidateRowsFilter();
+}
+
 bool ConnectionFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    return m_month == 0 || m_source.at(sourceRow).month == m_month;
+    const ConnectionRecord& c = m_source.at(sourceRow);
+    return (m_month == 0 || c.month == m_month) && (!m_entryShown || m_entryShown(c.entry));
 }
 
 bool ConnectionFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const

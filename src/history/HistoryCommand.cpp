@@ -63,7 +63,8 @@ std::optional<MonthRecord> liveMonth(const QString& appDir, InstanceChannel& cha
 
 } // namespace
 
-int history(Format format, bool connections, const QString& appDir, InstanceChannel& channel)
+int history(Format format, bool connections, const QString& appDir, InstanceChannel& channel,
+            const QString& plan)
 {
     if (!QFileInfo(appDir).isDir()) {
         write(stderr, "tessa: the folder " + QFile::encodeName(appDir) + " does not exist\n");
@@ -75,12 +76,28 @@ int history(Format format, bool connections, const QString& appDir, InstanceChan
     options.load(store);
     HistorySettings settings =
         HistorySettings::read(store, options, profile.codepage(), SystemClock().now());
-    if (const std::optional<MonthRecord> live = liveMonth(appDir, channel)) {
+    if (std::optional<MonthRecord> live = liveMonth(appDir, channel)) {
+        // The running Tessa answers for the first plan; the later plans'
+        // months are those it last saved.
+        live->laterPlans = settings.current.laterPlans;
         settings.current = *live;
         // The base fee the running Tessa adds, which may be newer than the
         // stored one: the closed months get the same.
         settings.providerBaseYen =
             static_cast<std::int32_t>(*live->providerWithBaseYen - *live->providerYen);
+    }
+    if (!plan.isEmpty()) {
+        const std::optional<int> index = settings.findPlan(plan);
+        if (!index) {
+            QStringList names;
+            for (const Plan& p : settings.plans.plans)
+                names << HistorySettings::planLabel(p);
+            write(stderr, QStringLiteral("tessa: no plan is named \"%1\" (the plans: %2)\n")
+                              .arg(plan, names.join(QStringLiteral(", ")))
+                              .toUtf8());
+            return kNoPlan;
+        }
+        settings = settings.forPlan(*index);
     }
     const HistoryData data = HistoryData::load(settings, connections);
     for (const QString& problem : data.problems)

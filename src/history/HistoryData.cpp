@@ -1,5 +1,6 @@
 #include "history/HistoryData.h"
 
+#include "accounting/PlanDays.h"
 #include "accounting/c_CostPRB.h"
 #include "history/ConnLogLines.h"
 #include "history/HistorySettings.h"
@@ -101,10 +102,13 @@ void HistoryData::addMonths(const QByteArray& mnLog, const HistorySettings& sett
         current.month = last % 100 == 12 ? (last / 100 + 1) * 100 + 1 : last + 1;
     }
     months.push_back(std::move(current));
-    for (MonthRecord& m : months)
+    for (MonthRecord& m : months) {
+        if (settings.planId != 0)
+            m = planMonth(std::move(m), settings.planId);
         if (m.providerYen)
             m.providerWithBaseYen =
                 c_CostPRB::WithBaseCost(*m.providerYen, settings.providerBaseYen);
+    }
 }
 
 void HistoryData::addConnections(ConnectionsRead fromRecords, ConnectionsRead fromLog,
@@ -131,6 +135,8 @@ void HistoryData::addConnections(ConnectionsRead fromRecords, ConnectionsRead fr
     // Appended as they ended, the records are mostly in order already.
     if (!std::is_sorted(connections.begin(), connections.end(), byStart))
         std::stable_sort(connections.begin(), connections.end(), byStart);
+    std::erase_if(connections,
+                  [&settings](const ConnectionRecord& c) { return !settings.shows(c.entry); });
     // The month of consecutive starts on the same day is the same.
     std::int64_t day = -1;
     int month = 0;
@@ -140,5 +146,20 @@ void HistoryData::addConnections(ConnectionsRead fromRecords, ConnectionsRead fr
             month = settings.timePeriod.month(c.start);
         }
         c.month = month;
+    }
+}
+
+void HistoryData::addPlanDays(const HistorySettings& settings)
+{
+    if (settings.planDaysPath.isEmpty())
+        return;
+    // Read only: a file that needs rebuilding is told here and left to the
+    // running program to rebuild.
+    PlanDays days(settings.planDaysPath,
+                  [this](const QString& problem) { problems.append(problem); });
+    days.read(settings.now);
+    for (std::int32_t id = 1; id <= Plan::kMaxPlans; ++id) {
+        const std::span<const DayBytes> read = days.days(id);
+        planDays[static_cast<std::size_t>(id - 1)].assign(read.begin(), read.end());
     }
 }

@@ -1,5 +1,6 @@
 #include "history/HistorySettings.h"
 
+#include "accounting/PlanStore.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostVOL.h"
 #include "core/AppOptions.h"
@@ -36,10 +37,11 @@ BillingPeriod periodOf(const SettingsStore& store, const QString& section, const
 
 // A month's bytes by the counter's rule, but unknown rather than 0 when
 // missing or damaged.
-std::optional<std::uint64_t> bytes(const SettingsStore& store, int id)
+std::optional<std::uint64_t> bytes(const SettingsStore& store, int id, std::int32_t planId = 1)
 {
     const Keys::Section& vol = Keys::Cvol::kSection;
-    return ValueText::parseBytes(store.GetIniString(name(vol.name), keyOf(vol, id), QString()));
+    return ValueText::parseBytes(
+        store.GetIniString(PlanStore::monthSection(planId), keyOf(vol, id), QString()));
 }
 
 } // namespace
@@ -53,6 +55,7 @@ HistorySettings HistorySettings::read(const SettingsStore& store, const AppOptio
     s.mnLogPath = store.GetAppDir() + QStringLiteral("MnLog.ini");
     s.logPath = ConnLog::checkedPath(options.LogFN, AppOptionsRecord::defaultLogFile(store));
     s.recordPath = ConnRecord::path(s.logPath);
+    s.planDaysPath = store.GetAppDir() + QStringLiteral("PlanDays.csv");
 
     const Keys::Section& clog = Keys::Clog::kSection;
     const QString clogName = name(clog.name);
@@ -93,5 +96,64 @@ HistorySettings HistorySettings::read(const SettingsStore& store, const AppOptio
     m.providerYen = std::max(0, store.getWhole(name(prb.name), keyOf(prb, Keys::Cprb::Sum), 0));
     m.receivedBytes = bytes(store, Keys::Cvol::RecvMonth);
     m.sentBytes = bytes(store, Keys::Cvol::SentMonth);
+
+    s.plans = PlanStore::read(store);
+    for (const Plan& plan : s.plans.plans) {
+        if (plan.id != 1)
+            m.laterPlans[plan.id] = {bytes(store, Keys::Cvol::RecvMonth, plan.id),
+                                     bytes(store, Keys::Cvol::SentMonth, plan.id), std::nullopt};
+    }
     return s;
+}
+
+HistorySettings HistorySettings::forPlan(int index) const
+{
+    HistorySettings s = *this;
+    const Plan& plan = plans.plans.at(static_cast<std::size_t>(index));
+    s.planId = plan.id;
+    s.current = planMonth(current, plan.id);
+    if (plan.id != 1) {
+        s.volumePeriod = BillingPeriod(plan.closeIsLastDay, plan.closeDay);
+        // A prepaid plan's volume is that of its whole span, not a month's.
+        s.allowanceBytes = plan.shape == Plan::Shape::Monthly ? plan.allowance : 0;
+    }
+    return s;
+}
+
+bool HistorySettings::shows(const QString& entry) const
+{
+    if (planId == 0)
+        return true;
+    const int index = plans.planOf(entry);
+    return index != PlanBook::kNoPlan && plans.plans[static_cast<std::size_t>(index)].id == planId;
+}
+
+std::vector<std::int32_t> HistorySettings::planIdsShown() const
+{
+    if (planId != 0)
+        return {planId};
+    std::vector<std::int32_t> ids;
+    for (const Plan& plan : plans.plans)
+        ids.push_back(plan.id);
+    return ids;
+}
+
+std::optional<int> HistorySettings::findPlan(const QString& nameOrNumber) const
+{
+    const auto index = [this](auto matches) -> std::optional<int> {
+        const auto found = std::ranges::find_if(plans.plans, matches);
+        if (found == plans.plans.end())
+            return std::nullopt;
+        return static_cast<int>(found - plans.plans.begin());
+    };
+    if (const auto named = index([&](const Plan& p) { return p.name == nameOrNumber; }))
+        return named;
+    bool read = false;
+    const int id = nameOrNumber.toInt(&read);
+    return read ? index([id](const Plan& p) { return p.id == id; }) : std::nullopt;
+}
+
+QString HistorySettings::planLabel(const Plan& plan)
+{
+    return plan.name.isEmpty() ? QStringLiteral("プラン%1").arg(plan.id) : plan.name;
 }

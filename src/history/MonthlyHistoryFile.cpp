@@ -1,5 +1,6 @@
 #include "history/MonthlyHistoryFile.h"
 
+#include "accounting/Plan.h"
 #include "history/HistoryParse.h"
 #include "platform/ini/IniDocument.h"
 
@@ -24,7 +25,16 @@ int monthOf(const QString& section)
 
 enum class Field { Time, Count, Telephone, Provider, Received, Sent, VolumeYen, Other };
 
-Field fieldOf(const QString& key)
+// A key and the plan id its volume figures are of: the first plan's keys are
+// the bare names, a later plan's the name and its id.
+struct KeyOf {
+    Field field = Field::Other;
+    std::int32_t planId = 1;
+
+    friend auto operator<=>(const KeyOf&, const KeyOf&) = default;
+};
+
+KeyOf fieldOf(const QString& key)
 {
     static const std::pair<const char16_t*, Field> kFields[] = {
         {kTime, Field::Time},           {kCount, Field::Count},
@@ -32,43 +42,76 @@ Field fieldOf(const QString& key)
         {kReceived, Field::Received},   {kSent, Field::Sent},
         {kVolumeYen, Field::VolumeYen},
     };
-    for (const auto& [name, field] : kFields)
-        if (key.compare(QStringView(name), Qt::CaseInsensitive) == 0)
-            return field;
-    return Field::Other;
+    for (const auto& [name, field] : kFields) {
+        const QStringView bare(name);
+        if (key.compare(bare, Qt::CaseInsensitive) == 0)
+            return {field, 1};
+        const bool volume =
+            field == Field::Received || field == Field::Sent || field == Field::VolumeYen;
+        if (volume && key.size() == bare.size() + 1 && key.startsWith(bare, Qt::CaseInsensitive)) {
+            const int id = key.back().digitValue();
+            if (id >= 2 && id <= Plan::kMaxPlans)
+                return {field, id};
+        }
+    }
+    return {};
+}
+
+// Sets the volume figure from the value; false when the value is not of its form.
+bool takeVolume(PlanVolume& p, Field field, const QString& value)
+{
+    const auto v = HistoryParse::decimal(QStringView(value));
+    switch (field) {
+    case Field::VolumeYen: {
+        const bool inRange = v && *v <= static_cast<std::uint64_t>(INT64_MAX);
+        p.volumeYen = inRange ? std::optional<std::int64_t>(*v) : std::nullopt;
+        return inRange;
+    }
+    case Field::Received:
+        p.receivedBytes = v;
+        return v.has_value();
+    default:
+        p.sentBytes = v;
+        return v.has_value();
+    }
 }
 
 // Sets the figure from the value; false when the value is not of its form.
-bool take(MonthRecord& m, Field field, const QString& value)
+bool take(MonthRecord& m, KeyOf key, const QString& value)
 {
+    const Field field = key.field;
+    if (key.planId != 1)
+        return takeVolume(m.laterPlans[key.planId], field, value);
     if (field == Field::Time) {
         m.seconds = HistoryParse::duration(value);
         return m.seconds.has_value();
     }
+    if (field == Field::Received || field == Field::Sent || field == Field::VolumeYen) {
+        PlanVolume p;
+        const bool taken = takeVolume(p, field, value);
+        m.receivedBytes = field == Field::Received ? p.receivedBytes : m.receivedBytes;
+        m.sentBytes = field == Field::Sent ? p.sentBytes : m.sentBytes;
+        m.volumeYen = field == Field::VolumeYen ? p.volumeYen : m.volumeYen;
+        return taken;
+    }
     const auto v = HistoryParse::decimal(QStringView(value));
     const bool inRange = v && *v <= static_cast<std::uint64_t>(INT64_MAX);
+    const std::optional<std::int64_t> whole =
+        inRange ? std::optional<std::int64_t>(*v) : std::nullopt;
     switch (field) {
     case Field::Count:
-        m.count = inRange ? std::optional<std::int64_t>(*v) : std::nullopt;
-        return inRange;
+        m.count = whole;
+        break;
     case Field::Telephone:
-        m.telephoneYen = inRange ? std::optional<std::int64_t>(*v) : std::nullopt;
-        return inRange;
+        m.telephoneYen = whole;
+        break;
     case Field::Provider:
-        m.providerYen = inRange ? std::optional<std::int64_t>(*v) : std::nullopt;
-        return inRange;
-    case Field::VolumeYen:
-        m.volumeYen = inRange ? std::optional<std::int64_t>(*v) : std::nullopt;
-        return inRange;
-    case Field::Received:
-        m.receivedBytes = v;
-        return v.has_value();
-    case Field::Sent:
-        m.sentBytes = v;
-        return v.has_value();
+        m.providerYen = whole;
+        break;
     default:
         return true;
     }
+    return inRange;
 }
 
 } // namespace
@@ -79,7 +122,7 @@ Result parse(const QByteArray& content, const Codepage& codepage)
     const IniDocument doc(content, codepage);
     std::map<int, MonthRecord> months;
     std::set<QString> headersSeen; // section names, upper-cased
-    std::set<std::pair<qsizetype, Field>> keysSeen;
+    std::set<std::pair<qsizetype, KeyOf>> keysSeen;
     qsizetype lastHeader = -2;
     int month = 0;
     for (const IniDocument::Entry& e : doc.entries()) {
@@ -93,12 +136,12 @@ Result parse(const QByteArray& content, const Codepage& codepage)
         }
         if (month == 0)
             continue;
-        const Field field = fieldOf(e.key);
-        if (field == Field::Other || !keysSeen.insert({e.header, field}).second)
+        const KeyOf key = fieldOf(e.key);
+        if (key.field == Field::Other || !keysSeen.insert({e.header, key}).second)
             continue;
         MonthRecord& m = months[month];
         m.month = month;
-        if (!take(m, field, codepage.decode(e.value)))
+        if (!take(m, key, codepage.decode(e.value)))
             ++r.oddValues;
     }
     r.months.reserve(months.size());

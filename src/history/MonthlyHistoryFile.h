@@ -10,7 +10,8 @@ class Codepage;
 // Reads the monthly history "MnLog.ini": one section per closed month, named
 // "yyyymm", with the keys each closing writes. A key that is missing leaves
 // its figure unknown; so does a value that is not of its key's form, which is
-// counted, as is a section whose name is no month.
+// counted, as is a section whose name is no month. The volume keys with a
+// plan id after them (受信バイト数2) are that later plan's figures.
 namespace MonthlyHistoryFile {
 
 inline constexpr char16_t kTime[] = u"接続時間";

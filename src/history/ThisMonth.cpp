@@ -58,9 +58,10 @@ std::optional<double> soFarOf(const MonthRecord& m, int figure)
     }
 }
 
-ThisMonth::Span spanOf(const HistoryData& data, const BillingPeriod& period, DateTime now,
-                       int figure)
+ThisMonth::Span spanOf(const HistoryData& data, const HistorySettings& settings, int figure)
 {
+    const BillingPeriod& period = periodOf(settings, figure);
+    const DateTime now = settings.now;
     ThisMonth::Span s;
     s.start = period.start(now);
     s.end = period.end(now);
@@ -69,11 +70,34 @@ ThisMonth::Span spanOf(const HistoryData& data, const BillingPeriod& period, Dat
     s.perDay.assign(s.days.size(), 0.0);
     const std::int64_t first = s.start.dayNumber();
     for (const ConnectionRecord& c : data.connections) {
-        if (c.start < s.start || c.start >= s.end)
+        if (c.start < s.start || c.start >= s.end ||
+            (figure == ThisMonth::Volume && !settings.shows(c.entry)))
             continue;
         s.perDay[static_cast<std::size_t>(c.start.dayNumber() - first)] += figureOf(c, figure);
     }
     return s;
+}
+
+// The volume of the days the plans' day file holds, in place of the records':
+// it splits a connection across midnight and knows the one in progress. The
+// days before the file's first day keep the records' volume.
+void useDayFile(ThisMonth::Span& s, const HistoryData& data, const HistorySettings& settings)
+{
+    const std::vector<std::int32_t> ids = settings.planIdsShown();
+    std::optional<std::int64_t> from;
+    for (const std::int32_t id : ids)
+        for (const DayBytes& d : data.planDays[static_cast<std::size_t>(id - 1)])
+            from = std::min(from.value_or(d.day), d.day);
+    if (!from)
+        return;
+    const std::int64_t first = s.start.dayNumber();
+    const auto count = static_cast<std::int64_t>(s.perDay.size());
+    for (std::int64_t day = std::max(first, *from); day < first + count; ++day)
+        s.perDay[static_cast<std::size_t>(day - first)] = 0.0;
+    for (const std::int32_t id : ids)
+        for (const DayBytes& d : data.planDays[static_cast<std::size_t>(id - 1)])
+            if (d.day >= first && d.day < first + count)
+                s.perDay[static_cast<std::size_t>(d.day - first)] += static_cast<double>(d.bytes);
 }
 
 } // namespace
@@ -85,7 +109,9 @@ ThisMonth ThisMonth::compute(const HistoryData& data, const HistorySettings& set
     m.today = now.date();
     for (int f = 0; f < FigureCount; ++f) {
         const auto at = static_cast<std::size_t>(f);
-        Span& span = m.spans[at] = spanOf(data, periodOf(settings, f), now, f);
+        Span& span = m.spans[at] = spanOf(data, settings, f);
+        if (f == Volume)
+            useDayFile(span, data, settings);
         const std::optional<double> soFar = soFarOf(settings.current, f);
         if (!soFar)
             continue;

@@ -15,7 +15,9 @@ struct HistorySettings;
 // over its own billing month, the one its closing cuts (the volume's closing
 // day may differ from the charges'): the figures of each day from the
 // connection records of that month (a log line adds its time only), and the
-// forecast of the total to that month's closing day.
+// forecast of the total to that month's closing day. The volume per day is
+// that of the plans' day file where it has the days, and that of the plans
+// the settings show.
 struct ThisMonth {
     enum Figure { Time, Telephone, Provider, Volume, FigureCount };
 

@@ -77,7 +77,7 @@ void replaceChart(QChartView* view, QChart* chart)
 // What the reading thread hands the window.
 struct frmHistory::Read {
     HistoryData data;
-    ThisMonth thisMonth;
+    std::vector<ThisMonth> thisMonths; // of every plan, then of each plan
 };
 
 frmHistory::frmHistory(Context context)
@@ -88,6 +88,21 @@ frmHistory::frmHistory(Context context)
     setObjectName(QStringLiteral("frmHistory"));
     m_monthsSorted.setSourceModel(&m_months);
     m_monthsSorted.setSortRole(MonthsModel::kValueRole);
+
+    m_planChooser = new QComboBox;
+    m_planChooser->setObjectName(QStringLiteral("planChooser"));
+    m_planChooser->addItem(QStringLiteral("すべてのプラン"));
+    for (const Plan& plan : m_settings.plans.plans)
+        m_planChooser->addItem(HistorySettings::planLabel(plan));
+    m_planChooser->setEnabled(false); // until the files are read
+    connect(m_planChooser, &QComboBox::currentIndexChanged, this, &frmHistory::showPlan);
+    auto* planRow = new QWidget;
+    auto* planLayout = new QHBoxLayout(planRow);
+    planLayout->setContentsMargins(0, 0, 0, 0);
+    planLayout->addWidget(new QLabel(QStringLiteral("プラン：")));
+    planLayout->addWidget(m_planChooser);
+    planLayout->addStretch(1);
+    planRow->setVisible(m_settings.plans.plans.size() > 1);
 
     m_tabs = new QTabWidget;
     m_tabs->addTab(buildMonthsTab(), QStringLiteral("月ごと"));
@@ -115,6 +130,7 @@ frmHistory::frmHistory(Context context)
     buttons->addWidget(close);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(planRow);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
     fitToScreen();
@@ -140,12 +156,18 @@ void frmHistory::startReading()
         const auto failed = [](const QString& why) {
             Read r;
             r.data.problems.append(QStringLiteral("履歴を読み込めません（%1）").arg(why));
+            r.thisMonths.resize(1);
             return r;
         };
         Read r;
+        r.thisMonths.resize(1);
         try {
             r.data = read(settings);
-            r.thisMonth = ThisMonth::compute(r.data, settings);
+            r.thisMonths.front() = ThisMonth::compute(r.data, settings);
+            const std::size_t plans = settings.plans.plans.size();
+            for (std::size_t i = 0; plans > 1 && i < plans; ++i)
+                r.thisMonths.push_back(
+                    ThisMonth::compute(r.data, settings.forPlan(static_cast<int>(i))));
         } catch (const std::bad_alloc&) {
             r = failed(QStringLiteral("メモリが足りません"));
         } catch (const std::exception& e) {
@@ -159,7 +181,8 @@ void frmHistory::startReading()
 void frmHistory::showRead(Read read)
 {
     m_data = std::move(read.data);
-    m_thisMonth = std::move(read.thisMonth);
+    m_thisMonths = std::move(read.thisMonths);
+    m_thisMonth = m_thisMonths.front();
     m_months.setMonths(m_data.months);
     // The latest months, once laid out.
     QTimer::singleShot(0, m_monthsTable, &QTableView::scrollToBottom);
@@ -173,7 +196,29 @@ void frmHistory::showRead(Read read)
     fillForecast();
     fillMonthFilter();
     countShown();
+    m_planChooser->setEnabled(m_thisMonths.size() > 1);
     emit loaded();
+}
+
+void frmHistory::showPlan(int choice)
+{
+    if (!m_loaded || choice < 0 || static_cast<std::size_t>(choice) >= m_thisMonths.size())
+        return;
+    const HistorySettings shown = choice == 0 ? m_settings : m_settings.forPlan(choice - 1);
+    std::vector<MonthRecord> months = m_data.months;
+    if (choice > 0)
+        for (MonthRecord& m : months)
+            m = planMonth(std::move(m), shown.planId);
+    m_months.setMonths(std::move(months));
+    m_thisMonth = m_thisMonths[static_cast<std::size_t>(choice)];
+    if (choice == 0)
+        m_filter.setEntryShown({});
+    else
+        m_filter.setEntryShown([shown](const QString& entry) { return shown.shows(entry); });
+    showMonthsChart(m_monthFigure->currentIndex());
+    showDaysChart(m_dayFigure->currentIndex());
+    fillForecast();
+    countShown();
 }
 
 void frmHistory::fitToScreen()
@@ -242,7 +287,7 @@ QWidget* frmHistory::buildMonthsTab()
 void frmHistory::showMonthsChart(int figure)
 {
     if (m_loaded)
-        replaceChart(m_monthsChart, HistoryCharts::months(m_data.months, figure));
+        replaceChart(m_monthsChart, HistoryCharts::months(m_months.months(), figure));
 }
 
 QWidget* frmHistory::buildThisMonthTab()
@@ -279,6 +324,11 @@ void frmHistory::showDaysChart(int figure)
 void frmHistory::fillForecast()
 {
     QGridLayout* grid = m_forecast;
+    // Filled again for another plan.
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     const QStringList heads{QString(), QStringLiteral("これまで"), QStringLiteral("締め日"),
                             QStringLiteral("締め日の予測"), QStringLiteral("残り1日あたり")};
     for (int c = 0; c < heads.size(); ++c) {

@@ -25,7 +25,8 @@ class QTableView;
 // it opens, on a thread of its own: the program's main thread counts the
 // connections and is never held by a large file. It holds nothing once closed
 // (it deletes itself); it has no owner, and the watching goes on while it is
-// open.
+// open. With more than one plan, a chooser above the tabs shows one plan's
+// volume and connections.
 class frmHistory : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +36,9 @@ public:
         FileChooserService& files;
         // Reads the files of the settings; called on the window's reading thread.
         std::function<HistoryData(const HistorySettings&)> read = [](const HistorySettings& s) {
-            return HistoryData::load(s);
+            HistoryData data = HistoryData::load(s);
+            data.addPlanDays(s);
+            return data;
         };
     };
     enum Tab { MonthsTab, ThisMonthTab, ConnectionsTab };
@@ -57,6 +60,9 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     const MonthsModel& monthsModel() const { return m_months; }
     const ConnectionFilter& connectionsShown() const { return m_filter; }
+    const ThisMonth& thisMonth() const { return m_thisMonth; }
+    // "すべてのプラン", then each plan; hidden with a single plan.
+    QComboBox* planChooser() const { return m_planChooser; }
     QString problemsText() const;
 
 signals:
@@ -76,11 +82,14 @@ private:
     void showDaysChart(int figure);
     void fillForecast();
     void fillMonthFilter();
+    void showPlan(int choice);
 
     Context m_context;
     HistorySettings m_settings;
     HistoryData m_data;
     ThisMonth m_thisMonth;
+    // 今月 of every plan, then of each plan, as the chooser lists them.
+    std::vector<ThisMonth> m_thisMonths;
     MonthsModel m_months;
     QSortFilterProxyModel m_monthsSorted;
     ConnectionsModel m_connections;
@@ -92,6 +101,7 @@ private:
     QComboBox* m_monthFigure = nullptr;
     QComboBox* m_dayFigure = nullptr;
     QComboBox* m_monthFilter = nullptr;
+    QComboBox* m_planChooser = nullptr;
     class QGridLayout* m_forecast = nullptr;
     QLabel* m_shownCount = nullptr;
     QLabel* m_problems = nullptr;

@@ -367,4 +367,39 @@ TEST_F(PlanStoreTest, AValueBackAtItsDefaultIsWrittenOnceTheFileHoldsTheKey)
     EXPECT_EQ(load().plans[0].rolling.limit, 0u);
 }
 
+// The readers of the records read the book without the objects that own the
+// first plan (they save at their end): nothing is written, the later plans
+// and the entries are as load gives them, the first plan has its new keys and
+// leaves the values of before at their defaults.
+TEST_F(PlanStoreTest, ReadGivesTheBookWithoutWriting)
+{
+    PlanBook book;
+    book.plans[0] = kShapes[3].plan();
+    Plan second = kShapes[4].plan();
+    second.id = 5;
+    second.closeIsLastDay = false;
+    second.closeDay = 9;
+    book.plans.push_back(second);
+    book.entryPlan.insert(QStringLiteral("usb"), 1);
+    book.entryPlan.insert(QStringLiteral("hotel"), PlanBook::kNoPlan);
+    apply(book);
+    const PlanBook loaded = load();
+    profile.writes.clear();
+    profile.flushes = 0;
+
+    const PlanBook read = PlanStore::read(store);
+    EXPECT_EQ(profile.writes, QStringList());
+    EXPECT_EQ(profile.flushes, 0);
+    ASSERT_EQ(read.plans.size(), 2u);
+    expectSamePlan(read.plans[1], loaded.plans[1]);
+    EXPECT_EQ(read.entryPlan, loaded.entryPlan);
+    const Plan& first = read.plans[0];
+    EXPECT_EQ(first.id, 1);
+    EXPECT_EQ(first.name, QStringLiteral("スマホ"));
+    EXPECT_TRUE(first.carryOver);
+    EXPECT_EQ(first.bought.size(), 2u);
+    EXPECT_EQ(first.allowance, 0u); // c_CostVOL's
+    EXPECT_EQ(loaded.plans[0].allowance, 20 * kGB);
+}
+
 } // namespace

@@ -105,6 +105,7 @@ TEST(CommandLine, HistoryAndStatusOptions)
         Format format;
         bool connections;
         const char* message;
+        const char* plan = "";
     } const cases[] = {
         {{"tessa", "--history"}, Action::History, Format::Text, false, ""},
         {{"tessa", "--history", "--csv"}, Action::History, Format::Csv, false, ""},
@@ -156,6 +157,23 @@ TEST(CommandLine, HistoryAndStatusOptions)
          false,
          "--status watches no line"},
         {{"tessa", "--history", "--help"}, Action::Help, Format::Text, false, ""},
+        {{"tessa", "--history", "--connections", "--plan=スマホ"},
+         Action::History,
+         Format::Text,
+         true,
+         "",
+         "スマホ"},
+        {{"tessa", "--history", "--plan", "2"}, Action::History, Format::Text, false, "", "2"},
+        {{"tessa", "--status", "--plan=スマホ"},
+         Action::UsageError,
+         Format::Text,
+         false,
+         "--plan goes with --history"},
+        {{"tessa", "--history", "--plan="},
+         Action::UsageError,
+         Format::Text,
+         false,
+         "--plan needs a plan's name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -167,6 +185,7 @@ TEST(CommandLine, HistoryAndStatusOptions)
         }
         EXPECT_EQ(outcome.format, c.format);
         EXPECT_EQ(outcome.connections, c.connections);
+        EXPECT_EQ(outcome.plan, QString::fromUtf8(c.plan));
     }
 }
 

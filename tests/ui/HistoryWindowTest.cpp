@@ -244,6 +244,89 @@ TEST(HistoryWindow, SaysWhatItCouldNotRead)
     }
 }
 
+// With two plans the chooser shows one plan's volume (of the months, of
+// 今月) and the connections whose entry draws from it; with one it is hidden.
+TEST(HistoryWindow, APlanChooserShowsOnePlansVolumeAndConnections)
+{
+    HistorySettings s;
+    s.now = DateTime::fromCivil(2026, 12, 10, 12);
+    s.current = {202612, true, 600, 2, 0, 0, 1000, 0};
+    s.current.laterPlans[3] = {5000, 0, std::nullopt};
+    s.plans.plans.front().name = QStringLiteral("ポケットWi-Fi");
+    Plan smartphone;
+    smartphone.id = 3;
+    smartphone.name = QStringLiteral("スマホ");
+    smartphone.allowance = 20000000000ULL;
+    s.plans.plans.push_back(smartphone);
+    s.plans.entryPlan.insert(QStringLiteral("スマホUSB"), 1);
+    const auto readByHand = [](const HistorySettings& settings) {
+        HistoryData d;
+        MonthRecord november{202611, false, 3600, 1, 0, 0, 300, 30};
+        november.laterPlans[3] = {4000, 400, 980};
+        d.months = {november, settings.current};
+        const auto connection = [](int day, const char* entry, std::uint64_t received) {
+            ConnectionRecord c;
+            c.start = DateTime::fromCivil(2026, 12, day, 9);
+            c.end = c.start.addSeconds(300);
+            c.seconds = 300;
+            c.entry = QString::fromUtf8(entry);
+            c.receivedBytes = received;
+            c.sentBytes = 0;
+            c.month = 202612;
+            return c;
+        };
+        d.connections = {connection(2, "家", 1000), connection(3, "スマホUSB", 5000)};
+        return d;
+    };
+    FakeFileChooser files;
+    QPointer<frmHistory> open;
+    frmHistory::showFor(open, {[s] { return s; }, files, readByHand});
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(read(*open));
+    QComboBox* chooser = open->planChooser();
+    ASSERT_TRUE(chooser->isVisibleTo(open));
+    ASSERT_EQ(chooser->count(), 3);
+    EXPECT_EQ(chooser->itemText(0), "すべてのプラン");
+    EXPECT_EQ(chooser->itemText(1), "ポケットWi-Fi");
+    EXPECT_EQ(chooser->itemText(2), "スマホ");
+
+    const struct {
+        int choice;
+        std::uint64_t november; // received bytes
+        std::uint64_t december;
+        int connections;
+        double thirdDay; // 今月's volume on December 3
+        const char* leftPerDay;
+    } cases[] = {
+        // (20 GB - 5,000 bytes) over the 22 days from the 10th to the 31st.
+        {2, 4000, 5000, 1, 5000, "909.1 MB（上限 20.0 GB）"},
+        {1, 300, 1000, 1, 0, "—"},
+        {0, 300, 1000, 2, 5000, "—"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        chooser->setCurrentIndex(c.choice);
+        const std::vector<MonthRecord>& months = open->monthsModel().months();
+        ASSERT_EQ(months.size(), 2u);
+        EXPECT_EQ(months[0].receivedBytes, c.november);
+        EXPECT_EQ(months[1].receivedBytes, c.december);
+        EXPECT_EQ(open->connectionsShown().rowCount(), c.connections);
+        EXPECT_EQ(labelText(*open, "shownCount"), QStringLiteral("%1 件").arg(c.connections));
+        EXPECT_EQ(open->thisMonth().spans[ThisMonth::Volume].perDay[2], c.thirdDay);
+        EXPECT_EQ(labelText(*open, "forecast3_4"), QString::fromUtf8(c.leftPerDay));
+    }
+    open->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    HistorySettings single = s;
+    single.plans = PlanBook{};
+    frmHistory::showFor(open, {[single] { return single; }, files, readByHand});
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(read(*open));
+    EXPECT_FALSE(open->planChooser()->isVisibleTo(open));
+    open->close();
+}
+
 TEST(HistoryModule, IdNamesTheVersionTheRevisionAndTheSizesHandedOver)
 {
     const QString expected =
