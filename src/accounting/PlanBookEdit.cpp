@@ -4,13 +4,23 @@
 
 namespace PlanBookEdit {
 
-Added add(PlanBook& book, const QString& name)
+Added add(PlanBook& book, const QString& name, const PlanBook* counted)
 {
     if (auto refusal = PlanCheck::canAdd(static_cast<int>(book.plans.size())))
         return {-1, refusal};
-    std::int32_t id = 1;
-    while (std::ranges::any_of(book.plans, [id](const Plan& p) { return p.id == id; }))
-        ++id;
+    const auto has = [](const PlanBook& b, std::int32_t id) {
+        return std::ranges::any_of(b.plans, [id](const Plan& p) { return p.id == id; });
+    };
+    const auto freeId = [&](bool avoidCounted) {
+        for (std::int32_t id = 1; id <= Plan::kMaxPlans; ++id) {
+            if (!has(book, id) && !(avoidCounted && counted && has(*counted, id)))
+                return id;
+        }
+        return 0;
+    };
+    std::int32_t id = freeId(true);
+    if (id == 0)
+        id = freeId(false);
     Plan plan;
     plan.id = id;
     plan.name = name;

@@ -37,9 +37,13 @@ void PlanCounting::bookChanged()
             std::make_unique<PlanMonth>(m_store, m_profile, m_clock, m_msgBox, plan.id));
         months.back()->load(plan);
     }
+    // A removed plan's month and days go with it: a plan added later under
+    // its number starts from nothing.
     for (auto& gone : m_months) {
-        if (gone)
-            gone->save();
+        if (!gone)
+            continue;
+        gone->forget();
+        m_days.forget(gone->planId());
     }
     m_months = std::move(months);
     // The page is locked while connected; should the book change anyway, the

@@ -117,6 +117,15 @@ bool PlanDays::parse(const QByteArray& data)
     return whole;
 }
 
+void PlanDays::forget(std::int32_t planId)
+{
+    std::vector<DayBytes>* days = daysOf(planId);
+    if (!days || days->empty())
+        return;
+    days->clear();
+    m_unsaved = true;
+}
+
 void PlanDays::add(std::int32_t planId, DateTime moment, std::uint64_t bytes)
 {
     std::vector<DayBytes>* days = daysOf(planId);

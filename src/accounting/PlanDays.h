@@ -36,6 +36,8 @@ public:
     void read(DateTime today);
     // Adds bytes to the plan's day of moment.
     void add(std::int32_t planId, DateTime moment, std::uint64_t bytes);
+    // The plan was removed: its days go.
+    void forget(std::int32_t planId);
     // The plan's days, oldest first; days without bytes may be missing.
     std::span<const DayBytes> days(std::int32_t planId) const;
     // Days have changed since the last save (or the file must be rebuilt).

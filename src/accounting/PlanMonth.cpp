@@ -67,6 +67,24 @@ void PlanMonth::save()
     }
 }
 
+void PlanMonth::forget()
+{
+    // Emptied rather than removed (the settings keep no removal): a plan
+    // that takes the number later loads no bytes, and its own month start.
+    const QString name = section();
+    const auto key = [](int id) { return SettingsFields::keyName(Keys::kSection, id); };
+    m_received = 0;
+    m_sent = 0;
+    m_raised = {};
+    for (const int id : {Keys::RecvMonth, Keys::SentMonth})
+        m_store.PutIniString(name, key(id), QStringLiteral("0"), false);
+    for (const int id : {Keys::Since, Keys::LastCheck})
+        m_store.PutIniString(name, key(id), QString(), false);
+    for (const int id : kRaisedKeys)
+        m_store.PutIniString(name, SettingsFields::keyName(SettingsKeys::Cvplan::kSection, id),
+                             QString(), false);
+}
+
 void PlanMonth::add(std::uint64_t received, std::uint64_t sent)
 {
     m_received = VolumeCounter::saturatingAdd(m_received, received);

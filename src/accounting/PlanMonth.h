@@ -27,6 +27,8 @@ public:
     std::int32_t planId() const { return m_planId; }
     void load(const Plan& plan);
     void save();
+    // The plan was removed: its month is emptied.
+    void forget();
 
     // A tick's bytes drawn from the plan.
     void add(std::uint64_t received, std::uint64_t sent);

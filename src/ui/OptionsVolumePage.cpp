@@ -393,8 +393,8 @@ void OptionsVolumePage::addPlan()
         return;
     }
     takePlan();
-    const PlanBookEdit::Added added =
-        PlanBookEdit::add(m_book, QStringLiteral("プラン%1").arg(m_book.plans.size() + 1));
+    const PlanBookEdit::Added added = PlanBookEdit::add(
+        m_book, QStringLiteral("プラン%1").arg(m_book.plans.size() + 1), &m_context.plans);
     if (added.refusal) {
         vx3defmd::PlayBeep(m_context.sound, SoundService::Warning);
         vx3defmd::ApiMsgBox(m_context.MessageBoxes, added.refusal->text,

@@ -31,6 +31,24 @@ TEST(PlanBookEdit, AddTakesTheSmallestFreeNumber)
     EXPECT_EQ(book.plans[3].shape, Plan::Shape::Monthly);
 }
 
+// Numbers still counted (a plan removed on the page but not yet applied)
+// are taken only when no other is free.
+TEST(PlanBookEdit, AddAvoidsTheNumbersStillCounted)
+{
+    struct Case {
+        std::initializer_list<std::int32_t> page, counted;
+        std::int32_t expected;
+    };
+    for (const Case& c : {Case{{1, 3}, {1, 2, 3}, 4}, Case{{1}, {1, 2, 3, 4, 5, 6, 7}, 8},
+                          Case{{1, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}, 2}}) {
+        PlanBook book = bookOf(c.page);
+        const PlanBook counted = bookOf(c.counted);
+        const PlanBookEdit::Added added = PlanBookEdit::add(book, QStringLiteral("x"), &counted);
+        ASSERT_GE(added.index, 0);
+        EXPECT_EQ(book.plans[static_cast<std::size_t>(added.index)].id, c.expected);
+    }
+}
+
 TEST(PlanBookEdit, ANinthPlanIsRefusedWithTheReason)
 {
     PlanBook book = bookOf({1, 2, 3, 4, 5, 6, 7, 8});

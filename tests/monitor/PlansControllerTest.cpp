@@ -229,3 +229,28 @@ TEST_F(PlansController, ALaterPlansMissedClosingWritesItsOwnKeys)
     EXPECT_EQ(fake.profile.read("/app/tsDef.ini", "CVOL2", "ODate", {}), "2026/12/13");
     EXPECT_EQ(fake.profile.read("/app/tsDef.ini", "CVOL2", "RecvMonth", {}), "0");
 }
+
+// スマホ (plan 2) moves 3.5 MB and is removed; a plan added later under the
+// number 2 starts from no bytes and no days, not from the removed plan's.
+TEST_F(PlansController, ARemovedPlansMonthAndDaysGoWithIt)
+{
+    startWithPlans();
+    connection(8, QStringLiteral("スマホ"), {{0, 0, 4}, {3'000'000, 500'000, 4}});
+    ASSERT_EQ(md->PlanCount->used(1), 3'500'000u);
+    PlanBook& book = md->plans();
+    book.plans.pop_back();
+    book.entryPlan.insert(QStringLiteral("スマホ"), PlanBook::kNoPlan);
+    md->plansChanged();
+    EXPECT_TRUE(days(2).empty());
+
+    Plan hotel;
+    hotel.id = 2;
+    hotel.name = QStringLiteral("ホテル");
+    book.plans.push_back(hotel);
+    md->plansChanged();
+    EXPECT_EQ(md->PlanCount->used(1), 0u);
+    EXPECT_TRUE(days(2).empty());
+    md->Store->FlushIni();
+    EXPECT_EQ(md->Store->GetIniString(QStringLiteral("CVOL2"), QStringLiteral("RecvMonth"), {}),
+              "0");
+}
