@@ -9,6 +9,7 @@
 #include "accounting/c_Volume.h"
 #include "core/SettingsStore.h"
 #include "history/BillingPeriod.h"
+#include "monitor/Ras_.h"
 #include "history/StatusReport.h"
 #include "log/c_Log.h"
 #include "monitor/Md_Tsl.h"
@@ -58,8 +59,10 @@ StatusReport AfxSys::statusReport() const
 {
     StatusReport r;
     r.home = m_md.Store->GetAppDir();
-    r.entry = m_combo->currentText();
     r.connected = m_state.Connected && m_run && m_run->counting();
+    // While connected, the entry of the connection counted: the list may
+    // still show the entry chosen before it.
+    r.entry = r.connected && m_md.Ras ? m_md.Ras->Entry() : m_combo->currentText();
     if (r.connected) {
         r.seconds = m_md.Time->NowSeconds();
         r.telephoneYen = m_md.CostTEL->TEL_Cost();
