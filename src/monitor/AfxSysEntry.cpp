@@ -1,8 +1,8 @@
 #include "monitor/AfxSys.h"
 
 #include "accounting/PlanCounting.h"
-#include "accounting/PlanFigures.h"
 #include "accounting/PlanDays.h"
+#include "accounting/PlanFigures.h"
 #include "accounting/PlanStore.h"
 #include "accounting/c_CostPRB.h"
 #include "accounting/c_CostTEL.h"
@@ -51,7 +51,8 @@ void AfxSys::closeVolumeMonth()
         closedBytes = bytes;
         return PlanFigures::evaluate(first, bytes, moment).chargeYen;
     };
-    bool closed = m_md.Volume->VolumeClose(chargeFor);
+    // A prepaid plan has no month: its bytes count over its whole span.
+    bool closed = first.shape == Plan::Shape::Monthly && m_md.Volume->VolumeClose(chargeFor);
     if (closed)
         PlanMonth::renew(first, closedBytes);
     closed = m_md.PlanCount->close(m_md.AppOptions.MnthLog) || closed;

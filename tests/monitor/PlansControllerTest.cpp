@@ -230,6 +230,20 @@ TEST_F(PlansController, ALaterPlansMissedClosingWritesItsOwnKeys)
     EXPECT_EQ(fake.profile.read("/app/tsDef.ini", "CVOL2", "RecvMonth", {}), "0");
 }
 
+// The first plan made prepaid (from 20 November for 30 days): the month end
+// passed since the last run closes nothing, and its bytes stay its span's.
+TEST_F(PlansController, AFirstPlanMadePrepaidIsNotClosedAtTheMonthEnd)
+{
+    startWithPlans("[FOPT]\r\nMnthLog=True\r\n[CLOG]\r\nODate=2026/12/13\r\n"
+                   "[CVPLAN]\r\nAllowMB=3000\r\nShape=1\r\nStart=2026/11/20\r\nDays=30\r\n"
+                   "[CVOL]\r\nSince=2026/11/01\r\nODate=2026/11/30\r\nRecvMonth=2000\r\n",
+                   DateTime::fromCivil(2026, 12, 13, 9, 0, 0));
+    for (int i = 0; i < 4; ++i)
+        tick();
+    EXPECT_EQ(md->Volume->MonthBytes(), 2000u);
+    EXPECT_EQ(fake.profile.read("/app/MnLog.ini", "202611", "受信バイト数", "<none>"), "<none>");
+}
+
 // スマホ (plan 2) moves 3.5 MB and is removed; a plan added later under the
 // number 2 starts from no bytes and no days, not from the removed plan's.
 TEST_F(PlansController, ARemovedPlansMonthAndDaysGoWithIt)
