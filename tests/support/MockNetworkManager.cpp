@@ -203,10 +203,12 @@ void MockNetworkManager::setDeviceMetered(const QString& device, unsigned metere
     setProperty(device, kDevice, QStringLiteral("Metered"), metered);
 }
 
-QString MockNetworkManager::activate(const QString& profile, const QString& name, unsigned state)
+QString MockNetworkManager::activate(const QString& profile, const QString& name, unsigned state,
+                                     const QString& device)
 {
+    const QStringList devices = device.isEmpty() ? QStringList() : QStringList{device};
     const QDBusMessage reply = call(kManagerPath, kMock, QStringLiteral("AddActiveConnection"),
-                                    {QStringList(), profile, QStringLiteral("/"), name, state});
+                                    {devices, profile, QStringLiteral("/"), name, state});
     return reply.arguments().value(0).toString();
 }
 

@@ -69,8 +69,10 @@ public:
     // The device's Metered (NMMetered), with its PropertiesChanged; the
     // template's devices have none until the first call.
     void setDeviceMetered(const QString& device, unsigned metered);
-    // An active connection of the profile, without devices yet.
-    QString activate(const QString& profile, const QString& name, unsigned state);
+    // An active connection of the profile, on the device when one is given
+    // (as NetworkManager makes one), else without devices yet.
+    QString activate(const QString& profile, const QString& name, unsigned state,
+                     const QString& device = {});
     void setActiveDevice(const QString& active, const QString& device);
     void setActiveState(const QString& active, unsigned state);
     void setDeviceState(const QString& device, unsigned state);

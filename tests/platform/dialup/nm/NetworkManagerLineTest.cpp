@@ -246,16 +246,16 @@ TEST_F(NetworkManagerLine, AWifiLinkNetworkManagerJudgesMeteredIsCounted)
                 },
                 15000, 100);
         };
-        const QString onWlan = nm.activate(hotel, QStringLiteral("1"), kActivated);
-        nm.setActiveDevice(onWlan, wlan);
+        const QString onWlan = nm.activate(hotel, QStringLiteral("1"), kActivated, wlan);
         if (follow) {
             ASSERT_TRUE(connectedTo("Hotel")) << QJsonDocument(status).toJson().toStdString();
         } else {
             // A later connection the program counts. The mock answers in
             // turn, so once it shows the Wi-Fi one has been read; counted,
             // that one would show instead, its entry coming first.
-            const QString modem = nm.activate(mobile, QStringLiteral("2"), kActivated);
-            nm.setActiveDevice(modem, nm.addDevice(QStringLiteral("ttyUSB0"), kDeviceActivated));
+            const QString modem =
+                nm.activate(mobile, QStringLiteral("2"), kActivated,
+                            nm.addDevice(QStringLiteral("ttyUSB0"), kDeviceActivated));
             ASSERT_TRUE(connectedTo("Mobile")) << QJsonDocument(status).toJson().toStdString();
             nm.deactivate(modem);
         }
